@@ -1,0 +1,19 @@
+// kelm-atc: the KELM ATC radar client. The working directory is the program folder that holds
+// the profiles, sector files, colour schemes and sounds.
+#include <QApplication>
+#include <QLocale>
+
+#include "app/ui/tfh.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KELM ATC"));
+    QApplication::setOrganizationName(QStringLiteral("KELM"));
+    // "." as decimal separator whatever the user's regional settings: files and protocol depend on it.
+    QLocale::setDefault(QLocale::c());
+
+    kelm::TfH mainWindow;
+    mainWindow.show();
+    return app.exec();
+}
