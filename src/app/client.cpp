@@ -9,4 +9,9 @@ Client::Client(QObject* parent)
 
 Client::~Client() = default;
 
+void Client::FSHOWMESSAGE(const QString& message, const QString& title)
+{
+    emit messageRequested(message, title);
+}
+
 } // namespace kelm

@@ -2,7 +2,10 @@
 // The core object: owns all run-time state of a session (sector, traffic, ATC list, profile,
 // colours, the outgoing queue, ...). It lives on the GUI thread and is changed only there.
 // The main window owns one Client; tool windows get a reference to it.
+//
+// Subsystems add their state here in a block of their own.
 #include <QObject>
+#include <QString>
 
 namespace kelm {
 
@@ -11,6 +14,13 @@ class Client : public QObject {
 public:
     explicit Client(QObject* parent = nullptr);
     ~Client() override;
+
+    // The shared non-modal information box: core code reports what a user can act on through
+    // this; the main window shows it (title "INFO" or "ERROR" by convention).
+    void FSHOWMESSAGE(const QString& message, const QString& title);
+
+signals:
+    void messageRequested(const QString& message, const QString& title);
 };
 
 } // namespace kelm
