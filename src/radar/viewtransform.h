@@ -6,9 +6,10 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "geo/linepath.h" // kMapCentre
+
 namespace kelm {
 
-constexpr double kMapCentre = 4000.0;   // map units: the sector centre
 constexpr double kMapSize = 8000.0;
 constexpr double kWheelZoomMin = 0.4;
 constexpr double kWheelZoomMax = 12000.0;
