@@ -5,6 +5,10 @@ namespace kelm {
 Client::Client(QObject* parent)
     : QObject(parent)
 {
+    connect(&net, &TcpSession::connectFailed, this,
+        [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
+    connect(&net, &TcpSession::serverError, this,
+        [this](const QString& text) { FSHOWMESSAGE(text, QStringLiteral("ERROR")); });
 }
 
 Client::~Client() = default;

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "net/tcpsession.h"
+
 namespace kelm {
 
 class Client : public QObject {
@@ -18,6 +20,12 @@ public:
     // The shared non-modal information box: core code reports what a user can act on through
     // this; the main window shows it (title "INFO" or "ERROR" by convention).
     void FSHOWMESSAGE(const QString& message, const QString& title);
+
+    // --- network session (net/) ----------------------------------------------------------------
+    // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
+    // and registers its handlers on net.PANTCPDATA. Connection failures and server errors are
+    // reported through FSHOWMESSAGE.
+    TcpSession net;
 
 signals:
     void messageRequested(const QString& message, const QString& title);
