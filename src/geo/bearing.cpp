@@ -67,7 +67,14 @@ bool TBearing::CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2)
         const double t1 = COSBETA2 * SINLAMBDA0;
         const double t2 = cs - sc * COSLAMBDA0;
         SINSIGMA = std::sqrt(t1 * t1 + t2 * t2);
-        if (!(SINSIGMA > 0)) // the division below would fail
+        if (SINSIGMA == 0) {
+            // Only coincident positions get here (the offsets above keep every other pair
+            // off zero); the plain formula would divide by zero and report a failure, which
+            // callers would take for a distance of 10000 NM.
+            FITER = ITER;
+            return true;
+        }
+        if (!(SINSIGMA > 0))
             return false;
         COSSIGMA = ss + cc * COSLAMBDA0;
         SIGMA = std::atan2(SINSIGMA, COSSIGMA);
