@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <vector>
 
+#include "app/vectorstate.h"
 #include "geo/geodesy.h"
 #include "profile/preferences.h"
 #include "sector/sector.h"
@@ -32,11 +34,15 @@ bool isSharedSquawk(const QString& code)
     return false;
 }
 
+namespace {
+// The meridional radius of curvature at the equator is the ellipsoid's smallest radius; a
+// further 1 % covers the difference between the sphere and the ellipsoid.
+constexpr double kLowerBoundRadiusNm = 6335439.0 / kMetresPerNm * 0.99;
+} // namespace
+
 double distanceLowerBoundNm(double lat1, double lon1, double lat2, double lon2)
 {
-    // The meridional radius of curvature at the equator is the ellipsoid's smallest radius; a
-    // further 1 % covers the difference between the sphere and the ellipsoid.
-    constexpr double kRadiusNm = 6335439.0 / kMetresPerNm * 0.99;
+    constexpr double kRadiusNm = kLowerBoundRadiusNm;
     constexpr double r = 0.017453292519943295;
     const double sdlat = std::sin((lat2 - lat1) * r / 2);
     const double sdlon = std::sin((lon2 - lon1) * r / 2);
@@ -109,30 +115,49 @@ public:
                 addCode(t.RPOST.CSSR, int(i));
         }
         std::sort(byLat_.begin(), byLat_.end(), [](const Entry& a, const Entry& b) { return a.lat < b.lat; });
+        std::sort(byCode_.begin(), byCode_.end());
     }
+
+    // Whether every code could be indexed (a longer one makes sameCode() answer "ask everyone").
+    bool codesComplete() const { return codesComplete_; }
 
     // Traffic that may lie within the separation of lat/lon, each once, in table order.
     void near(double lat, double lon, std::vector<int>& out) const
     {
         out.clear();
+        clearUpperVectorState();
         if (!(hsep_ > 0))
             return;
+        constexpr double r = 0.017453292519943295;
         // One minute of latitude is at least 1842 m anywhere on the ellipsoid.
         const double band = hsep_ * kMetresPerNm / 1842.0 / 60.0 * 1.001 + 1e-9;
+        // Along a parallel the bound shrinks with the cosine of the latitude farthest from the
+        // equator in the band: beyond this longitude difference no pair can be near.
+        const double cosMax = std::cos(std::min(90.0, std::fabs(lat) + band) * r);
+        const double sinHalf = std::sin(hsep_ / kLowerBoundRadiusNm / 2);
+        const double lonBand
+            = cosMax <= sinHalf ? 360.0 : 2 * std::asin(sinHalf / cosMax) / r * 1.001 + 1e-9;
         auto it = std::lower_bound(byLat_.begin(), byLat_.end(), lat - band,
             [](const Entry& e, double v) { return e.lat < v; });
-        for (; it != byLat_.end() && it->lat <= lat + band; ++it)
-            if (distanceLowerBoundNm(lat, lon, it->lat, it->lon) < hsep_)
+        for (; it != byLat_.end() && it->lat <= lat + band; ++it) {
+            double dlon = std::fabs(it->lon - lon);
+            if (dlon > 180.0)
+                dlon = std::fabs(std::fmod(dlon + 180.0, 360.0) - 180.0);
+            if (dlon <= lonBand && distanceLowerBoundNm(lat, lon, it->lat, it->lon) < hsep_)
                 out.push_back(it->index);
+        }
         finish(out);
     }
 
     void sameCode(const QString& code, std::vector<int>& out) const
     {
         out.clear();
-        const auto it = byCode_.constFind(code);
-        if (it != byCode_.cend())
-            out.assign(it->begin(), it->end());
+        const auto key = codeKey(code);
+        if (!key)
+            return;
+        auto it = std::lower_bound(byCode_.begin(), byCode_.end(), std::make_pair(*key, -1));
+        for (; it != byCode_.end() && it->first == *key; ++it)
+            out.push_back(it->second);
         finish(out);
     }
 
@@ -149,16 +174,34 @@ private:
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
+    // A code of up to 7 UTF-16 units and its length in two words: sorting and comparing these is
+    // cheaper than hashing the text, and codes are at most 6 characters.
+    using CodeKey = std::pair<quint64, quint64>;
+    static std::optional<CodeKey> codeKey(const QString& code)
+    {
+        if (code.size() > 7)
+            return std::nullopt;
+        quint64 w[2] = { 0, quint64(code.size()) << 48 };
+        for (qsizetype i = 0; i < code.size(); ++i)
+            w[i / 4] |= quint64(code.at(i).unicode()) << (16 * (i % 4));
+        return CodeKey { w[0], w[1] };
+    }
+
     void addPos(const oTrafPos& p, int i) { byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, i }); }
     void addCode(const QString& code, int i)
     {
-        if (!isSharedSquawk(code))
-            byCode_[code].push_back(i);
+        if (isSharedSquawk(code))
+            return;
+        if (const auto key = codeKey(code))
+            byCode_.push_back({ *key, i });
+        else
+            codesComplete_ = false;
     }
 
     double hsep_;
     std::vector<Entry> byLat_;
-    QHash<QString, std::vector<int>> byCode_;
+    std::vector<std::pair<CodeKey, int>> byCode_;
+    bool codesComplete_ = true;
 };
 
 void anchorTime(const TrafficEnv& env, oTraffic& t)
@@ -189,6 +232,7 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
         if (dep != airports.cend()) {
             s = 1;
             tl = dep->transAlt;
+            clearUpperVectorState();
             dd = FQDM(dep->pos, t.RPOS.RGEO).DIST;
         }
     }
@@ -198,6 +242,7 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
             if (s != 1) {
                 s = 2;
             } else {
+                clearUpperVectorState();
                 const double da = FQDM(arr->pos, t.RPOS.RGEO).DIST;
                 if (da / 5 < dd)
                     s = 2;
@@ -214,6 +259,7 @@ bool conflicts(const Settings& s, const oTraffic& t, const oTraffic& g)
     if (!(std::abs(qint64(t.RPOS.NALT) - g.RPOS.NALT) < s.vsep && t.RPOS.NALT > s.conflictAlt
             && t.RPOS.NSPD > 40 && g.RPOS.NSPD > 40))
         return false;
+    clearUpperVectorState(); // string compares before may have left it set
     const double d = FQDM(t.RPOS.RGEO, g.RPOS.RGEO).DIST;
     return d < s.hsep && d > 0.1;
 }
@@ -249,10 +295,16 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
         return;
     }
     if (t.LVIS && !isSharedSquawk(t.RPOS.CSSR)) {
-        index->sameCode(t.RPOS.CSSR, scratch);
-        for (int j : scratch)
-            if (j != self)
-                dupeWith(table[j]);
+        if (index->codesComplete()) {
+            index->sameCode(t.RPOS.CSSR, scratch);
+            for (int j : scratch)
+                if (j != self)
+                    dupeWith(table[j]);
+        } else {
+            for (qsizetype j = 0; j < table.size(); ++j)
+                if (j != self)
+                    dupeWith(table[j]);
+        }
     }
     // Conditions of this traffic alone come first: most pairs end there without any search.
     if (t.RPOS.NALT > s.conflictAlt && t.RPOS.NSPD > 40 && s.vsep > 0) {
@@ -266,6 +318,7 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
 void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
     const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t)
 {
+    clearUpperVectorState();
     if (s.anchor)
         anchorTime(env, t);
 
@@ -295,6 +348,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
         env.hooks.qdmFollow(t);
 
     situation(airports, t);
+    clearUpperVectorState();
 
     pairChecks(env, s, index, scratch, self, t);
 
@@ -319,6 +373,7 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
     RefreshResult result;
     if (!env.ATRAF)
         return result;
+    clearUpperVectorState();
     TrafficTable& table = *env.ATRAF;
     const qint64 now = env.nowMs();
     const Settings s = settingsOf(env);
@@ -337,7 +392,7 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
                 PSETRTM(env, t);
             if (t.NHALO > 0 && t.RPOS.LONGR)
                 t.NHALO = 0;
-            if (t.RLBL.CSSR.trimmed() == t.RPOS.CSSR.trimmed())
+            if (!t.RLBL.CSSR.isEmpty() && QStringView(t.RLBL.CSSR).trimmed() == QStringView(t.RPOS.CSSR).trimmed())
                 t.RLBL.CSSR.clear();
             if (t.RPOS.LONGR && env.hooks.occupyGates)
                 env.hooks.occupyGates(t.RPOS.RGEO, t.CCALL);

@@ -12,10 +12,62 @@
 
 namespace kelm {
 
+namespace {
+
+// What FLINEC does for a path whose two ends are one point and whose second end stays
+// unturned (LSND), with one geodesic pair instead of two: it runs for every report.
+bool nearInLongitude(const oGeoPos& a, const oGeoPos& b)
+{
+    double d = std::fabs(a.LON - b.LON);
+    if (!(d <= 720.0))
+        return false;
+    while (d > 180.0)
+        d = std::fabs(d - 360.0);
+    return d <= 90.0 && std::fabs(a.LAT) <= 90.0 && std::fabs(b.LAT) <= 90.0;
+}
+
+void mapPoint(const MapFrame& f, const oGeoPos& g, double& x, double& y)
+{
+    x = kMapCentre - (f.RGEO.LON - g.LON) * f.MAP_HORIZONTAL_RATIO;
+    y = (f.RGEO.LAT - g.LAT) * f.MAP_VERTICAL_RATIO + kMapCentre;
+}
+
+} // namespace
+
 void projectTrafficPosition(const TrafficEnv& env, oLinePath& path)
 {
     const MapFrame f = env.frame();
-    projectLinePath(f, f.RGEO, path, env.NVAR(), true);
+    const double NVAR = env.NVAR();
+    if (path.FRGEO.LAT != path.TOGEO.LAT || path.FRGEO.LON != path.TOGEO.LON) {
+        projectLinePath(f, f.RGEO, path, NVAR, true);
+        return;
+    }
+    const oGeoPos& LCTR = f.RGEO;
+    const double a = NVAR + f.NRDRROT;
+    double d = 0;
+    if (a == 0 && nearInLongitude(LCTR, path.FRGEO)) {
+        path.FRGEOV = path.FRGEO;
+        path.TOGEOV = path.TOGEO;
+    } else {
+        const oQDM q = FQDM(LCTR, path.FRGEO);
+        d = q.DIST;
+        if (a == 0) {
+            path.FRGEOV = path.FRGEO;
+            path.TOGEOV = path.TOGEO;
+        } else {
+            double lat, lon;
+            if (!geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon))
+                return;
+            path.FRGEOV = oGeoPos();
+            path.FRGEOV.LAT = lat;
+            path.FRGEOV.LON = lon;
+            path.TOGEOV = path.TOGEO;
+        }
+    }
+    mapPoint(f, path.FRGEOV, path.FRX, path.FRY);
+    mapPoint(f, path.TOGEOV, path.TOX, path.TOY);
+    path.LVIS = !((path.FRGEOV.isZero() && path.TOGEOV.isZero()) || (path.FRGEO.isZero() && path.TOGEO.isZero())
+        || d > kMaxVisibleDistNm);
 }
 
 oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)

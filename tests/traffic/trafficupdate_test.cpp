@@ -1,6 +1,8 @@
 // Position reports, removals and speed vectors of the traffic table.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "trafficfixture.h"
 #include "traffic/trafficupdate.h"
 
@@ -181,4 +183,33 @@ TEST(TrafficHistoryRing, PushFillRepeat)
         h.push({ double(10 + i), 0, 0, 0, true });
     EXPECT_EQ(h[0].LAT, 109);
     EXPECT_EQ(h[79].LAT, 30); // the oldest are dropped
+}
+
+// The one-geodesic projection of a traffic position must give what FLINEC gives.
+TEST(TrafficProjection, SameAsLinePathProjection)
+{
+    TrafficWorld w;
+    QRandomGenerator rng(5);
+    for (double nvar : { 0.0, -2.0, 7.5 })
+        for (int rot : { 0, 30 })
+            for (int i = 0; i < 200; ++i) {
+                w.sector.NVAR = nvar;
+                w.prefs.NRDRROT = rot;
+                oLinePath p;
+                p.FRGEO = i % 50 == 0 ? oGeoPos() : offset(rng.bounded(3000.0), rng.bounded(360.0));
+                if (i % 37 == 0)
+                    p.FRGEO.LON += 200; // far beyond the quick test's longitude spread
+                p.TOGEO = p.FRGEO;
+                oLinePath mine = p;
+                projectTrafficPosition(w.env, mine);
+                const MapFrame f = w.env.frame();
+                const oLinePath ref = FLINEC(f, f.RGEO, p, nvar, true);
+                ASSERT_EQ(mine.FRX, ref.FRX) << i;
+                ASSERT_EQ(mine.FRY, ref.FRY);
+                ASSERT_EQ(mine.TOX, ref.TOX);
+                ASSERT_EQ(mine.TOY, ref.TOY);
+                ASSERT_EQ(mine.LVIS, ref.LVIS) << i;
+                ASSERT_EQ(mine.FRGEOV.LAT, ref.FRGEOV.LAT);
+                ASSERT_EQ(mine.TOGEOV.LON, ref.TOGEOV.LON);
+            }
 }
