@@ -14,6 +14,10 @@ Client::Client(QObject* parent)
         [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
     connect(&net, &TcpSession::serverError, this,
         [this](const QString& text) { FSHOWMESSAGE(text, QStringLiteral("ERROR")); });
+
+    traffic.env.RCPREF = &RCPREF;
+    traffic.env.RCPROF = &RCPROF;
+    traffic.attach(net);
 }
 
 Client::~Client() = default;

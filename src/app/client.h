@@ -17,6 +17,7 @@
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
+#include "traffic/traffichub.h"
 
 namespace kelm {
 
@@ -59,6 +60,12 @@ public:
     void notifyColorSchemeChanged();
     void notifyPreferencesChanged();
     // ---- end profile ----
+
+    // ---- Traffic (src/traffic) ----
+    // The traffic table ATRAF (traffic.ATRAF), its refresh pass and blink phases; its line
+    // handlers sit on net.PANTCPDATA. Set traffic.env.RSECTOR when a sector is published.
+    TrafficHub traffic;
+    // ---- end traffic ----
 
 signals:
     void messageRequested(const QString& message, const QString& title);
