@@ -26,6 +26,15 @@ bool fileExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// A relative file name in a profile (the demo's "SectorFiles/Demo.ksx") is taken from the
+// program folder, so a profile can move with its folder.
+QString inProgramFolder(const Client& client, const QString& path)
+{
+    if (path.isEmpty() || QFileInfo(path).isAbsolute())
+        return path;
+    return client.RKELCPR.CMNDIR + QLatin1Char('/') + path;
+}
+
 // Fills the password from the keychain when the profile remembers one and the file held none.
 void fetchRememberedPassword(Client& client)
 {
@@ -102,15 +111,15 @@ bool FLDPROF(Client& client, const QString& path)
     if (!read.passwordInFile)
         fetchRememberedPassword(client);
 
-    const QString colorFile = client.RCPROF.RFL.CCOLOR;
-    if (fileExists(colorFile) && !samePath(colorFile, client.RCFILES.CCOLOR)) {
+    const QString colorFile = inProgramFolder(client, client.RCPROF.RFL.CCOLOR);
+    if (fileExists(colorFile) && !samePath(colorFile, inProgramFolder(client, client.RCFILES.CCOLOR))) {
         if (FLDCLRS(colorFile, client.RCCOLSCH))
             client.notifyColorSchemeChanged();
     }
 
-    const QString sectorFile = client.RCPROF.RFL.CSECTOR;
+    const QString sectorFile = inProgramFolder(client, client.RCPROF.RFL.CSECTOR);
     if (fileExists(sectorFile)) {
-        if (!samePath(sectorFile, client.RCFILES.CSECTOR)) {
+        if (!samePath(sectorFile, inProgramFolder(client, client.RCFILES.CSECTOR))) {
             client.RCFILES.CSECTOR = sectorFile;
             if (client.profileLinks.loadSector)
                 client.profileLinks.loadSector(sectorFile, client.RCPREF.NRDRROT);
