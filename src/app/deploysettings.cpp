@@ -162,7 +162,7 @@ QString deployErrorMessage(const DeployLoad& load, const QString& fileName)
 {
     if (load.errors.isEmpty())
         return {};
-    return QStringLiteral("The deployment settings in %1 have errors; the built-in defaults are used for:\n%2")
+    return QStringLiteral("The deployment settings file %1 has errors.\nThese entries keep their built-in values:\n%2")
         .arg(fileName, load.errors.join(QLatin1Char('\n')));
 }
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/ui/screenplace.h"
 #include "app/ui/windowchrome.h"
 
@@ -26,6 +28,15 @@ QString displayLines(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+void fitMessageWidth(QLabel* label)
+{
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    label->setMinimumWidth(std::clamp(widest + 8, 320, 560));
 }
 
 TfShowInfo::TfShowInfo(QWidget* parent)
@@ -59,6 +70,7 @@ void TfShowInfo::FSHOWMESSAGE(const QString& message, const QString& title)
 {
     setCaption(title);
     lblMessage_->setText(displayLines(message));
+    fitMessageWidth(lblMessage_);
     adjustSize();
     centreOnScreen(this);
     show();

@@ -25,4 +25,8 @@ private:
 // Texts written for the box break lines with a carriage return; Qt labels break at line feeds.
 QString displayLines(const QString& text);
 
+// Widens a message label to its longest line (within sensible bounds) so that short messages
+// are not wrapped and long ones wrap at a readable width.
+void fitMessageWidth(QLabel* label);
+
 } // namespace kelm

@@ -68,6 +68,7 @@ bool TfYesNo::ask(const QString& title, const QString& message)
         return false; // one question at a time; a second caller gets "no"
     setCaption(title);
     lblMessage_->setText(displayLines(message));
+    fitMessageWidth(lblMessage_);
     adjustSize();
     centreOnScreen(this);
     result_ = false;
