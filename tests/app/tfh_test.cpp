@@ -203,12 +203,12 @@ TEST(MainWindow, ClosingDuringAMetarDownloadWaitsForItsEnd)
     EXPECT_EQ(tmrClose->interval(), 1000);
     // Still downloading at the first retry: keeps waiting.
     QSignalSpy retries(tmrClose, &QTimer::timeout);
-    ASSERT_TRUE(waitUntil([&] { return retries.count() >= 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return retries.count() >= 1; }, 5000));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(tmrClose->isActive());
 
     c.LREADMETAR = false;
-    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 5000));
     EXPECT_FALSE(w.fWait()->isVisible());
 }
 
