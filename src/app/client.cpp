@@ -1,15 +1,16 @@
 #include "app/client.h"
 
-#include <QDir>
-
 #include "profile/passwordstore.h"
+#include "profile/profileops.h"
 
 namespace kelm {
 
 Client::Client(QObject* parent)
     : QObject(parent)
-    , RKELCPR(progFolders(QDir::currentPath()))
 {
+    // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
+    loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
+    connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
 }
 
 Client::~Client() = default;

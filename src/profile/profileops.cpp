@@ -162,13 +162,24 @@ bool PSAFELASTPR(Client& client)
                             client.RCPROF.CFILE.toUtf8() + "\r\n");
 }
 
-QString readLastProfile(const QString& mainDir)
+void applyBuiltInDefaults(Client& client)
 {
-    QByteArray text;
-    if (!readSettingsFile(mainDir + QStringLiteral("/last.ini"), text))
-        return {};
-    const auto lines = splitLines(text);
-    return lines.isEmpty() ? QString() : decodeLine(lines.first());
+    oConnection& con = client.RCPROF.RCON;
+    const oConnection defaults = defaultProfileConnection();
+    con.REMEMB = defaults.REMEMB;
+    con.LHDADM = defaults.LHDADM;
+    con.PORT = defaults.PORT;
+    con.CFREQ1 = defaults.CFREQ1;
+    con.CFREQ2 = defaults.CFREQ2;
+    con.CFREQ3 = defaults.CFREQ3;
+    for (int n = 2; n <= 9; ++n)
+        profileMonitor(con, n) = false;
+    client.RCPREF = oPreferences{};
+    client.RCCOLSCH = oColorScheme{};
+    if (client.profileLinks.setCommFrequencies)
+        client.profileLinks.setCommFrequencies();
+    client.notifyColorSchemeChanged();
+    client.notifyPreferencesChanged();
 }
 
 void PSETPREFS(Client& client)

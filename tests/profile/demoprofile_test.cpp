@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "profile/profileops.h"
 #include "profiletestutil.h"
 #include "support/testdirs.h"
@@ -23,7 +24,7 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     // The sector file comes from the sector data; here only that the profile asks for it.
     fx.write(QStringLiteral("SectorFiles/Demo.ksx"), "; demo\r\n");
 
-    const QString last = readLastProfile(c.RKELCPR.CMNDIR);
+    const QString last = FLASTPROFILE(c.RKELCPR.CMNDIR);
     EXPECT_EQ(last, QFileInfo(fx.dir.path() + QStringLiteral("/Profiles/EHAA_CTR.cpr")).absoluteFilePath());
     ASSERT_TRUE(FLDPROF(c, last));
     EXPECT_EQ(c.RCPROF.RCON.CALLS, QStringLiteral("EHAA_CTR"));

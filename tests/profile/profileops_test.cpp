@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "profile/colorops.h"
 #include "profile/profilefile.h"
 #include "profile/profileops.h"
@@ -166,7 +167,7 @@ TEST(ProfileSave, NamedAfterTheCallSignAndOnlyWithASector)
     const QString expected = c.RKELCPR.CPROFDIR + QStringLiteral("/noname.cpr");
     EXPECT_TRUE(QFile::exists(expected));
     EXPECT_EQ(c.RCPROF.CFILE, expected);
-    EXPECT_EQ(readLastProfile(c.RKELCPR.CMNDIR), expected);
+    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), expected);
 
     // A call sign from a hand-edited file cannot lead the save out of the profiles folder.
     c.RCPROF.RCON.CALLS = QStringLiteral("../../evil");
@@ -272,7 +273,7 @@ TEST(ProfileChooser, PickLoadsWritesLastIniAndLetsTheSectorApplyChoices)
     ASSERT_TRUE(pickProfile(c, a));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(insets.count(), 1);
-    EXPECT_EQ(readLastProfile(c.RKELCPR.CMNDIR), a);
+    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), a);
     EXPECT_FALSE(pickProfile(c, fx.dir.filePath(QStringLiteral("Profiles/gone.cpr"))));
     EXPECT_EQ(picked, 1);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/windowchrome.h"
+#include "app/startup.h"
 #include "profile/colorfile.h"
 #include "profile/profileops.h"
 #include "profile/ui/filegrid.h"
@@ -165,7 +166,7 @@ TEST(ProfileChooserWindow, OnlyTheOpenColumnLoads)
     EXPECT_EQ(c.RCPREF.NRDRZMSP, 4);
     EXPECT_EQ(c.RCPROF.RCON.CALLS, QStringLiteral("EHRD_TWR"));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(readLastProfile(c.RKELCPR.CMNDIR), QFileInfo(c.RKELCPR.CPROFDIR + QStringLiteral("/EHRD_TWR.cpr")).absoluteFilePath());
+    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), QFileInfo(c.RKELCPR.CPROFDIR + QStringLiteral("/EHRD_TWR.cpr")).absoluteFilePath());
 }
 
 TEST(ProfileChooserWindow, EmptyFolderShowsTheHeaderOnly)
