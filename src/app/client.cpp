@@ -5,6 +5,8 @@ namespace kelm {
 Client::Client(QObject* parent)
     : QObject(parent)
 {
+    connect(&sectorLoader_, &SectorLoader::failed, this,
+            [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 }
 
 Client::~Client() = default;
@@ -12,6 +14,12 @@ Client::~Client() = default;
 void Client::FSHOWMESSAGE(const QString& message, const QString& title)
 {
     emit messageRequested(message, title);
+}
+
+void Client::PLDSSECDWNLD(const QString& text)
+{
+    kelm::PLDSSECDWNLD(ASECDWNLD, text);
+    emit sectorDownloadsChanged();
 }
 
 } // namespace kelm
