@@ -4,12 +4,12 @@
 // The main window owns one Client; tool windows get a reference to it.
 //
 // Subsystems add their state here in a block of their own.
+#include <functional>
 #include <memory>
 
+#include <QList>
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
@@ -20,6 +20,11 @@
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
+#include "sector/atcfreq.h"
+#include "sector/prefix.h"
+#include "sector/sector.h"
+#include "sector/sectorfilesdownload.h"
+#include "sector/sectorloader.h"
 
 namespace kelm {
 
@@ -73,6 +78,20 @@ public:
     void notifyPreferencesChanged();
     // ---- end profile ----
 
+
+    // --- Sector data -------------------------------------------------------------------
+    // The loaded sector, replaced in one step by each publication of the loader.
+    oSector RSECTOR;
+    // Position frequencies of the sector's "[ATC]" section.
+    QList<oATCFreq> AATCFREQ;
+    // Airline list and downloadable sector packages, filled once per run.
+    QList<oPrefix> APREFIX;
+    QList<oSectorFilesDownload> ASECDWNLD;
+    // Loads and re-parses RSECTOR; its failures go to the information box.
+    SectorLoader& sectorLoader() { return sectorLoader_; }
+    // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
+    void PLDSSECDWNLD(const QString& text);
+
 signals:
     void messageRequested(const QString& message, const QString& title);
 
@@ -98,11 +117,16 @@ signals:
     // A profile is picked in the chooser: the inset windows close first.
     void insetsCloseRequested();
 
+    // ---- Sector signals ----
+    // ASECDWNLD changed.
+    void sectorDownloadsChanged();
+
 private:
     std::unique_ptr<PasswordStore> passwordStore_;
     quint64 colorGeneration_ = 1;
     quint64 prefsGeneration_ = 1;
     bool noKeychainReported_ = false;
+    SectorLoader sectorLoader_{RSECTOR, AATCFREQ};
 };
 
 } // namespace kelm
