@@ -2,6 +2,7 @@
 
 #include "profile/passwordstore.h"
 #include "profile/profileops.h"
+#include "profile/sectorlink.h"
 
 namespace kelm {
 
@@ -11,6 +12,7 @@ Client::Client(QObject* parent)
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
     connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
+    linkProfileToSector(*this);
 
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });

@@ -134,10 +134,11 @@ bool FLDPROF(Client& client, const QString& path)
     client.RCPROF.CFILE = path;
     if (client.profileLinks.setCommFrequencies)
         client.profileLinks.setCommFrequencies();
-    PSETPREFS(client);
-    emit client.profileLoaded(path);
+    // Before PSETPREFS, so that the repaint it asks for shows the new runway lines.
     if (client.profileLinks.rebuildRunwayLines)
         client.profileLinks.rebuildRunwayLines();
+    PSETPREFS(client);
+    emit client.profileLoaded(path);
     return true;
 }
 

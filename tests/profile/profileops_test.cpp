@@ -313,3 +313,22 @@ TEST(ColourEditor, ApplyAndSave)
     ASSERT_TRUE(saveColorScheme(c, edited, QStringLiteral("../OUT")));
     EXPECT_EQ(QFileInfo(c.RCPROF.RFL.CCOLOR).absolutePath(), QFileInfo(c.RKELCPR.CCLRDIR).absoluteFilePath());
 }
+
+TEST(ProfileDefaults, FirstShowAppliesTheBuiltInValues)
+{
+    ProfileFixture fx;
+    Client& c = fx.client;
+    c.RCPREF.NRDRZMSP = 17;
+    c.RCCOLSCH.CL_BACK = 0x123456;
+    c.RCPROF.RCON.CFREQ2 = QStringLiteral("118.100");
+    c.RCPROF.RCON.LFREQ4 = true;
+    c.RCPROF.RCON.PORT = 1;
+    QSignalSpy colours(&c, &Client::colorSchemeChanged);
+    emit c.defaultsRequested();
+    EXPECT_EQ(c.RCPREF, oPreferences{});
+    EXPECT_EQ(c.RCCOLSCH, oColorScheme{});
+    EXPECT_EQ(c.RCPROF.RCON.CFREQ2, QStringLiteral("122.800"));
+    EXPECT_FALSE(c.RCPROF.RCON.LFREQ4);
+    EXPECT_EQ(c.RCPROF.RCON.PORT, 6809);
+    EXPECT_EQ(colours.count(), 1);
+}
