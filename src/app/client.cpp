@@ -42,7 +42,7 @@ void Client::reportNoKeychain()
     if (noKeychainReported_)
         return;
     noKeychainReported_ = true;
-    FSHOWMESSAGE(QStringLiteral("No keychain service runs on this desktop, so the password cannot be "
+    FSHOWMESSAGE(QStringLiteral("The system keychain is not available, so the password is not "
                                 "remembered. It is kept until the program closes; type it again "
                                 "at the next start."),
                  QStringLiteral("INFO"));

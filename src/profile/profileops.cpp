@@ -67,7 +67,9 @@ void storePassword(Client& client)
     if (con.CPASSW.isEmpty())
         return;
     client.passwordStore().writePassword(con.CVID, con.CPASSW, [guard](PasswordStore::Result result) {
-        if (guard && result == PasswordStore::Result::NoService)
+        // No keychain service, or one that refuses (a bare desktop without a session bus
+        // answers with an unspecified error): either way the password is not remembered.
+        if (guard && result != PasswordStore::Result::Ok)
             guard->reportNoKeychain();
     });
 }

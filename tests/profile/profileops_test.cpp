@@ -243,19 +243,22 @@ TEST(ProfilePassword, NeverInTheFileAndKeptInTheKeychain)
 
 TEST(ProfilePassword, WithoutAKeychainTheUserIsToldOnce)
 {
-    ProfileFixture fx;
-    Client& c = fx.client;
-    fx.keychain->serviceRuns = false;
-    c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    c.RCPROF.RCON.CVID = QStringLiteral("100001");
-    c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
-    QSignalSpy messages(&c, &Client::messageRequested);
-    const ProfileSaveResult first = FSVPROF(c);
-    ASSERT_TRUE(FSVPROF(c).written);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
-    EXPECT_FALSE(ProfileFixture::read(first.path).contains("pw\r\n"));
-    EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    for (const bool refuses : {false, true}) {
+        ProfileFixture fx;
+        Client& c = fx.client;
+        fx.keychain->serviceRuns = refuses; // no service at all, or one that fails
+        fx.keychain->refuses = refuses;
+        c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+        c.RCPROF.RCON.CVID = QStringLiteral("100001");
+        c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
+        QSignalSpy messages(&c, &Client::messageRequested);
+        const ProfileSaveResult first = FSVPROF(c);
+        ASSERT_TRUE(FSVPROF(c).written);
+        ASSERT_EQ(messages.count(), 1) << refuses;
+        EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
+        EXPECT_TRUE(ProfileFixture::read(first.path).contains("\r\nPassW=\r\n"));
+        EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    }
 }
 
 TEST(ProfileChooser, PickLoadsWritesLastIniAndLetsTheSectorApplyChoices)
