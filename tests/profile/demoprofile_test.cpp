@@ -21,8 +21,9 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     Client& c = fx.client;
     QStringList sectorLoads;
     c.profileLinks.loadSector = [&](const QString& path, int) { sectorLoads << path; return true; };
-    // The sector file comes from the sector data; here only that the profile asks for it.
-    fx.write(QStringLiteral("SectorFiles/Demo.ksx"), "; demo\r\n");
+    // The demo sector itself is the sector data's; here only that the profile asks for it.
+    if (!QFile::exists(fx.dir.filePath(QStringLiteral("SectorFiles/Amsterdam.ksx"))))
+        fx.write(QStringLiteral("SectorFiles/Amsterdam.ksx"), "; demo\r\n");
 
     const QString last = FLASTPROFILE(c.RKELCPR.CMNDIR);
     EXPECT_EQ(last, QFileInfo(fx.dir.path() + QStringLiteral("/Profiles/EHAA_CTR.cpr")).absoluteFilePath());
@@ -31,8 +32,9 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     EXPECT_EQ(c.RCPROF.RCON.CVID, QStringLiteral("100001"));
     EXPECT_TRUE(c.RCPROF.RCON.CPASSW.isEmpty());
     EXPECT_EQ(c.RCPROF.RAT.CICAO, QStringLiteral("EHAM"));
+    EXPECT_EQ(c.RCPROF.RCON.CFREQ1, QStringLiteral("123.850"));
     EXPECT_EQ(c.RCCOLSCH.CL_COAST, 0x505050u); // the demo colours, not the built-in ones
     ASSERT_EQ(sectorLoads.size(), 1);
     EXPECT_EQ(QFileInfo(sectorLoads[0]).canonicalFilePath(),
-              QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Demo.ksx")).canonicalFilePath());
+              QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Amsterdam.ksx")).canonicalFilePath());
 }
