@@ -61,26 +61,31 @@ bool geoDirect(double lat, double lon, double distNm, double bearingDeg, double&
         || !std::isfinite(s))
         return false;
 
-    double TU = kR * std::tan(phi1); // r sin(phi1) / cos(phi1)
+    // The set-up below is the formula's, rearranged so that its chain of square roots and
+    // divisions up to the start value of the loop is as short as can be.
+    const double TU1 = kR * std::tan(phi1); // r sin(phi1) / cos(phi1)
     const double SF = std::sin(alpha);
     const double CF = std::cos(alpha);
+    const double T2 = TU1 * TU1;
+    const double H2 = T2 + CF * CF;
+    const double inv1 = 1 / (T2 + 1);
     // BAZ = 2 atan2(TU, CF) is only ever used through its sine and cosine: take them from
     // the half angle's, which are TU and CF scaled.
     double SBAZ = 0, CBAZ = 1;
     if (CF != 0) {
-        const double ih2 = 1 / (TU * TU + CF * CF);
-        SBAZ = 2 * TU * CF * ih2;
-        CBAZ = (CF - TU) * (CF + TU) * ih2;
+        const double ih2 = 1 / H2;
+        SBAZ = 2 * TU1 * CF * ih2;
+        CBAZ = (CF - TU1) * (CF + TU1) * ih2;
     }
-    const double CU = 1 / std::sqrt(TU * TU + 1);
-    const double SU = TU * CU;
+    const double CU = std::sqrt(inv1); // 1 / sqrt(TU^2 + 1)
+    const double SU = TU1 * CU;
     const double SA = CU * SF;
-    const double C2A = 1 - SA * SA;
-    double X = std::sqrt((1 / kR / kR - 1) * C2A + 1) + 1;
-    X = (X - 2) / X;
-    double C = (X * X / 4 + 1) / (1 - X);
-    double D = (0.375 * X * X - 1) * X;
-    TU = s * (1 / kR / kA) / C;
+    const double C2A = H2 * inv1; // 1 - SA^2
+    const double XP = std::sqrt((1 / kR / kR - 1) * C2A + 1) + 1;
+    const double X0 = (XP - 2) / XP;
+    // C = (X^2 / 4 + 1) / (1 - X) and TU = s / r / a / C, in one division.
+    const double TU = 8 * s * XP * (1 / kR / kA) / ((XP - 2) * (XP - 2) + 4 * XP * XP);
+    double D = (0.375 * X0 * X0 - 1) * X0;
     // Vincenty's loop Y <- next(Y) converges linearly, by a factor of about D (1e-3) per
     // pass: five passes for a long line. Its slope is -D cos(BAZ + 2Y) up to terms in D^2, so a
     // Newton step on Y = next(Y) gains six digits a pass instead of three and reaches the same
@@ -98,7 +103,8 @@ bool geoDirect(double lat, double lon, double distNm, double bearingDeg, double&
         const double next
             = (((4 * SY * SY - 3) * (2 * E0 - 1) * CZ0 * D6 + E0 * CY) * D4 - CZ0) * SY * D + TU;
         const double slope = -D * (CZ0 * CY - SZ0 * SY);
-        const double step = (next - Y) / (1 - slope);
+        // 1 / (1 - slope) to well within what a Newton step needs (slope is below 3e-3).
+        const double step = (next - Y) * (1 + slope * (1 + slope));
         geo_detail::advanceSinCos(Y, step, SY, CY);
         Y += step;
         if (!(std::fabs(step) > kNewtonStop))
@@ -107,11 +113,11 @@ bool geoDirect(double lat, double lon, double distNm, double bearingDeg, double&
     const double CZ = CBAZ * CY - SBAZ * SY;
     const double E = 2 * CZ * CZ - 1;
     const double BAZ = CU * CY * CF - SU * SY;
-    C = kR * std::sqrt(SA * SA + BAZ * BAZ);
+    double C = kR * std::sqrt(SA * SA + BAZ * BAZ);
     D = SU * CY + CU * SY * CF;
     const double phi2 = std::atan2(D, C);
     C = CU * CY - SU * SY * CF;
-    X = std::atan2(SY * SF, C);
+    const double X = std::atan2(SY * SF, C);
     C = ((-3 * C2A + 4) * kF + 4) * C2A * kF * (1.0 / 16);
     D = ((E * CY * C + CZ) * SY * C + Y) * SA;
     const double lambda2 = lambda1 + X - (1 - C) * D * kF;

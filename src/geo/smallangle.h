@@ -7,13 +7,23 @@
 namespace kelm::geo_detail {
 
 inline constexpr double kSmallTurn = 0.02;
+inline constexpr double kTinyTurn = 1e-5;
 inline constexpr double kSmallAtan = 1e-3;
 
 // (s, c) = sin and cos of x; afterwards sin and cos of x + d. Falls back to the library for
 // larger steps.
 inline void advanceSinCos(double x, double d, double& s, double& c)
 {
-    if (std::fabs(d) <= kSmallTurn) {
+    const double ad = std::fabs(d);
+    if (ad <= kTinyTurn) {
+        // The last passes of a converging loop: two terms are exact here.
+        const double d2 = d * d;
+        const double sd = d * (1 - d2 * (1.0 / 6));
+        const double cd = 1 - d2 * 0.5;
+        const double ns = s * cd + c * sd;
+        c = c * cd - s * sd;
+        s = ns;
+    } else if (ad <= kSmallTurn) {
         const double d2 = d * d;
         // Reciprocals as constants: a division by 6 is not turned into a multiplication by
         // the compiler, and divisions are what this loop would wait on.
