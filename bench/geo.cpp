@@ -8,10 +8,8 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
+#include "app/vectorstate.h"
 #include "geo/geodesy.h"
 #include "geo/linepath.h"
 #include "geo/navaidlookup.h"
@@ -22,22 +20,9 @@ namespace {
 
 constexpr int kN = 1024;
 
-// The shared bench main starts a QApplication, whose platform set-up leaves the upper halves
-// of the AVX registers dirty; until something clears them, every SSE instruction pays a
-// transition penalty (about five times slower here for libm-heavy code such as ours and
-// GeographicLib's). Clear them so the figures measure the code, not that state.
-#if defined(__x86_64__)
-__attribute__((target("avx"))) void zeroUpper()
-{
-    _mm256_zeroupper();
-}
-#endif
 void cleanVectorState()
 {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx"))
-        zeroUpper();
-#endif
+    clearVectorState();
 }
 
 struct Pair {
