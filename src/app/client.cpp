@@ -1,23 +1,31 @@
 #include "app/client.h"
 
-#include <QDir>
-
 #include "profile/passwordstore.h"
+#include "profile/profileops.h"
+#include "profile/sectorlink.h"
 
 namespace kelm {
 
 Client::Client(QObject* parent)
     : QObject(parent)
-    , RKELCPR(progFolders(QDir::currentPath()))
 {
     connect(&net, &TcpSession::connectFailed, this,
         [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
     connect(&net, &TcpSession::serverError, this,
         [this](const QString& text) { FSHOWMESSAGE(text, QStringLiteral("ERROR")); });
 
+    traffic.env.RSECTOR = &RSECTOR;
     traffic.env.RCPREF = &RCPREF;
     traffic.env.RCPROF = &RCPROF;
     traffic.attach(net);
+
+    // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
+    loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
+    connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
+    linkProfileToSector(*this);
+
+    connect(&sectorLoader_, &SectorLoader::failed, this,
+            [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 }
 
 Client::~Client() = default;
@@ -44,7 +52,7 @@ void Client::reportNoKeychain()
     if (noKeychainReported_)
         return;
     noKeychainReported_ = true;
-    FSHOWMESSAGE(QStringLiteral("No keychain service runs on this desktop, so the password cannot be "
+    FSHOWMESSAGE(QStringLiteral("The system keychain is not available, so the password is not "
                                 "remembered. It is kept until the program closes; type it again "
                                 "at the next start."),
                  QStringLiteral("INFO"));
@@ -60,6 +68,12 @@ void Client::notifyPreferencesChanged()
 {
     ++prefsGeneration_;
     emit preferencesChanged();
+}
+
+void Client::PLDSSECDWNLD(const QString& text)
+{
+    kelm::PLDSSECDWNLD(ASECDWNLD, text);
+    emit sectorDownloadsChanged();
 }
 
 } // namespace kelm

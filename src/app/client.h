@@ -4,12 +4,16 @@
 // The main window owns one Client; tool windows get a reference to it.
 //
 // Subsystems add their state here in a block of their own.
+#include <functional>
 #include <memory>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include "net/tcpsession.h"
+#include "app/clocktick.h"
+#include "app/deploysettings.h"
 #include "app/prog.h"
 #include "comms/sndfl.h"
 #include "profile/colorscheme.h"
@@ -18,6 +22,11 @@
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
 #include "traffic/traffichub.h"
+#include "sector/atcfreq.h"
+#include "sector/prefix.h"
+#include "sector/sector.h"
+#include "sector/sectorfilesdownload.h"
+#include "sector/sectorloader.h"
 
 namespace kelm {
 
@@ -38,14 +47,29 @@ public:
     // and registers its handlers on net.PANTCPDATA. Connection failures and server errors are
     // reported through FSHOWMESSAGE.
     TcpSession net;
+    // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
+    oProg RKELCPR;          // program folder and data folders
+    DeploySettings RDEPLOY; // network servers, web hosts, voice domain
+    oSndFl RCSND;           // sound file set
+    bool LCONNECTED = false; // a connection to the network server is up (network session)
+    bool LREADMETAR = false; // a METAR download is running (weather)
+    bool LPAINT = false;     // the radar picture is out of date
+    bool LERRMSG = false;    // CERRMSG waits to be shown by the clock tick
+    QString CERRMSG;
+    bool LUPDPROG = false;      // the update check found a newer version
+    bool LUPDDONE = false;      // the update was installed
+    bool LUPDATINGPROG = false; // the update download runs
+    QString CVERUP;             // published version
+    QString CVERNOW;            // running version
+    // Filled by the parts that own the data; unset means "nothing there yet".
+    std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
+    std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
 
     // ---- Profile, preferences, colour scheme (src/profile) ----
-    oProg RKELCPR;          // program and data folders
     oProfFile RCPROF;       // the current profile
     oKELCFiles RCFILES;     // the sector and colour files loaded now
     oPreferences RCPREF;    // display and behaviour preferences
     oColorScheme RCCOLSCH;  // the colours of the picture
-    oSndFl RCSND;           // sound cues; the profile keeps their on/off switches
     ProfileLinks profileLinks; // how a loaded profile reaches the sector and the comm box
 
     // The keychain for remembered passwords (the desktop's by default; tests put in a fake).
@@ -61,6 +85,20 @@ public:
     void notifyPreferencesChanged();
     // ---- end profile ----
 
+
+    // --- Sector data -------------------------------------------------------------------
+    // The loaded sector, replaced in one step by each publication of the loader.
+    oSector RSECTOR;
+    // Position frequencies of the sector's "[ATC]" section.
+    QList<oATCFreq> AATCFREQ;
+    // Airline list and downloadable sector packages, filled once per run.
+    QList<oPrefix> APREFIX;
+    QList<oSectorFilesDownload> ASECDWNLD;
+    // Loads and re-parses RSECTOR; its failures go to the information box.
+    SectorLoader& sectorLoader() { return sectorLoader_; }
+    // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
+    void PLDSSECDWNLD(const QString& text);
+
     // ---- Traffic (src/traffic) ----
     // The traffic table ATRAF (traffic.ATRAF), its refresh pass and blink phases; its line
     // handlers sit on net.PANTCPDATA. Set traffic.env.RSECTOR when a sector is published.
@@ -69,6 +107,14 @@ public:
 
 signals:
     void messageRequested(const QString& message, const QString& title);
+
+    // Application shell: steps of start-up, clock and shutdown that other parts carry out.
+    void defaultsRequested();        // first show: apply the built-in defaults
+    void metarDownloadRequested();   // first show and every tmrMetar tick
+    void sectorChooserRequested();   // delayed start-up without "last.ini"
+    void startedUp();                // delayed start-up done: reference downloads, update check
+    void updateDownloadRequested();  // clock tick found LUPDPROG
+    void disconnectRequested();      // closing while connected, confirmed
 
     // ---- Profile signals ----
     // A preference changed (settings screen, toggle bar, profile load): redraw what depends on it.
@@ -84,11 +130,16 @@ signals:
     // A profile is picked in the chooser: the inset windows close first.
     void insetsCloseRequested();
 
+    // ---- Sector signals ----
+    // ASECDWNLD changed.
+    void sectorDownloadsChanged();
+
 private:
     std::unique_ptr<PasswordStore> passwordStore_;
     quint64 colorGeneration_ = 1;
     quint64 prefsGeneration_ = 1;
     bool noKeychainReported_ = false;
+    SectorLoader sectorLoader_{RSECTOR, AATCFREQ};
 };
 
 } // namespace kelm

@@ -1,30 +1,26 @@
 #include "app/vectorstate.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace kelm {
 
+#if defined(__x86_64__)
 namespace {
-
 __attribute__((target("avx"))) void zeroUpper()
 {
     _mm256_zeroupper();
 }
-
-const bool kHasAvx = __builtin_cpu_supports("avx");
-
 } // namespace
+#endif
 
-void clearUpperVectorState()
+void clearVectorState()
 {
-    if (kHasAvx)
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx"))
         zeroUpper();
+#endif
 }
 
 } // namespace kelm
-#else
-namespace kelm {
-void clearUpperVectorState() { }
-} // namespace kelm
-#endif

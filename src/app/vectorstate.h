@@ -1,11 +1,12 @@
 #pragma once
-// Creating the QGuiApplication (font and platform set-up in libraries we do not build) leaves the
-// upper halves of the AVX registers of the GUI thread in use. Until something clears them, every
-// SSE instruction of our code and of the maths library pays a transition penalty: sin, cos and the
-// geodesy run about 25 times slower. Hot passes on the GUI thread call this first; it costs one
-// instruction and does nothing on a processor without AVX.
+
 namespace kelm {
 
-void clearUpperVectorState();
+// Qt's platform set-up can leave the upper halves of the AVX registers dirty on the GUI thread;
+// until they are cleared, every SSE instruction pays a transition penalty (libm-heavy code such
+// as the geodesy ran about five times slower). Call once after the QApplication exists.
+// Qt's own string and hash routines (QHash<QString> look-ups, toUpper, ...) leave them dirty
+// again, so loops that mix those with geodesy call it as well: it costs about a nanosecond.
+void clearVectorState();
 
 } // namespace kelm

@@ -26,6 +26,15 @@ bool fileExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// A relative file name in a profile (the demo's "SectorFiles/Demo.ksx") is taken from the
+// program folder, so a profile can move with its folder.
+QString inProgramFolder(const Client& client, const QString& path)
+{
+    if (path.isEmpty() || QFileInfo(path).isAbsolute())
+        return path;
+    return client.RKELCPR.CMNDIR + QLatin1Char('/') + path;
+}
+
 // Fills the password from the keychain when the profile remembers one and the file held none.
 void fetchRememberedPassword(Client& client)
 {
@@ -58,7 +67,9 @@ void storePassword(Client& client)
     if (con.CPASSW.isEmpty())
         return;
     client.passwordStore().writePassword(con.CVID, con.CPASSW, [guard](PasswordStore::Result result) {
-        if (guard && result == PasswordStore::Result::NoService)
+        // No keychain service, or one that refuses (a bare desktop without a session bus
+        // answers with an unspecified error): either way the password is not remembered.
+        if (guard && result != PasswordStore::Result::Ok)
             guard->reportNoKeychain();
     });
 }
@@ -102,15 +113,15 @@ bool FLDPROF(Client& client, const QString& path)
     if (!read.passwordInFile)
         fetchRememberedPassword(client);
 
-    const QString colorFile = client.RCPROF.RFL.CCOLOR;
-    if (fileExists(colorFile) && !samePath(colorFile, client.RCFILES.CCOLOR)) {
+    const QString colorFile = inProgramFolder(client, client.RCPROF.RFL.CCOLOR);
+    if (fileExists(colorFile) && !samePath(colorFile, inProgramFolder(client, client.RCFILES.CCOLOR))) {
         if (FLDCLRS(colorFile, client.RCCOLSCH))
             client.notifyColorSchemeChanged();
     }
 
-    const QString sectorFile = client.RCPROF.RFL.CSECTOR;
+    const QString sectorFile = inProgramFolder(client, client.RCPROF.RFL.CSECTOR);
     if (fileExists(sectorFile)) {
-        if (!samePath(sectorFile, client.RCFILES.CSECTOR)) {
+        if (!samePath(sectorFile, inProgramFolder(client, client.RCFILES.CSECTOR))) {
             client.RCFILES.CSECTOR = sectorFile;
             if (client.profileLinks.loadSector)
                 client.profileLinks.loadSector(sectorFile, client.RCPREF.NRDRROT);
@@ -125,10 +136,11 @@ bool FLDPROF(Client& client, const QString& path)
     client.RCPROF.CFILE = path;
     if (client.profileLinks.setCommFrequencies)
         client.profileLinks.setCommFrequencies();
-    PSETPREFS(client);
-    emit client.profileLoaded(path);
+    // Before PSETPREFS, so that the repaint it asks for shows the new runway lines.
     if (client.profileLinks.rebuildRunwayLines)
         client.profileLinks.rebuildRunwayLines();
+    PSETPREFS(client);
+    emit client.profileLoaded(path);
     return true;
 }
 
@@ -153,13 +165,24 @@ bool PSAFELASTPR(Client& client)
                             client.RCPROF.CFILE.toUtf8() + "\r\n");
 }
 
-QString readLastProfile(const QString& mainDir)
+void applyBuiltInDefaults(Client& client)
 {
-    QByteArray text;
-    if (!readSettingsFile(mainDir + QStringLiteral("/last.ini"), text))
-        return {};
-    const auto lines = splitLines(text);
-    return lines.isEmpty() ? QString() : decodeLine(lines.first());
+    oConnection& con = client.RCPROF.RCON;
+    const oConnection defaults = defaultProfileConnection();
+    con.REMEMB = defaults.REMEMB;
+    con.LHDADM = defaults.LHDADM;
+    con.PORT = defaults.PORT;
+    con.CFREQ1 = defaults.CFREQ1;
+    con.CFREQ2 = defaults.CFREQ2;
+    con.CFREQ3 = defaults.CFREQ3;
+    for (int n = 2; n <= 9; ++n)
+        profileMonitor(con, n) = false;
+    client.RCPREF = oPreferences{};
+    client.RCCOLSCH = oColorScheme{};
+    if (client.profileLinks.setCommFrequencies)
+        client.profileLinks.setCommFrequencies();
+    client.notifyColorSchemeChanged();
+    client.notifyPreferencesChanged();
 }
 
 void PSETPREFS(Client& client)

@@ -27,8 +27,9 @@ ProfileSaveResult FSVPROF(Client& client);
 // Writes RCPROF.CFILE into "last.ini" in the program folder.
 bool PSAFELASTPR(Client& client);
 
-// The profile path "last.ini" names; empty when there is none.
-QString readLastProfile(const QString& mainDir);
+// The connection defaults, every preference default and the default colour scheme, as at the
+// first show of the main window, before any profile.
+void applyBuiltInDefaults(Client& client);
 
 // Makes the toggle bar and everything that shows preferences show the current ones.
 void PSETPREFS(Client& client);

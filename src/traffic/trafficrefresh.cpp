@@ -125,7 +125,7 @@ public:
     void near(double lat, double lon, std::vector<int>& out) const
     {
         out.clear();
-        clearUpperVectorState();
+        clearVectorState();
         if (!(hsep_ > 0))
             return;
         constexpr double r = 0.017453292519943295;
@@ -232,7 +232,7 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
         if (dep != airports.cend()) {
             s = 1;
             tl = dep->transAlt;
-            clearUpperVectorState();
+            clearVectorState();
             dd = FQDM(dep->pos, t.RPOS.RGEO).DIST;
         }
     }
@@ -242,7 +242,7 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
             if (s != 1) {
                 s = 2;
             } else {
-                clearUpperVectorState();
+                clearVectorState();
                 const double da = FQDM(arr->pos, t.RPOS.RGEO).DIST;
                 if (da / 5 < dd)
                     s = 2;
@@ -259,7 +259,7 @@ bool conflicts(const Settings& s, const oTraffic& t, const oTraffic& g)
     if (!(std::abs(qint64(t.RPOS.NALT) - g.RPOS.NALT) < s.vsep && t.RPOS.NALT > s.conflictAlt
             && t.RPOS.NSPD > 40 && g.RPOS.NSPD > 40))
         return false;
-    clearUpperVectorState(); // string compares before may have left it set
+    clearVectorState(); // string compares before may have left it set
     const double d = FQDM(t.RPOS.RGEO, g.RPOS.RGEO).DIST;
     return d < s.hsep && d > 0.1;
 }
@@ -318,7 +318,7 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
 void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
     const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t)
 {
-    clearUpperVectorState();
+    clearVectorState();
     if (s.anchor)
         anchorTime(env, t);
 
@@ -348,7 +348,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
         env.hooks.qdmFollow(t);
 
     situation(airports, t);
-    clearUpperVectorState();
+    clearVectorState();
 
     pairChecks(env, s, index, scratch, self, t);
 
@@ -373,7 +373,7 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
     RefreshResult result;
     if (!env.ATRAF)
         return result;
-    clearUpperVectorState();
+    clearVectorState();
     TrafficTable& table = *env.ATRAF;
     const qint64 now = env.nowMs();
     const Settings s = settingsOf(env);

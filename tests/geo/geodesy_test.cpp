@@ -11,6 +11,7 @@
 #include "geo/geodesy.h"
 #include "geodtestset.h"
 #include "support/testdirs.h"
+#include "vincentyreference.h"
 
 using namespace kelm;
 
@@ -150,6 +151,29 @@ TEST(Inverse, NotConvergingKeepsTheLastValues)
     EXPECT_GT(notConverged, 1000);
 }
 
+// The fast inverse gives the step-by-step formula's answer wherever it converges and is well
+// conditioned.
+TEST(Inverse, SameAsTheFormulaStepByStep)
+{
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double lat1 = 90 * u(rng), lon1 = 180 * u(rng);
+        const double lat2 = i % 2 ? 90 * u(rng) : lat1 + u(rng);
+        const double lon2 = i % 2 ? 180 * u(rng) : lon1 + u(rng);
+        TBearing b;
+        ASSERT_TRUE(b.CALCULATE({lat1, lon1}, {lat2, lon2}));
+        const auto ref = test::literalInverse(lat1, lon1, lat2, lon2);
+        double s12;
+        if (ref.iterations >= bearing::MAXITER
+            || wgs84().Inverse(lat1, lon1, lat2, lon2, s12) > kNearlyAntipodalArc)
+            continue;
+        ASSERT_NEAR(b.DISTANCE(), ref.metres, 1e-6) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+        ASSERT_LE(azimuthDiff(b.INITIALBEARING(), ref.initial), 1e-9);
+        ASSERT_LE(azimuthDiff(b.FINALBEARING(), ref.final), 1e-9);
+    }
+}
+
 TEST(Inverse, BrokenComputationsGiveTheSentinels)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -209,6 +233,24 @@ TEST(Direct, RandomTracksMatchGeographicLib)
         ASSERT_LE(err, 1e-3) << lat1 << " " << lon1 << " " << azi << " " << nm;
     }
     std::printf("direct: max %.2g m\n", maxErr);
+}
+
+// The Newton-accelerated loop reaches the same point as the formula's plain loop.
+TEST(Direct, SameAsTheFormulaStepByStep)
+{
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double lat = 180 * u(rng) - 90, lon = 360 * u(rng) - 180, azi = 720 * u(rng) - 360;
+        const double nm = i % 2 ? 10800 * u(rng) : 300 * u(rng);
+        double la, lo, rla, rlo;
+        ASSERT_TRUE(geoDirect(lat, lon, nm, azi, la, lo));
+        test::literalDirect(lat, lon, nm, azi, rla, rlo);
+        double metres;
+        wgs84().Inverse(la, lo, rla, rlo, metres);
+        ASSERT_LE(metres, 1e-6) << lat << " " << lon << " " << nm << " " << azi;
+        ASSERT_NEAR(lo, rlo, 1e-9); // same longitude turn, not normalised
+    }
 }
 
 TEST(Direct, EdgeCases)

@@ -11,7 +11,7 @@ using namespace kelm;
 
 namespace {
 
-// "N 052° 30' 31\"" built from its parts, as the text form is specified.
+// "N 052° 30' 31\"" built from its parts: hemisphere, degrees, minutes, seconds.
 QString dms(const char* hemi, const char* d, const char* m, const char* s)
 {
     return QString::fromLatin1(hemi) + QLatin1Char(' ') + QString::fromLatin1(d) + QChar(0x00B0)

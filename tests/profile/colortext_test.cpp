@@ -9,6 +9,11 @@ struct TextCase {
     ColorValue expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class Ftrclr : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Ftrclr, ConvertsSectorColourText)

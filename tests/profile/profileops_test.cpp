@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "profile/colorops.h"
 #include "profile/profilefile.h"
 #include "profile/profileops.h"
@@ -166,7 +167,7 @@ TEST(ProfileSave, NamedAfterTheCallSignAndOnlyWithASector)
     const QString expected = c.RKELCPR.CPROFDIR + QStringLiteral("/noname.cpr");
     EXPECT_TRUE(QFile::exists(expected));
     EXPECT_EQ(c.RCPROF.CFILE, expected);
-    EXPECT_EQ(readLastProfile(c.RKELCPR.CMNDIR), expected);
+    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), expected);
 
     // A call sign from a hand-edited file cannot lead the save out of the profiles folder.
     c.RCPROF.RCON.CALLS = QStringLiteral("../../evil");
@@ -242,19 +243,22 @@ TEST(ProfilePassword, NeverInTheFileAndKeptInTheKeychain)
 
 TEST(ProfilePassword, WithoutAKeychainTheUserIsToldOnce)
 {
-    ProfileFixture fx;
-    Client& c = fx.client;
-    fx.keychain->serviceRuns = false;
-    c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    c.RCPROF.RCON.CVID = QStringLiteral("100001");
-    c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
-    QSignalSpy messages(&c, &Client::messageRequested);
-    const ProfileSaveResult first = FSVPROF(c);
-    ASSERT_TRUE(FSVPROF(c).written);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
-    EXPECT_FALSE(ProfileFixture::read(first.path).contains("pw\r\n"));
-    EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    for (const bool refuses : {false, true}) {
+        ProfileFixture fx;
+        Client& c = fx.client;
+        fx.keychain->serviceRuns = refuses; // no service at all, or one that fails
+        fx.keychain->refuses = refuses;
+        c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+        c.RCPROF.RCON.CVID = QStringLiteral("100001");
+        c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
+        QSignalSpy messages(&c, &Client::messageRequested);
+        const ProfileSaveResult first = FSVPROF(c);
+        ASSERT_TRUE(FSVPROF(c).written);
+        ASSERT_EQ(messages.count(), 1) << refuses;
+        EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
+        EXPECT_TRUE(ProfileFixture::read(first.path).contains("\r\nPassW=\r\n"));
+        EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    }
 }
 
 TEST(ProfileChooser, PickLoadsWritesLastIniAndLetsTheSectorApplyChoices)
@@ -272,7 +276,7 @@ TEST(ProfileChooser, PickLoadsWritesLastIniAndLetsTheSectorApplyChoices)
     ASSERT_TRUE(pickProfile(c, a));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(insets.count(), 1);
-    EXPECT_EQ(readLastProfile(c.RKELCPR.CMNDIR), a);
+    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), a);
     EXPECT_FALSE(pickProfile(c, fx.dir.filePath(QStringLiteral("Profiles/gone.cpr"))));
     EXPECT_EQ(picked, 1);
 }
@@ -311,4 +315,23 @@ TEST(ColourEditor, ApplyAndSave)
     // A typed name stays inside the colour folder.
     ASSERT_TRUE(saveColorScheme(c, edited, QStringLiteral("../OUT")));
     EXPECT_EQ(QFileInfo(c.RCPROF.RFL.CCOLOR).absolutePath(), QFileInfo(c.RKELCPR.CCLRDIR).absoluteFilePath());
+}
+
+TEST(ProfileDefaults, FirstShowAppliesTheBuiltInValues)
+{
+    ProfileFixture fx;
+    Client& c = fx.client;
+    c.RCPREF.NRDRZMSP = 17;
+    c.RCCOLSCH.CL_BACK = 0x123456;
+    c.RCPROF.RCON.CFREQ2 = QStringLiteral("118.100");
+    c.RCPROF.RCON.LFREQ4 = true;
+    c.RCPROF.RCON.PORT = 1;
+    QSignalSpy colours(&c, &Client::colorSchemeChanged);
+    emit c.defaultsRequested();
+    EXPECT_EQ(c.RCPREF, oPreferences{});
+    EXPECT_EQ(c.RCCOLSCH, oColorScheme{});
+    EXPECT_EQ(c.RCPROF.RCON.CFREQ2, QStringLiteral("122.800"));
+    EXPECT_FALSE(c.RCPROF.RCON.LFREQ4);
+    EXPECT_EQ(c.RCPROF.RCON.PORT, 6809);
+    EXPECT_EQ(colours.count(), 1);
 }

@@ -18,7 +18,7 @@ struct ProfileFixture {
 
     ProfileFixture()
     {
-        client.RKELCPR = progFolders(dir.path());
+        client.RKELCPR = FPROGFOLDERS(dir.path());
         QDir().mkpath(client.RKELCPR.CPROFDIR);
         QDir().mkpath(client.RKELCPR.CCLRDIR);
         QDir().mkpath(client.RKELCPR.CSECDIR);
