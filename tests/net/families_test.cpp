@@ -1,6 +1,8 @@
 // Parse and format of every message family the session and the server speak.
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include "comms/ratings.h"
 #include "net/clientquery.h"
 #include "net/connection.h"

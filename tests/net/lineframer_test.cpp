@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include "net/lineframer.h"
 
 using kelm::LineFramer;

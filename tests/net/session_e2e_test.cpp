@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include <memory>
 
 #include "app/client.h"

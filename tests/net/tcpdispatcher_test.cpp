@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include <stdexcept>
 
 #include "net/fields.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/qtprint.h"
+
 #include "net/tcpsession.h"
 
 using namespace kelm;

@@ -1,2 +1,3 @@
-# The end-to-end tests run a kelm-sim server in-process.
+# The server tests run kelm_sim in-process and the kelm-sim program itself.
 target_link_libraries(${target} PRIVATE kelm_sim)
+add_dependencies(${target} kelm-sim)

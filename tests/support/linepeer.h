@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "net/lineframer.h"
+#include "support/qtprint.h"
 
 namespace kelm::test {
 
@@ -39,7 +40,7 @@ public:
     QString waitLine(const QString& prefix, int ms = 5000)
     {
         QString found;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (qsizetype i = taken; i < lines.size(); ++i)
                 if (lines.at(i).startsWith(prefix)) {
                     found = lines.at(i);
