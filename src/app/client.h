@@ -7,6 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+#include "app/clocktick.h"
+#include "app/deploysettings.h"
+#include "app/prog.h"
+#include "comms/sndfl.h"
 #include "net/tcpsession.h"
 
 namespace kelm {
@@ -23,12 +29,39 @@ public:
 
     // --- network session (net/) ----------------------------------------------------------------
     // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
-    // and registers its handlers on net.PANTCPDATA. Connection failures and server errors are
-    // reported through FSHOWMESSAGE.
+    // and registers its handlers on net.PANTCPDATA. The session keeps LCONNECTED below up to date
+    // and leaves server errors in CERRMSG/LERRMSG for the clock tick; a failed connect is shown
+    // at once. disconnectRequested runs the session's disconnect.
     TcpSession net;
+
+    // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
+    oProg RKELCPR;          // program folder and data folders
+    DeploySettings RDEPLOY; // network servers, web hosts, voice domain
+    oSndFl RCSND;           // sound file set
+    bool LCONNECTED = false; // a connection to the network server is up (network session)
+    bool LREADMETAR = false; // a METAR download is running (weather)
+    bool LPAINT = false;     // the radar picture is out of date
+    bool LERRMSG = false;    // CERRMSG waits to be shown by the clock tick
+    QString CERRMSG;
+    bool LUPDPROG = false;      // the update check found a newer version
+    bool LUPDDONE = false;      // the update was installed
+    bool LUPDATINGPROG = false; // the update download runs
+    QString CVERUP;             // published version
+    QString CVERNOW;            // running version
+    // Filled by the parts that own the data; unset means "nothing there yet".
+    std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
+    std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
 
 signals:
     void messageRequested(const QString& message, const QString& title);
+
+    // Application shell: steps of start-up, clock and shutdown that other parts carry out.
+    void defaultsRequested();        // first show: apply the built-in defaults
+    void metarDownloadRequested();   // first show and every tmrMetar tick
+    void sectorChooserRequested();   // delayed start-up without "last.ini"
+    void startedUp();                // delayed start-up done: reference downloads, update check
+    void updateDownloadRequested();  // clock tick found LUPDPROG
+    void disconnectRequested();      // closing while connected, confirmed
 };
 
 } // namespace kelm

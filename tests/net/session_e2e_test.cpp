@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/client.h"
+#include "app/clocktick.h"
 #include "memberstore.h"
 #include "net/lineframer.h"
 #include "simserver.h"
@@ -131,12 +132,15 @@ TEST(SessionEndToEnd, ServerErrorsReachTheInformationBox)
         QSignalSpy box(&client, &Client::messageRequested);
         setUp(client.net, c.calls, c.vid, c.password, server->port());
         client.net.connectToServer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() > 0; }, 5000)) << c.text;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.LERRMSG; }, 5000)) << c.text;
+        PTMRTIME(client, QDateTime::currentDateTimeUtc()); // the clock tick shows it
+        ASSERT_EQ(box.count(), 1);
         EXPECT_TRUE(box.at(0).at(0).toString().startsWith(QLatin1String(c.text))) << box.at(0).at(0).toString().toStdString();
         EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
         // The server closes after the error.
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Disconnected; }, 3000));
         EXPECT_FALSE(client.net.LCONNECTED);
+        EXPECT_FALSE(client.LCONNECTED);
     }
     EXPECT_TRUE(holder.LCONNECTED); // the holder of the call sign is not disturbed
 }

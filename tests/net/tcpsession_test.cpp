@@ -5,6 +5,8 @@
 
 #include "support/qtprint.h"
 
+#include "app/client.h"
+#include "app/clocktick.h"
 #include "net/tcpsession.h"
 
 using namespace kelm;
@@ -69,19 +71,25 @@ TEST_F(SessionFixture, RegistrationSetsRatingLevelAndInformation)
     EXPECT_EQ(s.PUBIP, QString());
 }
 
-TEST_F(SessionFixture, ServerErrorsShownOnlyForTheirCodes)
+TEST(SessionErrors, ServerErrorsShownOnlyForTheirCodes)
 {
-    QSignalSpy shown(&s, &TcpSession::serverError);
-    feed(QStringLiteral("$ERSERVER:EDDF_TWR:4:Not shown:at all"));
-    EXPECT_EQ(shown.count(), 0);
-    EXPECT_EQ(s.CERRMSG, QStringLiteral("Not shown\n\nat all"));
-    feed(QStringLiteral("$ERSERVER:EDDF_TWR:1:Callsign in use:Choose another"));
-    ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Callsign in use\n\nChoose another"));
-    EXPECT_FALSE(s.showPendingError()); // shown once
-    feed(QStringLiteral("$ERSERVER:EDDF_TWR:6:only four fields"));
-    EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(s.CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
+    Client c; // keeps CERRMSG/LERRMSG for the clock tick
+    const auto feed = [&](const char* line) { c.net.PANTCPDATA.dispatch(QString::fromLatin1(line)); };
+    feed("$ERSERVER:EDDF_TWR:4:Not shown:at all");
+    EXPECT_FALSE(c.LERRMSG);
+    EXPECT_EQ(c.CERRMSG, QStringLiteral("Not shown\n\nat all"));
+    feed("$ERSERVER:EDDF_TWR:1:Callsign in use:Choose another");
+    EXPECT_TRUE(c.LERRMSG);
+    EXPECT_EQ(c.CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
+    QSignalSpy box(&c, &Client::messageRequested);
+    PTMRTIME(c, QDateTime::currentDateTimeUtc());
+    PTMRTIME(c, QDateTime::currentDateTimeUtc());
+    ASSERT_EQ(box.count(), 1); // shown once
+    EXPECT_EQ(box.at(0).at(0).toString(), QStringLiteral("Callsign in use\n\nChoose another"));
+    EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
+    feed("$ERSERVER:EDDF_TWR:6:only four fields");
+    EXPECT_FALSE(c.LERRMSG);
+    EXPECT_EQ(c.CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
 }
 
 TEST_F(SessionFixture, InformationQueryAnsweredOnlyWhenAddressedHere)

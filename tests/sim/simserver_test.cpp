@@ -226,8 +226,12 @@ TEST_F(ServerFixture, LeavesAreAnnouncedAndNewcomersSeeWhoIsThere)
     server->receive(&p, QStringLiteral("@N:DLH1:1000:1:50.1:8.6:5000:250:0:0"));
     server->receive(&p, QStringLiteral("@N:DLH2:1000:1:50.1:8.6:5000:250:0:0")); // not its own call sign
     ASSERT_FALSE(signOn(b, QStringLiteral("EDDF_APP")).isEmpty());
-    EXPECT_EQ(b.waitLine(QStringLiteral("%")), QStringLiteral("%EDDF_TWR:19900:4:100:5:50.00000:8.00000:0"));
-    EXPECT_EQ(b.waitLine(QStringLiteral("@")), QStringLiteral("@N:DLH1:1000:1:50.1:8.6:5000:250:0:0"));
+    // In any order.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return b.lines.contains(QStringLiteral("%EDDF_TWR:19900:4:100:5:50.00000:8.00000:0"))
+            && b.lines.contains(QStringLiteral("@N:DLH1:1000:1:50.1:8.6:5000:250:0:0"));
+    }, 5000)) << b.lines.join(QLatin1Char('|')).toStdString();
+    b.taken = b.lines.size();
     EXPECT_FALSE(a.has(QStringLiteral("@N:DLH2")));
 
     server->removeStation(&p);

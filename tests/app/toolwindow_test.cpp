@@ -1,0 +1,69 @@
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/toolwindow.h"
+#include "app/ui/windowchrome.h"
+
+using kelm::ToolWindow;
+
+TEST(ToolWindow, CloseLabelHidesAndKeepsTheWindow)
+{
+    ToolWindow w(QStringLiteral("SETTINGS"));
+    w.show();
+    QSignalSpy spy(&w, &ToolWindow::closedByUser);
+    auto* x = w.findChild<QLabel*>(QStringLiteral("lblWClose"));
+    ASSERT_NE(x, nullptr);
+    QTest::mouseClick(x, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(spy.count(), 1);
+    w.show();
+    w.close(); // a close request hides as well
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(ToolWindow, AlphaSliderIsClampedTo100Through255)
+{
+    ToolWindow w(QStringLiteral("ATC"));
+    w.setAlpha(40);
+    EXPECT_EQ(w.alpha(), 100);
+    EXPECT_EQ(w.alphaSlider()->value(), 100);
+    w.alphaSlider()->setValue(200);
+    EXPECT_EQ(w.alpha(), 200);
+    w.setAlpha(999);
+    EXPECT_EQ(w.alpha(), 255);
+}
+
+TEST(ToolWindow, GripRefusesSizesBelowTheMinimum)
+{
+    ToolWindow w(QStringLiteral("BAY"));
+    w.resize(300, 200);
+    w.show();
+    auto* grip = w.findChild<kelm::ResizeGrip*>();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_TRUE(grip->resizeBy({-100, -50}));
+    EXPECT_EQ(w.size(), QSize(200, 150));
+    EXPECT_FALSE(grip->resizeBy({-150, 0})); // width 50 < 51
+    EXPECT_FALSE(grip->resizeBy({0, -100})); // height 50 < 51
+    EXPECT_EQ(w.size(), QSize(200, 150));
+    EXPECT_FALSE(grip->resizeBy({0, 0}));
+}
+
+TEST(ToolWindow, DraggingTheStripMovesTheWindow)
+{
+    ToolWindow w(QStringLiteral("FLIGHTPLAN"));
+    w.setGeometry(100, 100, 300, 200);
+    w.show();
+    const QPoint before = w.pos();
+    QWidget* strip = w.titleStrip();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(40, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(70, 30), strip->mapToGlobal(QPointF(70, 30)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(70, 30));
+    EXPECT_EQ(w.pos(), before + QPoint(30, 20));
+}
