@@ -26,6 +26,11 @@ struct StationPoint {
 };
 
 struct TcpSessionHooks {
+    // Whether a sector is loaded (the connect step needs one); unset counts as loaded.
+    std::function<bool()> sectorLoaded;
+    // The sector's frequency of a position call sign (AATCFREQ), and whether it has any.
+    std::function<QString(const QString& position)> positionFrequency;
+    std::function<bool()> hasPositionFrequencies;
     // Position of the sector's airport line whose description equals code (the last match).
     std::function<std::optional<StationPoint>(const QString& code)> airportPosition;
     // The sector's centre point LCTRPNT, read for the station report and moved on connect.
@@ -104,6 +109,7 @@ signals:
     // (LERRMSG), titled "ERROR".
     void serverError(const QString& text, bool shown);
     void firstStationReport();               // the first METAR check
+    void primaryFrequencyChanged(const QString& frequency); // the dialog set CFREQ1 from the sector
     void lineReceived(const QString& line);  // for logs
     void lineSent(const QString& line);      // for logs (the password is redacted)
 
