@@ -11,8 +11,13 @@ Client::Client(QObject* parent)
 {
     connect(&net, &TcpSession::connectFailed, this,
         [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
-    connect(&net, &TcpSession::serverError, this,
-        [this](const QString& text) { FSHOWMESSAGE(text, QStringLiteral("ERROR")); });
+    connect(&net, &TcpSession::serverError, this, [this](const QString& text, bool shown) {
+        CERRMSG = text;
+        if (shown)
+            LERRMSG = true; // the clock tick shows it
+    });
+    connect(&net, &TcpSession::connectedChanged, this, [this](bool on) { LCONNECTED = on; });
+    connect(this, &Client::disconnectRequested, &net, &TcpSession::disconnectFromServer);
 
     traffic.env.RSECTOR = &RSECTOR;
     traffic.env.RCPREF = &RCPREF;

@@ -44,8 +44,9 @@ public:
 
     // --- network session (net/) ----------------------------------------------------------------
     // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
-    // and registers its handlers on net.PANTCPDATA. Connection failures and server errors are
-    // reported through FSHOWMESSAGE.
+    // and registers its handlers on net.PANTCPDATA. The session keeps LCONNECTED below up to date
+    // and leaves server errors in CERRMSG/LERRMSG for the clock tick; a failed connect is shown
+    // at once. disconnectRequested runs the session's disconnect.
     TcpSession net;
     // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
     oProg RKELCPR;          // program folder and data folders

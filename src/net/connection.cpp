@@ -2,6 +2,13 @@
 
 namespace kelm {
 
+QString networkFrequencyForm(const QString& frequency)
+{
+    QString f = frequency;
+    f.remove(QLatin1Char('.'));
+    return f.mid(1);
+}
+
 QList<oServer> defaultServerList(const QString& shard1Address, const QString& shard2Address)
 {
     return {

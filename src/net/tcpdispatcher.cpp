@@ -110,11 +110,11 @@ bool TcpDispatcher::dispatch(const QString& line)
             h(e.strip > 0 ? line.mid(e.strip) : line);
             return true;
         } catch (const std::exception& ex) {
-            ++failures_;
-            qWarning().noquote() << "net: handler" << e.handlerName << "failed:" << ex.what();
+            if (++failures_ <= 10 || failures_ % 10000 == 0)
+                qWarning().noquote() << "net: handler" << e.handlerName << "failed:" << ex.what();
         } catch (...) {
-            ++failures_;
-            qWarning().noquote() << "net: handler" << e.handlerName << "failed";
+            if (++failures_ <= 10 || failures_ % 10000 == 0)
+                qWarning().noquote() << "net: handler" << e.handlerName << "failed";
         }
         return false;
     }

@@ -51,6 +51,14 @@ void TcpSession::setState(State s)
     emit stateChanged(s);
 }
 
+void TcpSession::setConnected(bool on)
+{
+    if (LCONNECTED == on)
+        return;
+    LCONNECTED = on;
+    emit connectedChanged(on);
+}
+
 void TcpSession::connectToServer()
 {
     if (LCONNECTED || clTCP_.isConnecting())
@@ -65,7 +73,7 @@ void TcpSession::connectToServer()
 void TcpSession::disconnectFromServer()
 {
     const bool wasOpen = LCONNECTED;
-    LCONNECTED = false;
+    setConnected(false);
     if (clTCP_.isConnecting()) {
         clTCP_.abort();
         setState(State::Disconnected);
@@ -107,11 +115,11 @@ void TcpSession::clTCPConnected()
     CRATE.clear();
     PUBIP.clear();
     CINFOTEXT.clear();
-    setState(State::SigningOn);
     send(formatSignOn(signOnFromConnection(RCON)));
     tmrTCPRefrPos_.setInterval(kFirstReportMs);
     tmrTCPRefrPos_.start();
-    LCONNECTED = true;
+    setConnected(true);
+    setState(State::SigningOn);
     emit connected();
     if (RCON.LVOICE && RCON.NFACILITY > 0 && hooks_.openUrl) {
         const QUrl url = voiceUrl(RCON);
@@ -126,7 +134,7 @@ void TcpSession::clTCPDisconnected()
     // the controller's disconnect.
     if (LCONNECTED)
         disconnectFromServer();
-    LCONNECTED = false;
+    setConnected(false);
     tmrTCPRefrPos_.stop();
     setState(State::Disconnected);
     const QString mm = QTime::currentTime().toString(QStringLiteral("mm"));
@@ -170,20 +178,7 @@ void TcpSession::PANTCPERR(const QString& text)
     const auto e = parseServerError(text);
     if (!e)
         return;
-    CERRMSG = e->text1 + QStringLiteral("\n\n") + e->text2;
-    if (isShownServerError(e->code)) {
-        LERRMSG = true;
-        showPendingError();
-    }
-}
-
-bool TcpSession::showPendingError()
-{
-    if (!LERRMSG)
-        return false;
-    LERRMSG = false;
-    emit serverError(CERRMSG);
-    return true;
+    emit serverError(e->text1 + QStringLiteral("\n\n") + e->text2, isShownServerError(e->code));
 }
 
 void TcpSession::PANTCPREQ(const QString& text)

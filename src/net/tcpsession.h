@@ -26,6 +26,11 @@ struct StationPoint {
 };
 
 struct TcpSessionHooks {
+    // Whether a sector is loaded (the connect step needs one); unset counts as loaded.
+    std::function<bool()> sectorLoaded;
+    // The sector's frequency of a position call sign (AATCFREQ), and whether it has any.
+    std::function<QString(const QString& position)> positionFrequency;
+    std::function<bool()> hasPositionFrequencies;
     // Position of the sector's airport line whose description equals code (the last match).
     std::function<std::optional<StationPoint>(const QString& code)> airportPosition;
     // The sector's centre point LCTRPNT, read for the station report and moved on connect.
@@ -64,8 +69,6 @@ public:
     void disconnectFromServer();
     // Queues one line on RCTCPCOM (written at once while connected).
     void send(const QString& line);
-    // Shows a pending server error (LERRMSG) once; true when there was one.
-    bool showPendingError();
 
     // --- handlers of the session's own families (registered on PANTCPDATA) ------------------
     void PANTCPSIGN(const QString& text);
@@ -86,8 +89,6 @@ public:
     QList<oServer> ASERVER;         // network servers ("SHARD1", "SHARD2")
     QList<oServer> AVCSERVER;       // voice servers (downloaded)
     bool LCONNECTED = false;
-    QString CERRMSG;
-    bool LERRMSG = false;
     // Filled by the registration ("!R"); the profile keeps them.
     int NRATE = 0;
     QString CRATE;
@@ -97,19 +98,24 @@ public:
 
 signals:
     void stateChanged(kelm::TcpSession::State state);
+    void connectedChanged(bool connected);   // LCONNECTED changed
     void connecting();                       // start the blink timers
     void connected();                        // clTCPConnected done: start the refresh pass
     void connectFailed(const QString& message);
     void listsCleared();                     // the disconnect step: empty traffic, ATC, QDM lines
     void disconnected(const QString& line);  // clTCPDisconnected: the line for the box
     void registered();                       // "!R" taken: rating, level, information text
-    void serverError(const QString& text);   // to be shown titled "ERROR"
+    // A server error's text (CERRMSG); shown == true when its code is one the controller sees
+    // (LERRMSG), titled "ERROR".
+    void serverError(const QString& text, bool shown);
     void firstStationReport();               // the first METAR check
+    void primaryFrequencyChanged(const QString& frequency); // the dialog set CFREQ1 from the sector
     void lineReceived(const QString& line);  // for logs
     void lineSent(const QString& line);      // for logs (the password is redacted)
 
 private:
     void setState(State s);
+    void setConnected(bool on);
     void clTCPConnected();
     void clTCPDisconnected();
     void onLine(const QString& line);
