@@ -16,6 +16,8 @@ qint64 TrafficEnv::nowMs() const
 
 QString TrafficEnv::ownCall() const
 {
+    if (RCON)
+        return RCON->CALLS;
     return RCPROF ? RCPROF->RCON.CALLS : QString();
 }
 

@@ -16,6 +16,7 @@ namespace kelm {
 struct oSector;
 struct oPreferences;
 struct oProfFile;
+struct oConnection;
 struct oTraffic;
 class TrafficTable;
 class RouteNames;
@@ -51,7 +52,8 @@ struct TrafficEnv {
     TrafficTable* ATRAF = nullptr;
     const oSector* RSECTOR = nullptr;   // null before a sector is loaded
     const oPreferences* RCPREF = nullptr;
-    const oProfFile* RCPROF = nullptr;  // own call sign (RCON.CALLS), ATIS transition altitude
+    const oProfFile* RCPROF = nullptr;  // ATIS transition altitude; own call sign when RCON is unset
+    const oConnection* RCON = nullptr;  // the session's connection record: own call sign
     std::function<void(const QString& line)> send;
     std::function<qint64()> now;        // milliseconds since the epoch; the system clock when empty
     TrafficHooks hooks;

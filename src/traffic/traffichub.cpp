@@ -32,6 +32,7 @@ TrafficHub::TrafficHub(QObject* parent)
 void TrafficHub::attach(TcpSession& session)
 {
     env.send = [&session](const QString& line) { session.send(line); };
+    env.RCON = &session.RCON;
     TcpDispatcher& d = session.PANTCPDATA;
     d.registerHandler(QStringLiteral("@"), [this](const QString& t) { PANTCPTRAF(t); });
     d.registerHandler(QStringLiteral("$FP"), [this](const QString& t) { PANTCPFLPL(t); });
