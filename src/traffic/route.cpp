@@ -71,10 +71,10 @@ bool isAirwayWord(const QString& word)
     return !word.isEmpty() && word.back().isDigit() && word.size() < 6 && word != QLatin1String("DCT");
 }
 
-void addLines(const QList<const oLinePath*>& lines, std::vector<Candidate>& out, int& k)
+void addLines(const QList<oLinePath>& lines, std::vector<Candidate>& out, int& k)
 {
-    for (const oLinePath* l : lines)
-        out.push_back({ *l, false, false, k++ });
+    for (const oLinePath& l : lines)
+        out.push_back({ l, false, false, k++ });
 }
 
 void addProcedure(const oStarSid& proc, std::vector<Candidate>& out, int k)
@@ -88,12 +88,13 @@ void addProcedure(const oStarSid& proc, std::vector<Candidate>& out, int k)
     }
 }
 
-std::vector<const oLinePath*> airwayPoints(const RouteNames& names, const QString& airway)
+std::vector<oLinePath> airwayPoints(const RouteNames& names, const QString& airway)
 {
-    std::vector<const oLinePath*> out;
+    std::vector<oLinePath> out;
     for (const auto& list : { names.highAirway(airway), names.lowAirway(airway) }) {
-        for (const oLinePath* seg : list)
-            if (const oLinePath* nav = names.navaidAt(seg->FRGEO.LAT, seg->FRGEO.LON))
+        oLinePath nav;
+        for (const oGeoPos& start : list)
+            if (names.navaidAt(start, nav))
                 out.push_back(nav);
         if (!out.empty())
             break;
@@ -101,10 +102,10 @@ std::vector<const oLinePath*> airwayPoints(const RouteNames& names, const QStrin
     return out;
 }
 
-qsizetype lastNamed(const std::vector<const oLinePath*>& points, const QString& name)
+qsizetype lastNamed(const std::vector<oLinePath>& points, const QString& name)
 {
     for (qsizetype i = qsizetype(points.size()); i-- > 0;)
-        if (points[std::size_t(i)]->CDESC == name)
+        if (points[std::size_t(i)].CDESC == name)
             return i;
     return -1;
 }
@@ -134,7 +135,7 @@ void PSETROUTE(const TrafficEnv& env, oTraffic& t)
             addProcedure(*sid, rcr, k++);
     for (const QString& word : route.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString u = word.toUpper();
-        QList<const oLinePath*> found = names->vors(u);
+        QList<oLinePath> found = names->vors(u);
         if (found.isEmpty())
             found = names->ndbs(u);
         if (found.isEmpty())
@@ -174,9 +175,9 @@ void PSETROUTE(const TrafficEnv& env, oTraffic& t)
         if (a < 0 || b < 0)
             continue;
         for (qsizetype j = std::min(a, b); j <= std::max(a, b); ++j) {
-            const oLinePath* p = points[std::size_t(j)];
-            if (!hasName(arte, p->CDESC))
-                arte.push_back({ *p, c.NORDER });
+            const oLinePath& p = points[std::size_t(j)];
+            if (!hasName(arte, p.CDESC))
+                arte.push_back({ p, c.NORDER });
         }
     }
     if (arte.empty())

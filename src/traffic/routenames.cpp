@@ -1,7 +1,5 @@
 #include "traffic/routenames.h"
 
-#include "sector/sector.h"
-
 namespace kelm {
 
 namespace {
@@ -11,29 +9,47 @@ QString key(const QString& name)
     return name.trimmed().toUpper();
 }
 
-void byName(const QList<oLinePath>& items, QHash<QString, QList<const oLinePath*>>& out)
+void byName(const LinePathArray& items, QHash<QString, QList<qsizetype>>& out)
 {
-    for (const oLinePath& l : items)
-        out[key(l.CDESC)].append(&l);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        out[key(items[i].CDESC)].append(i);
+}
+
+qsizetype total(const oSector& s)
+{
+    return s.LAIRP.size() + s.LVOR.size() + s.LNDB.size() + s.LFIX.size() + s.LVFR.size() + s.LAWHIGH.size()
+        + s.LAWLOW.size() + s.ASID.size() + s.ASTAR.size();
 }
 
 } // namespace
 
 bool RouteNames::builtFrom(const oSector& s) const
 {
-    return s.NGENERATION == sector_.NGENERATION && s.LAIRP.constData() == sector_.LAIRP.constData()
-        && s.LVOR.constData() == sector_.LVOR.constData() && s.LNDB.constData() == sector_.LNDB.constData()
-        && s.LFIX.constData() == sector_.LFIX.constData() && s.LVFR.constData() == sector_.LVFR.constData()
-        && s.LAWHIGH.constData() == sector_.LAWHIGH.constData() && s.LAWLOW.constData() == sector_.LAWLOW.constData()
-        && s.ASID.constData() == sector_.ASID.constData() && s.ASTAR.constData() == sector_.ASTAR.constData();
+    return s.NGENERATION == sector_.NGENERATION && total(s) == total(sector_);
+}
+
+QList<oLinePath> RouteNames::lines(const LinePathArray& a, const Names& names, const QString& key)
+{
+    QList<oLinePath> out;
+    for (qsizetype i : names.value(key))
+        out.append(a.at(i));
+    return out;
+}
+
+QList<oGeoPos> RouteNames::starts(const LinePathArray& a, const Names& names, const QString& key)
+{
+    QList<oGeoPos> out;
+    for (qsizetype i : names.value(key))
+        out.append(a[i].FRGEO());
+    return out;
 }
 
 RouteNames::RouteNames(const oSector& source)
     : sector_(source)
 {
     const oSector& sector = sector_;
-    for (const oLinePath& l : sector.LAIRP)
-        airports_[l.CDESC].append(&l);
+    for (qsizetype i = 0; i < sector.LAIRP.size(); ++i)
+        airports_[sector.LAIRP[i].CDESC].append(i);
     byName(sector.LVOR, vor_);
     byName(sector.LNDB, ndb_);
     byName(sector.LFIX, fix_);
@@ -46,18 +62,22 @@ RouteNames::RouteNames(const oSector& source)
         star_[key(s.CNM)].append(&s);
     // Least preferred first, so a VOR overrides an NDB or fix at the same place, and a later
     // element of one array an earlier one.
-    for (const QList<oLinePath>* items : { &sector.LFIX, &sector.LNDB, &sector.LVOR }) {
-        QHash<QPair<double, double>, const oLinePath*> own;
-        for (const oLinePath& l : *items)
-            own.insert({ l.FRGEO.LAT, l.FRGEO.LON }, &l);
+    for (const LinePathArray* items : { &sector.LFIX, &sector.LNDB, &sector.LVOR }) {
+        QHash<QPair<double, double>, At> own;
+        for (qsizetype i = 0; i < items->size(); ++i)
+            own.insert({ (*items)[i].FRLAT, (*items)[i].FRLON }, At { items, i });
         for (auto it = own.cbegin(); it != own.cend(); ++it)
             at_.insert(it.key(), it.value());
     }
 }
 
-const oLinePath* RouteNames::navaidAt(double lat, double lon) const
+bool RouteNames::navaidAt(const oGeoPos& pos, oLinePath& out) const
 {
-    return at_.value({ lat, lon }, nullptr);
+    const auto it = at_.constFind({ pos.LAT, pos.LON });
+    if (it == at_.cend())
+        return false;
+    out = it->array->at(it->index);
+    return true;
 }
 
 } // namespace kelm

@@ -26,28 +26,40 @@ oLinePath point(const QString& name, double lat, double lon)
 
 // Departure EHAM, destination EDDH; fixes A, B, C; airway L620 through A, X1, X2, B, Y; a VOR
 // and a fix both named SPY; a six-character airway ABCDE1 through M.
+LinePathArray array(const QList<oLinePath>& items)
+{
+    LinePathArray a;
+    for (const oLinePath& l : items)
+        a.append(l);
+    return a;
+}
+
 void buildSector(oSector& s)
 {
-    s.LAIRP = { point(QStringLiteral("EHAM"), 52.31, 4.76), point(QStringLiteral("EDDH"), 53.63, 9.99) };
-    s.LFIX = { point(QStringLiteral("A"), 52.5, 5.0), point(QStringLiteral("X1"), 52.7, 5.5),
+    s.LAIRP = array({ point(QStringLiteral("EHAM"), 52.31, 4.76), point(QStringLiteral("EDDH"), 53.63, 9.99) });
+    const QList<oLinePath> fixes { point(QStringLiteral("A"), 52.5, 5.0), point(QStringLiteral("X1"), 52.7, 5.5),
         point(QStringLiteral("X2"), 52.9, 6.0), point(QStringLiteral("B"), 53.1, 6.5), point(QStringLiteral("Y"), 53.3, 7.0),
         point(QStringLiteral("C"), 53.0, 8.0), point(QStringLiteral("SPY"), 50.0, 2.0), point(QStringLiteral("M"), 52.6, 6.2) };
-    s.LVOR = { point(QStringLiteral("SPY"), 52.54, 4.85) };
+    s.LFIX = array(fixes);
+    s.LVOR = array({ point(QStringLiteral("SPY"), 52.54, 4.85) });
+    auto fix = [&](const char* n) {
+        return *std::find_if(fixes.begin(), fixes.end(), [&](const oLinePath& l) { return l.CDESC == QLatin1String(n); });
+    };
+    QList<oLinePath> high, low;
     for (const char* n : { "A", "X1", "X2", "B", "Y" }) {
-        const oLinePath& f = *std::find_if(s.LFIX.begin(), s.LFIX.end(),
-            [&](const oLinePath& l) { return l.CDESC == QLatin1String(n); });
-        oLinePath seg = f;
+        oLinePath seg = fix(n);
         seg.CDESC = QStringLiteral("L620");
-        s.LAWHIGH.append(seg);
+        high.append(seg);
         seg.CDESC = QStringLiteral("UN871");
-        s.LAWLOW.append(seg);
+        low.append(seg);
     }
     for (const char* n : { "A", "M", "B" }) {
-        oLinePath seg = *std::find_if(s.LFIX.begin(), s.LFIX.end(),
-            [&](const oLinePath& l) { return l.CDESC == QLatin1String(n); });
+        oLinePath seg = fix(n);
         seg.CDESC = QStringLiteral("ABCDE1");
-        s.LAWHIGH.append(seg);
+        high.append(seg);
     }
+    s.LAWHIGH = array(high);
+    s.LAWLOW = array(low);
     oStarSid sid;
     sid.CNM = QStringLiteral("SPY1S");
     oLinePath p1 = point(QString(), 52.40, 4.80);
@@ -228,7 +240,7 @@ TEST(RouteConstruction, FollowsSectorReplacement)
     PANTCPFLPL(w.env, fpLine(QStringLiteral("KLM1"), QStringLiteral("A")));
     EXPECT_EQ(names(w.klm()).size(), 3);
     oSector other = w.sector;
-    other.LFIX.clear();
+    other.LFIX = LinePathArray();
     ++other.NGENERATION;
     w.sector = other;
     PSETROUTE(w.env, QStringLiteral("KLM1"));

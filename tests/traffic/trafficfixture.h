@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
+#include "support/qtprint.h"
 
 #include "geo/geodesy.h"
 #include "profile/preferences.h"
@@ -13,11 +13,6 @@
 #include "traffic/pilotreport.h"
 #include "traffic/trafficenv.h"
 #include "traffic/traffictable.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kelm::test {
 
