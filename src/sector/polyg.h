@@ -3,14 +3,14 @@
 #include <QList>
 #include <QString>
 
-#include "geo/linepath.h"
+#include "sector/linepatharray.h"
 
 namespace kelm {
 
 struct oPolyG {
-    QList<oLinePath> LFILLC;      // vertices in file order
-    quint32 CCLR = 0x1FFFFFFF;    // fill colour ($00BBGGRR; $1FFFFFFF = none)
-    quint32 CCLRLN = 0x1FFFFFFF;  // outline colour
+    LinePathArray LFILLC;         // vertices in file order
+    quint32 CCLR = kNoColour;     // fill colour ($00BBGGRR; $1FFFFFFF = none)
+    quint32 CCLRLN = kNoColour;   // outline colour
     QString CNM;                  // name (first field of its header line)
     bool LFILE = false;           // texture polygon from a texture include file
     bool LVIS = true;             // shown

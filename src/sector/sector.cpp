@@ -23,7 +23,7 @@ void oSector::clearText()
 
 void oSector::clearParsed()
 {
-    for (QList<oLinePath>* array : {&LGEO, &LRW, &LRWC, &LTAXI, &LTAXIC, &LTAXIL, &LDANGER,
+    for (LinePathArray* array : {&LGEO, &LRW, &LRWC, &LTAXI, &LTAXIC, &LTAXIL, &LDANGER,
              &LPROHIBIT, &LRESTRICT, &LPIER, &LBUILDING, &LAPPRON, &LSTOPLINE, &LVOR, &LNDB, &LFIX,
              &LVFR, &LAIRP, &LARTCC, &LARTCCLAB, &LARTCCL, &LARTCCLLAB, &LARTCCH, &LARTCCHLAB,
              &LGATES, &LAWLOW, &LAWLOWL, &LAWHIGH, &LAWHIGHL, &LVFRRTE, &LMVA, &LMVAL, &LSTAR, &LSID})

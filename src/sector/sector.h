@@ -16,6 +16,7 @@
 #include "geo/linepath.h"
 #include "sector/airport.h"
 #include "sector/defcolrs.h"
+#include "sector/linepatharray.h"
 #include "sector/polyg.h"
 #include "sector/starsid.h"
 #include "sector/textlist.h"
@@ -56,7 +57,7 @@ struct oSector {
     oLinePath LANCHOR;      // display anchor
 
     // Parsed arrays: element i was parsed from line i of the matching text list.
-    QList<oLinePath> LGEO, LRW, LRWC, LTAXI, LTAXIC, LTAXIL, LDANGER, LPROHIBIT, LRESTRICT,
+    LinePathArray LGEO, LRW, LRWC, LTAXI, LTAXIC, LTAXIL, LDANGER, LPROHIBIT, LRESTRICT,
         LPIER, LBUILDING, LAPPRON, LSTOPLINE, LVOR, LNDB, LFIX, LVFR, LAIRP, LARTCC, LARTCCLAB,
         LARTCCL, LARTCCLLAB, LARTCCH, LARTCCHLAB, LGATES, LAWLOW, LAWLOWL, LAWHIGH, LAWHIGHL,
         LVFRRTE, LMVA, LMVAL, LSTAR, LSID;
