@@ -6,9 +6,9 @@
 
 namespace kelm {
 
-const PackedLayer& GeometryCache::layer(const QList<oLinePath>& list, quint64 generation)
+const PackedLayer& GeometryCache::layer(const LinePathArray& list, quint64 generation)
 {
-    Entry& e = layers_[list.constData()];
+    Entry& e = layers_[list.isEmpty() ? nullptr : static_cast<const void*>(&list[0])];
     if (e.generation == generation && e.size == list.size())
         return e.packed;
     e.generation = generation;
@@ -18,7 +18,7 @@ const PackedLayer& GeometryCache::layer(const QList<oLinePath>& list, quint64 ge
     e.packed.icaoNames.clear();
     QHash<QString, qint32> names;
     QHash<QString, qint32> icaos;
-    for (const oLinePath& p : list) {
+    for (const SectorItem& p : list) {
         PackedSegment s;
         s.fx = p.FRX;
         s.fy = p.FRY;

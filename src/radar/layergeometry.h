@@ -10,6 +10,7 @@
 
 #include "geo/linepath.h"
 #include "profile/colorvalue.h"
+#include "sector/linepatharray.h"
 
 namespace kelm {
 
@@ -32,7 +33,7 @@ struct PackedLayer {
 // Packed copies of the sector's lists, rebuilt when a list changes (another load or stage).
 class GeometryCache {
 public:
-    const PackedLayer& layer(const QList<oLinePath>& list, quint64 generation);
+    const PackedLayer& layer(const LinePathArray& list, quint64 generation);
     // Range rings in map units as segments (centre, spacing, range and projection in the key).
     const std::vector<PackedSegment>& rangeRings(const oGeoPos& centre, int spacingNm, int rangeNm,
                                                  const MapFrame& frame, double NVAR);

@@ -7,7 +7,7 @@
 
 namespace kelm {
 
-void paintLines(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour, bool ownColours)
+void paintLines(PaintContext& ctx, const LinePathArray& list, ColorValue colour, bool ownColours)
 {
     if (list.isEmpty())
         return;
@@ -33,7 +33,7 @@ void paintLines(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colo
     batch.flush(ctx.p);
 }
 
-void paintNamedPolyline(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour,
+void paintNamedPolyline(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
                         const Stipple* stipple, const QHash<QString, bool>* filter)
 {
     if (list.isEmpty() || toQColor(colour).isValid() == false)
@@ -85,7 +85,7 @@ void paintNamedPolyline(PaintContext& ctx, const QList<oLinePath>& list, ColorVa
     on.flush(ctx.p);
 }
 
-void paintPointTexts(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour,
+void paintPointTexts(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
                      const TextLayerLook& look, const QHash<QString, bool>* filter)
 {
     const QColor c = toQColor(colour);
@@ -93,7 +93,8 @@ void paintPointTexts(PaintContext& ctx, const QList<oLinePath>& list, ColorValue
         return;
     ctx.p.setPen(c);
     QHash<int, QFont> fonts;
-    for (const oLinePath& p : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const SectorItem& p = list[i];
         if (!p.LVIS)
             continue;
         if (filter && !PaintContext::airportShows(*filter, p.RWICAO))
@@ -101,7 +102,7 @@ void paintPointTexts(PaintContext& ctx, const QList<oLinePath>& list, ColorValue
         const QPointF pt = ctx.start(p);
         if (!ctx.labelMayShow(pt))
             continue;
-        QString text = look.second ? p.CDESC2 : p.CDESC;
+        QString text = look.second ? list.extra(i).CDESC2 : p.CDESC;
         if (look.trimmed)
             text = text.trimmed();
         if (text.isEmpty())

@@ -1,5 +1,6 @@
 #include "radar/maplayers.h"
 
+#include <optional>
 #include <vector>
 
 #include "radar/mappainters.h"
@@ -15,12 +16,12 @@ constexpr ZoomRange any{};
 constexpr ZoomRange above(double z) { return {z, inf}; }
 constexpr ZoomRange below(double z) { return {-inf, z}; }
 
-std::function<void(PaintContext&)> lines(QList<oLinePath> oSector::*list, ColorValue C::*colour, bool own = false)
+std::function<void(PaintContext&)> lines(LinePathArray oSector::*list, ColorValue C::*colour, bool own = false)
 {
     return [=](PaintContext& ctx) { paintLines(ctx, ctx.sector.*list, ctx.colors.*colour, own); };
 }
 
-std::function<void(PaintContext&)> texts(QList<oLinePath> oSector::*list, ColorValue C::*colour, TextLayerLook look = {},
+std::function<void(PaintContext&)> texts(LinePathArray oSector::*list, ColorValue C::*colour, TextLayerLook look = {},
     bool mvaFilter = false)
 {
     return [=](PaintContext& ctx) {
@@ -29,7 +30,7 @@ std::function<void(PaintContext&)> texts(QList<oLinePath> oSector::*list, ColorV
 }
 
 enum class Filter { None, Mva, Vfr };
-std::function<void(PaintContext&)> polyline(QList<oLinePath> oSector::*list, ColorValue C::*colour,
+std::function<void(PaintContext&)> polyline(LinePathArray oSector::*list, ColorValue C::*colour,
     std::optional<Stipple> stipple = std::nullopt, Filter filter = Filter::None)
 {
     return [=](PaintContext& ctx) {

@@ -10,10 +10,10 @@
 namespace kelm {
 
 // Plain line layers. With ownColours an element with a colour of its own uses it.
-void paintLines(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour, bool ownColours = false);
+void paintLines(PaintContext& ctx, const LinePathArray& list, ColorValue colour, bool ownColours = false);
 // Named polylines: an element with a new name only places the pen at its start; one with the
 // name of the polyline being drawn extends it to its end. filter: airport filter or nullptr.
-void paintNamedPolyline(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour,
+void paintNamedPolyline(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
                         const Stipple* stipple, const QHash<QString, bool>* filter);
 // Texts at points. sizeFromDist: the font size is the element's NDIST rounded (airspace and MVA
 // labels); second: draw CDESC2 instead of CDESC; trimmed: trim the text.
@@ -22,7 +22,7 @@ struct TextLayerLook {
     bool second = false;
     bool trimmed = false;
 };
-void paintPointTexts(PaintContext& ctx, const QList<oLinePath>& list, ColorValue colour,
+void paintPointTexts(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
                      const TextLayerLook& look, const QHash<QString, bool>* filter);
 // Filled polygons (drawn first).
 void paintPolygons(PaintContext& ctx);
@@ -48,6 +48,6 @@ void paintCentreMarks(PaintContext& ctx);
 void paintArrivalRunwayLines(PaintContext& ctx, bool vectoring);
 
 // Text of a navaid label (frequency, short fix names) and whether it has a second line.
-QString navaidLabel(const oLinePath& p, NavaidKind kind, const MapSettings& s);
+QString navaidLabel(const LinePathArray& list, qsizetype i, NavaidKind kind, const MapSettings& s);
 
 } // namespace kelm

@@ -10,7 +10,7 @@ namespace kelm {
 
 namespace {
 
-const QList<oLinePath>& navaidList(const oSector& s, NavaidKind kind)
+const LinePathArray& navaidList(const oSector& s, NavaidKind kind)
 {
     switch (kind) {
     case NavaidKind::Vor: return s.LVOR;
@@ -56,7 +56,7 @@ ColorValue labelColour(const oColorScheme& c, NavaidKind kind)
 
 // Whether an element of the layer is drawn at all (fix types of 3 and more are not, VFR points
 // follow their airport's choice).
-bool navaidDrawn(const PaintContext& ctx, const oLinePath& p, NavaidKind kind)
+bool navaidDrawn(const PaintContext& ctx, const SectorItem& p, NavaidKind kind)
 {
     if (!p.LVIS)
         return false;
@@ -78,11 +78,14 @@ void addPixelSquare(LineBatch& batch, const QPointF& pt)
     batch.add({x, y + 1}, {x, y});
 }
 
-void drawNavaidLabel(PaintContext& ctx, const oLinePath& p, NavaidKind kind, const QPointF& pt)
+void drawNavaidLabel(PaintContext& ctx, const LinePathArray& list, qsizetype i, NavaidKind kind, const QPointF& pt)
 {
-    ctx.texts.draw(ctx.p, pt, navaidLabel(p, kind, ctx.settings), ctx.navFont);
-    if (kind == NavaidKind::Vfr && !p.CDESC2.isEmpty())
-        ctx.texts.draw(ctx.p, {pt.x(), pt.y() + ctx.navLineHeight}, p.CDESC2, ctx.navFont);
+    ctx.texts.draw(ctx.p, pt, navaidLabel(list, i, kind, ctx.settings), ctx.navFont);
+    if (kind == NavaidKind::Vfr) {
+        const QString& second = list.extra(i).CDESC2;
+        if (!second.isEmpty())
+            ctx.texts.draw(ctx.p, {pt.x(), pt.y() + ctx.navLineHeight}, second, ctx.navFont);
+    }
 }
 
 void drawBoxedLabel(PaintContext& ctx, const QPointF& at, const QString& text, ColorValue frame, ColorValue textColour)
@@ -116,16 +119,16 @@ public:
         const double maxLat = std::min(89.0, std::abs(mouse.LAT) + dLat_);
         dLon_ = std::abs(mouse.LAT) + dLat_ >= 89.0 ? 360.0 : dLat_ / std::cos(maxLat * M_PI / 180.0);
     }
-    bool contains(const oGeoPos& g) const
+    bool contains(const SectorItem& p) const
     {
-        if (range_ < 0 || std::abs(g.LAT - mouse_.LAT) > dLat_)
+        if (range_ < 0 || std::abs(p.FRLAT - mouse_.LAT) > dLat_)
             return false;
-        double dl = std::abs(g.LON - mouse_.LON);
+        double dl = std::abs(p.FRLON - mouse_.LON);
         if (dl > 180.0)
             dl = std::abs(360.0 - std::fmod(dl, 360.0));
         if (dl > dLon_)
             return false;
-        return FQDM(mouse_, g).DIST <= range_;
+        return FQDM(mouse_, p.FRGEO()).DIST <= range_;
     }
 
 private:
@@ -137,12 +140,13 @@ private:
 
 } // namespace
 
-QString navaidLabel(const oLinePath& p, NavaidKind kind, const MapSettings& s)
+QString navaidLabel(const LinePathArray& list, qsizetype i, NavaidKind kind, const MapSettings& s)
 {
+    const SectorItem& p = list[i];
     switch (kind) {
     case NavaidKind::Vor:
     case NavaidKind::Ndb:
-        return s.LFREQ ? p.CDESC + QLatin1Char(' ') + p.FREQ : p.CDESC;
+        return s.LFREQ ? p.CDESC + QLatin1Char(' ') + list.extra(i).FREQ : p.CDESC;
     case NavaidKind::Fix:
         return s.LSHORTFIX ? p.CDESC.left(2) : p.CDESC;
     case NavaidKind::Vfr:
@@ -153,7 +157,7 @@ QString navaidLabel(const oLinePath& p, NavaidKind kind, const MapSettings& s)
 
 void paintNavaids(PaintContext& ctx, NavaidKind kind)
 {
-    const QList<oLinePath>& list = navaidList(ctx.sector, kind);
+    const LinePathArray& list = navaidList(ctx.sector, kind);
     if (list.isEmpty())
         return;
     const QColor sym = toQColor(symbolColour(ctx.colors, kind));
@@ -162,7 +166,7 @@ void paintNavaids(PaintContext& ctx, NavaidKind kind)
     if (sym.isValid()) {
         LineBatch squares(ctx.box, 0.0);
         QPainterPath shapes;
-        for (const oLinePath& p : list) {
+        for (const SectorItem& p : list) {
             if (!navaidDrawn(ctx, p, kind))
                 continue;
             const QPointF pt = ctx.start(p);
@@ -197,18 +201,19 @@ void paintNavaids(PaintContext& ctx, NavaidKind kind)
     if (!lc.isValid())
         return;
     ctx.p.setPen(lc);
-    for (const oLinePath& p : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const SectorItem& p = list[i];
         if (!navaidDrawn(ctx, p, kind))
             continue;
         const QPointF pt = ctx.start(p);
         if (ctx.labelMayShow(pt))
-            drawNavaidLabel(ctx, p, kind, pt);
+            drawNavaidLabel(ctx, list, i, kind, pt);
     }
 }
 
 void paintAirwayLabels(PaintContext& ctx, bool high, const oGeoPos* mouse)
 {
-    const QList<oLinePath>& list = high ? ctx.sector.LAWHIGHL : ctx.sector.LAWLOWL;
+    const LinePathArray& list = high ? ctx.sector.LAWHIGHL : ctx.sector.LAWLOWL;
     if (list.isEmpty())
         return;
     const bool byMouse = ctx.settings.LPRMOUNAV;
@@ -220,14 +225,14 @@ void paintAirwayLabels(PaintContext& ctx, bool high, const oGeoPos* mouse)
     const ColorValue frame = high ? ctx.colors.CL_AW_HIGH : ctx.colors.CL_AW_LOW;
     const ColorValue text = high ? ctx.colors.CL_AW_HIGH_L : ctx.colors.CL_AW_LOW_L;
     const MouseRange range(mouse ? *mouse : oGeoPos(), ctx.settings.NMOUSERANGE);
-    for (const oLinePath& p : list) {
+    for (const SectorItem& p : list) {
         if (!p.LVIS)
             continue;
         const QPointF pt = ctx.start(p);
         // Shown only when the point itself is on screen.
         if (!ctx.pointShows(pt))
             continue;
-        if (mouse && !range.contains(p.FRGEO))
+        if (mouse && !range.contains(p))
             continue;
         drawBoxedLabel(ctx, pt, p.CDESC.trimmed(), frame, text);
     }
@@ -252,12 +257,14 @@ void paintLabelsNearMouse(PaintContext& ctx, const oGeoPos& mouse)
         if (!lc.isValid())
             continue;
         ctx.p.setPen(lc);
-        for (const oLinePath& p : navaidList(ctx.sector, layer.kind)) {
-            if (!navaidDrawn(ctx, p, layer.kind) || !range.contains(p.FRGEO))
+        const LinePathArray& list = navaidList(ctx.sector, layer.kind);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const SectorItem& p = list[i];
+            if (!navaidDrawn(ctx, p, layer.kind) || !range.contains(p))
                 continue;
             const QPointF pt = ctx.start(p);
             if (ctx.labelMayShow(pt))
-                drawNavaidLabel(ctx, p, layer.kind, pt);
+                drawNavaidLabel(ctx, list, i, layer.kind, pt);
         }
     }
     if (s.LAWLOW)
@@ -268,11 +275,11 @@ void paintLabelsNearMouse(PaintContext& ctx, const oGeoPos& mouse)
 
 void paintAirports(PaintContext& ctx)
 {
-    const QList<oLinePath>& list = ctx.sector.LAIRP;
+    const LinePathArray& list = ctx.sector.LAIRP;
     const QColor sym = toQColor(ctx.colors.CL_AIRPORT);
     if (sym.isValid()) {
         LineBatch squares(ctx.box, 0.0);
-        for (const oLinePath& p : list) {
+        for (const SectorItem& p : list) {
             if (!p.LVIS)
                 continue;
             const QPointF pt = ctx.start(p);
@@ -286,7 +293,7 @@ void paintAirports(PaintContext& ctx)
     if (!ctx.settings.LVORL || !lc.isValid())
         return;
     ctx.p.setPen(lc);
-    for (const oLinePath& p : list) {
+    for (const SectorItem& p : list) {
         if (!p.LVIS)
             continue;
         const QPointF pt = ctx.start(p);
@@ -297,14 +304,14 @@ void paintAirports(PaintContext& ctx)
 
 void paintRunwayCentrelines(PaintContext& ctx)
 {
-    const QList<oLinePath>& list = ctx.sector.LRWC;
+    const LinePathArray& list = ctx.sector.LRWC;
     const QColor c = toQColor(ctx.colors.CL_RWYC);
     if (list.isEmpty() || !c.isValid())
         return;
     LineBatch on(ctx.box);
     LineBatch off(ctx.box, 0.0);
     const Stipple pattern{10, 10};
-    for (const oLinePath& p : list) {
+    for (const SectorItem& p : list) {
         if (p.LVIS)
             addStippled(on, off, ctx.box, ctx.start(p), ctx.end(p), pattern);
     }
@@ -315,14 +322,16 @@ void paintRunwayCentrelines(PaintContext& ctx)
     if (!ctx.settings.LVORL || !(ctx.z() > 50))
         return;
     ctx.p.setPen(c);
-    for (const oLinePath& p : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const SectorItem& p = list[i];
         if (!p.LVIS)
             continue;
         const QPointF a = ctx.start(p), b = ctx.end(p);
+        const SectorItemExtra& x = list.extra(i);
         if (ctx.labelMayShow(a))
-            ctx.texts.draw(ctx.p, a, p.RWID1, ctx.navFont);
+            ctx.texts.draw(ctx.p, a, x.RWID1, ctx.navFont);
         if (ctx.labelMayShow(b))
-            ctx.texts.draw(ctx.p, b, p.RWID2, ctx.navFont);
+            ctx.texts.draw(ctx.p, b, x.RWID2, ctx.navFont);
     }
 }
 

@@ -55,6 +55,8 @@ struct PaintContext {
     QPointF screen(double u, double v) const { return view.toScreen(u, v); }
     QPointF start(const oLinePath& p) const { return view.toScreen(p.FRX, p.FRY); }
     QPointF end(const oLinePath& p) const { return view.toScreen(p.TOX, p.TOY); }
+    QPointF start(const SectorItem& p) const { return view.toScreen(p.FRX, p.FRY); }
+    QPointF end(const SectorItem& p) const { return view.toScreen(p.TOX, p.TOY); }
     // Whether a label whose top-left corner is at pt can reach into the view.
     bool labelMayShow(const QPointF& pt) const;
     // Whether a point symbol at pt reaches into the view.

@@ -95,7 +95,7 @@ void paintPolygons(PaintContext& ctx)
         QRectF bounds;
         bool first = true;
         bool outside = false;
-        for (const oLinePath& v : poly.LFILLC) {
+        for (const SectorItem& v : poly.LFILLC) {
             const QPointF pt = ctx.start(v);
             if (!std::isfinite(pt.x()) || !std::isfinite(pt.y()))
                 continue;
