@@ -7,6 +7,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+#include "app/clocktick.h"
+#include "app/deploysettings.h"
+#include "app/prog.h"
+#include "comms/sndfl.h"
+
 namespace kelm {
 
 class Client : public QObject {
@@ -19,8 +26,34 @@ public:
     // this; the main window shows it (title "INFO" or "ERROR" by convention).
     void FSHOWMESSAGE(const QString& message, const QString& title);
 
+    // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
+    oProg RKELCPR;          // program folder and data folders
+    DeploySettings RDEPLOY; // network servers, web hosts, voice domain
+    oSndFl RCSND;           // sound file set
+    bool LCONNECTED = false; // a connection to the network server is up (network session)
+    bool LREADMETAR = false; // a METAR download is running (weather)
+    bool LPAINT = false;     // the radar picture is out of date
+    bool LERRMSG = false;    // CERRMSG waits to be shown by the clock tick
+    QString CERRMSG;
+    bool LUPDPROG = false;      // the update check found a newer version
+    bool LUPDDONE = false;      // the update was installed
+    bool LUPDATINGPROG = false; // the update download runs
+    QString CVERUP;             // published version
+    QString CVERNOW;            // running version
+    // Filled by the parts that own the data; unset means "nothing there yet".
+    std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
+    std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
+
 signals:
     void messageRequested(const QString& message, const QString& title);
+
+    // Application shell: steps of start-up, clock and shutdown that other parts carry out.
+    void defaultsRequested();        // first show: apply the built-in defaults
+    void metarDownloadRequested();   // first show and every tmrMetar tick
+    void sectorChooserRequested();   // delayed start-up without "last.ini"
+    void startedUp();                // delayed start-up done: reference downloads, update check
+    void updateDownloadRequested();  // clock tick found LUPDPROG
+    void disconnectRequested();      // closing while connected, confirmed
 };
 
 } // namespace kelm
