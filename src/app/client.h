@@ -13,6 +13,8 @@
 #include "app/deploysettings.h"
 #include "app/prog.h"
 #include "comms/sndfl.h"
+#include "radar/mousemove.h"
+#include "radar/viewtransform.h"
 
 namespace kelm {
 
@@ -43,6 +45,17 @@ public:
     // Filled by the parts that own the data; unset means "nothing there yet".
     std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
     std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
+
+    // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
+    // state and the zoom square being dragged ---
+    ViewTransform RVIEW;
+    oMouseMove RMOUSEMOVE;
+    oLinePath RZOOMSQR;
+    // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
+    void requestRadarRepaint();
+
+signals:
+    void radarRepaintRequested();
 
 signals:
     void messageRequested(const QString& message, const QString& title);

@@ -14,6 +14,7 @@ namespace kelm {
 
 class FrameState;
 class MinimBar;
+class RadarView;
 class ResizeGrip;
 class Shutdown;
 class TfShowInfo;
@@ -43,6 +44,7 @@ public:
     void setMenuBar(QWidget* bar);   // pnlMenu
     void setMapView(QWidget* view);  // pnlMap
     QWidget* mapArea() const { return pnlMap_; }
+    RadarView* radarView() const { return radarView_; } // mpBGeo
 
     void setCaption(const QString& caption); // PSETCAPTION writes here
 
@@ -81,6 +83,7 @@ private:
     ResizeGrip* pnlBOTTOM2_ = nullptr;
     MinimBar* pnlMinim_ = nullptr;
     FrameState* frame_ = nullptr;
+    RadarView* radarView_ = nullptr;
     WindowDragger* dragger_ = nullptr;
 
     TfWait* fWait_ = nullptr;
