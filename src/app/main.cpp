@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "app/ui/tfh.h"
+#include "radar/ui/radarview.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
 
     kelm::TfH mainWindow;
+    kelm::RadarView::install(mainWindow);
     mainWindow.show();
     return app.exec();
 }

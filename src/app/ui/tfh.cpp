@@ -21,7 +21,6 @@
 #include "app/ui/titlebar.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "radar/ui/radarview.h"
 
 namespace kelm {
 
@@ -84,7 +83,6 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     client_.CVERNOW = QStringLiteral(KELM_VERSION);
 
     buildFrame();
-    radarView_ = RadarView::install(*this);
 
     fWait_ = new TfWait(this);
     fShowInfo_ = new TfShowInfo(this);

@@ -14,7 +14,6 @@ namespace kelm {
 
 class FrameState;
 class MinimBar;
-class RadarView;
 class ResizeGrip;
 class Shutdown;
 class TfShowInfo;
@@ -44,7 +43,6 @@ public:
     void setMenuBar(QWidget* bar);   // pnlMenu
     void setMapView(QWidget* view);  // pnlMap
     QWidget* mapArea() const { return pnlMap_; }
-    RadarView* radarView() const { return radarView_; } // mpBGeo
 
     void setCaption(const QString& caption); // PSETCAPTION writes here
 
@@ -83,7 +81,6 @@ private:
     ResizeGrip* pnlBOTTOM2_ = nullptr;
     MinimBar* pnlMinim_ = nullptr;
     FrameState* frame_ = nullptr;
-    RadarView* radarView_ = nullptr;
     WindowDragger* dragger_ = nullptr;
 
     TfWait* fWait_ = nullptr;
