@@ -1,10 +1,16 @@
 #include "app/client.h"
 
+#include "profile/passwordstore.h"
+#include "profile/profileops.h"
+
 namespace kelm {
 
 Client::Client(QObject* parent)
     : QObject(parent)
 {
+    // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
+    loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
+    connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
 }
 
 Client::~Client() = default;
@@ -12,6 +18,41 @@ Client::~Client() = default;
 void Client::FSHOWMESSAGE(const QString& message, const QString& title)
 {
     emit messageRequested(message, title);
+}
+
+PasswordStore& Client::passwordStore()
+{
+    if (!passwordStore_)
+        passwordStore_ = std::make_unique<KeychainPasswordStore>();
+    return *passwordStore_;
+}
+
+void Client::setPasswordStore(std::unique_ptr<PasswordStore> store)
+{
+    passwordStore_ = std::move(store);
+}
+
+void Client::reportNoKeychain()
+{
+    if (noKeychainReported_)
+        return;
+    noKeychainReported_ = true;
+    FSHOWMESSAGE(QStringLiteral("No keychain service runs on this desktop, so the password cannot be "
+                                "remembered. It is kept until the program closes; type it again "
+                                "at the next start."),
+                 QStringLiteral("INFO"));
+}
+
+void Client::notifyColorSchemeChanged()
+{
+    ++colorGeneration_;
+    emit colorSchemeChanged(colorGeneration_);
+}
+
+void Client::notifyPreferencesChanged()
+{
+    ++prefsGeneration_;
+    emit preferencesChanged();
 }
 
 } // namespace kelm

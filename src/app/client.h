@@ -4,6 +4,8 @@
 // The main window owns one Client; tool windows get a reference to it.
 //
 // Subsystems add their state here in a block of their own.
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
@@ -13,10 +15,17 @@
 #include "app/deploysettings.h"
 #include "app/prog.h"
 #include "comms/sndfl.h"
+#include "profile/colorscheme.h"
+#include "profile/kelcfiles.h"
+#include "profile/preferences.h"
+#include "profile/proffile.h"
+#include "profile/profilelinks.h"
 #include "radar/mousemove.h"
 #include "radar/viewtransform.h"
 
 namespace kelm {
+
+class PasswordStore;
 
 class Client : public QObject {
     Q_OBJECT
@@ -46,6 +55,26 @@ public:
     std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
     std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
 
+    // ---- Profile, preferences, colour scheme (src/profile) ----
+    oProfFile RCPROF;       // the current profile
+    oKELCFiles RCFILES;     // the sector and colour files loaded now
+    oPreferences RCPREF;    // display and behaviour preferences
+    oColorScheme RCCOLSCH;  // the colours of the picture
+    ProfileLinks profileLinks; // how a loaded profile reaches the sector and the comm box
+
+    // The keychain for remembered passwords (the desktop's by default; tests put in a fake).
+    PasswordStore& passwordStore();
+    void setPasswordStore(std::unique_ptr<PasswordStore> store);
+    // Tells the user, once per run, that passwords cannot be remembered on this desktop.
+    void reportNoKeychain();
+
+    // Painters cache by these: they change whenever the colours or the preferences change.
+    quint64 colorSchemeGeneration() const { return colorGeneration_; }
+    quint64 preferencesGeneration() const { return prefsGeneration_; }
+    void notifyColorSchemeChanged();
+    void notifyPreferencesChanged();
+    // ---- end profile ----
+
     // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
     // state and the zoom square being dragged ---
     ViewTransform RVIEW;
@@ -67,6 +96,26 @@ signals:
     void startedUp();                // delayed start-up done: reference downloads, update check
     void updateDownloadRequested();  // clock tick found LUPDPROG
     void disconnectRequested();      // closing while connected, confirmed
+
+    // ---- Profile signals ----
+    // A preference changed (settings screen, toggle bar, profile load): redraw what depends on it.
+    void preferencesChanged();
+    // RCCOLSCH changed: repaint with the new colours.
+    void colorSchemeChanged(quint64 generation);
+    // A profile was loaded: windows take their places, visibility and alpha from RCPREF.
+    void profileLoaded(const QString& path);
+    // A profile is about to be written: windows store their places into RCPREF now.
+    void profileAboutToBeSaved();
+    // The PROFILE menu's OPEN: show the profile chooser.
+    void profileChooserRequested();
+    // A profile is picked in the chooser: the inset windows close first.
+    void insetsCloseRequested();
+
+private:
+    std::unique_ptr<PasswordStore> passwordStore_;
+    quint64 colorGeneration_ = 1;
+    quint64 prefsGeneration_ = 1;
+    bool noKeychainReported_ = false;
 };
 
 } // namespace kelm
