@@ -11,6 +11,8 @@ Client::Client(QObject* parent)
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
     connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
+    connect(&sectorLoader_, &SectorLoader::failed, this,
+            [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 }
 
 Client::~Client() = default;
@@ -53,6 +55,12 @@ void Client::notifyPreferencesChanged()
 {
     ++prefsGeneration_;
     emit preferencesChanged();
+}
+
+void Client::PLDSSECDWNLD(const QString& text)
+{
+    kelm::PLDSSECDWNLD(ASECDWNLD, text);
+    emit sectorDownloadsChanged();
 }
 
 } // namespace kelm

@@ -6,6 +6,7 @@
 // Subsystems add their state here in a block of their own.
 #include <memory>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,11 @@
 #include "profile/profilelinks.h"
 #include "radar/mousemove.h"
 #include "radar/viewtransform.h"
+#include "sector/atcfreq.h"
+#include "sector/prefix.h"
+#include "sector/sector.h"
+#include "sector/sectorfilesdownload.h"
+#include "sector/sectorloader.h"
 
 namespace kelm {
 
@@ -75,6 +81,19 @@ public:
     void notifyPreferencesChanged();
     // ---- end profile ----
 
+    // --- Sector data -------------------------------------------------------------------
+    // The loaded sector, replaced in one step by each publication of the loader.
+    oSector RSECTOR;
+    // Position frequencies of the sector's "[ATC]" section.
+    QList<oATCFreq> AATCFREQ;
+    // Airline list and downloadable sector packages, filled once per run.
+    QList<oPrefix> APREFIX;
+    QList<oSectorFilesDownload> ASECDWNLD;
+    // Loads and re-parses RSECTOR; its failures go to the information box.
+    SectorLoader& sectorLoader() { return sectorLoader_; }
+    // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
+    void PLDSSECDWNLD(const QString& text);
+
     // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
     // state and the zoom square being dragged ---
     ViewTransform RVIEW;
@@ -111,11 +130,15 @@ signals:
     // A profile is picked in the chooser: the inset windows close first.
     void insetsCloseRequested();
 
+    // ASECDWNLD changed.
+    void sectorDownloadsChanged();
+
 private:
     std::unique_ptr<PasswordStore> passwordStore_;
     quint64 colorGeneration_ = 1;
     quint64 prefsGeneration_ = 1;
     bool noKeychainReported_ = false;
+    SectorLoader sectorLoader_{RSECTOR, AATCFREQ};
 };
 
 } // namespace kelm

@@ -141,13 +141,13 @@ void LinePathArray::append(SectorItem item, const SectorItemExtra& extra, const 
     }
     const bool turned = frv && tov
         && (frv->LAT != item.FRLAT || frv->LON != item.FRLON || tov->LAT != item.TOLAT || tov->LON != item.TOLON);
-    if (turned && rotated_.isEmpty()) {
+    if (turned && rotated_.size() < items_.size() + 1) {
         // The first turned item: every earlier one is its own display position.
         rotated_.reserve(items_.capacity());
-        for (const SectorItem& it : std::as_const(items_))
-            rotated_.append({it.FRLAT, it.FRLON, it.TOLAT, it.TOLON});
+        for (qsizetype i = rotated_.size(); i < items_.size(); ++i)
+            rotated_.append({items_[i].FRLAT, items_[i].FRLON, items_[i].TOLAT, items_[i].TOLON});
     }
-    if (!rotated_.isEmpty()) {
+    if (turned || !rotated_.isEmpty()) {
         if (frv && tov)
             rotated_.append({frv->LAT, frv->LON, tov->LAT, tov->LON});
         else
@@ -163,16 +163,17 @@ void LinePathArray::append(LinePathArray&& other)
         return;
     }
     const qint32 extraBase = qint32(extras_.size());
-    if (!other.rotated_.isEmpty() && rotated_.isEmpty()) {
-        for (const SectorItem& it : std::as_const(items_))
-            rotated_.append({it.FRLAT, it.FRLON, it.TOLAT, it.TOLON});
+    if (!other.rotated_.isEmpty() && rotated_.size() < items_.size()) {
+        for (qsizetype i = rotated_.size(); i < items_.size(); ++i)
+            rotated_.append({items_[i].FRLAT, items_[i].FRLON, items_[i].TOLAT, items_[i].TOLON});
     }
+    const bool keepRotated = !rotated_.isEmpty() || !other.rotated_.isEmpty();
     items_.reserve(items_.size() + other.items_.size());
     for (qsizetype i = 0; i < other.items_.size(); ++i) {
         SectorItem& it = other.items_[i];
         if (it.extra >= 0)
             it.extra += extraBase;
-        if (!rotated_.isEmpty()) {
+        if (keepRotated) {
             if (!other.rotated_.isEmpty())
                 rotated_.append(other.rotated_[i]);
             else
