@@ -65,7 +65,8 @@ MapScene RadarPaintWidget::scene() const
 void RadarPaintWidget::paintPicture(QPainter& p)
 {
     const MapScene s = scene();
-    if (!s.colors || !s.sector || !view_->isValid()) {
+    // Before the first sector there is nothing but the background.
+    if (!s.colors || !hasSector() || !view_->isValid()) {
         p.fillRect(rect(), s.colors ? toQColor(s.colors->CL_BACK) : QColor(Qt::black));
         return;
     }

@@ -25,10 +25,50 @@ RadarView::RadarView(Client& client, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
-    connect(&client, &Client::radarRepaintRequested, this, qOverload<>(&QWidget::update));
     connect(this, &RadarPaintWidget::viewResized, this, [this] {
         PSETCAPTION();
         client_.LPAINT = true;
+    });
+    bindClient();
+}
+
+void RadarView::bindClient()
+{
+    Client& c = client_;
+    RadarSource src;
+    src.sector = &c.RSECTOR;
+    src.prefs = &c.RCPREF;
+    src.colors = &c.RCCOLSCH;
+    src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
+    src.connected = [&c] { return c.LCONNECTED; };
+    setSource(src);
+    auto repaint = [this] { update(); };
+    connect(&c, &Client::radarRepaintRequested, this, repaint);
+    connect(&c, &Client::preferencesChanged, this, repaint);
+    connect(&c, &Client::colorSchemeChanged, this, repaint);
+    // A new sector file shows the profile's home view when it is the profile's sector, else the
+    // sector centre at zoom 1; a re-parse (rotation) keeps the view.
+    connect(&c.sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
+        if (reading)
+            newSectorView_ = true;
+    });
+    connect(&c.sectorLoader(), &SectorLoader::stagePublished, this, [this] {
+        if (newSectorView_) {
+            newSectorView_ = false;
+            const oPreferences& p = client_.RCPREF;
+            if (!client_.RSECTOR.CFILE.isEmpty() && client_.RSECTOR.CFILE == client_.RCPROF.RFL.CSECTOR)
+                view().setView(p.SCMAIN.XLEFT, p.SCMAIN.XTOP, p.SCMAIN.NZM);
+            else
+                view().setView(0, 0, 1);
+            PSETCAPTION();
+        }
+        changed();
+    });
+    // Saving the profile keeps the current view as the home view.
+    connect(&c, &Client::profileAboutToBeSaved, this, [this] {
+        client_.RCPREF.SCMAIN.XLEFT = view().L;
+        client_.RCPREF.SCMAIN.XTOP = view().T;
+        client_.RCPREF.SCMAIN.NZM = view().Z;
     });
 }
 

@@ -60,6 +60,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Shows the client's sector, preferences and colours and follows their changes.
+    void bindClient();
     MapFrame mapFrame() const;
     void changed(); // LPAINT and a repaint
 
@@ -67,6 +69,7 @@ private:
     QString caption_;
     QString version_;
     int wheelRest_ = 0; // wheel angle not yet turned into steps (fine-grained wheels)
+    bool newSectorView_ = false; // a sector file is being read: its first stage sets the view
 };
 
 } // namespace kelm
