@@ -190,9 +190,12 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
         if (!labels && zoomRange) {
             oLinePath& sq = client_.RZOOMSQR;
             if (!sq.LVIS) {
-                sq.FRGEO = m.RGEO;
-                sq.FRX = m.NPOS.FRX;
-                sq.FRY = m.NPOS.FRY;
+                // The square starts where the button went down.
+                oMouseMove start;
+                mouseReadout(start, view(), {m.X, m.Y}, mapFrame(), source().sector->NVAR);
+                sq.FRGEO = start.RGEO;
+                sq.FRX = start.NPOS.FRX;
+                sq.FRY = start.NPOS.FRY;
                 sq.LVIS = true;
             }
             sq.TOGEO = m.RGEO;
