@@ -1,10 +1,19 @@
 #include "radar/layergeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geo/geodesy.h"
 
 namespace kelm {
+
+namespace {
+// Layers with at least this many segments get a grid; 128 x 128 cells; a segment over more
+// than 64 cells is tested on every paint instead.
+constexpr size_t kGridFromSegments = 20000;
+constexpr int kGridCells = 128;
+constexpr int kWideCells = 64;
+} // namespace
 
 const PackedLayer& GeometryCache::layer(const LinePathArray& list, quint64 generation)
 {
@@ -42,7 +51,95 @@ const PackedLayer& GeometryCache::layer(const LinePathArray& list, quint64 gener
         }
         e.packed.segments.push_back(s);
     }
+    e.packed.grid = SegmentGrid();
+    if (e.packed.segments.size() >= kGridFromSegments)
+        e.packed.grid.build(e.packed.segments);
     return e.packed;
+}
+
+void SegmentGrid::build(const std::vector<PackedSegment>& segs)
+{
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    auto finiteSeg = [](const PackedSegment& s) {
+        return std::isfinite(s.fx) && std::isfinite(s.fy) && std::isfinite(s.tx) && std::isfinite(s.ty)
+            && std::abs(s.fx) < 1e9 && std::abs(s.fy) < 1e9 && std::abs(s.tx) < 1e9 && std::abs(s.ty) < 1e9;
+    };
+    for (const PackedSegment& s : segs) {
+        if (!finiteSeg(s))
+            continue;
+        minX = std::min({minX, s.fx, s.tx});
+        maxX = std::max({maxX, s.fx, s.tx});
+        minY = std::min({minY, s.fy, s.ty});
+        maxY = std::max({maxY, s.fy, s.ty});
+    }
+    if (!(minX <= maxX && minY <= maxY))
+        return;
+    nx_ = ny_ = kGridCells;
+    x0_ = minX;
+    y0_ = minY;
+    cw_ = std::max((maxX - minX) / nx_, 1e-9);
+    ch_ = std::max((maxY - minY) / ny_, 1e-9);
+    auto cellRange = [&](const PackedSegment& s, int& cx0, int& cy0, int& cx1, int& cy1) {
+        cx0 = std::clamp(int((std::min(s.fx, s.tx) - x0_) / cw_), 0, nx_ - 1);
+        cx1 = std::clamp(int((std::max(s.fx, s.tx) - x0_) / cw_), 0, nx_ - 1);
+        cy0 = std::clamp(int((std::min(s.fy, s.ty) - y0_) / ch_), 0, ny_ - 1);
+        cy1 = std::clamp(int((std::max(s.fy, s.ty) - y0_) / ch_), 0, ny_ - 1);
+    };
+    std::vector<quint32> count(size_t(nx_) * size_t(ny_) + 1, 0);
+    wide_.clear();
+    for (size_t i = 0; i < segs.size(); ++i) {
+        int cx0, cy0, cx1, cy1;
+        if (!finiteSeg(segs[i])) {
+            wide_.push_back(quint32(i));
+            continue;
+        }
+        cellRange(segs[i], cx0, cy0, cx1, cy1);
+        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kWideCells) {
+            wide_.push_back(quint32(i));
+            continue;
+        }
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x)
+                ++count[size_t(y) * size_t(nx_) + size_t(x) + 1];
+    }
+    for (size_t c = 1; c < count.size(); ++c)
+        count[c] += count[c - 1];
+    cellStart_ = count;
+    items_.assign(cellStart_.back(), 0);
+    std::vector<quint32> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < segs.size(); ++i) {
+        if (!finiteSeg(segs[i]))
+            continue;
+        int cx0, cy0, cx1, cy1;
+        cellRange(segs[i], cx0, cy0, cx1, cy1);
+        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kWideCells)
+            continue;
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x)
+                items_[fill[size_t(y) * size_t(nx_) + size_t(x)]++] = quint32(i);
+    }
+    marks_.assign((segs.size() + 63) / 64, 0);
+}
+
+bool SegmentGrid::mark(const QRectF& box) const
+{
+    const int cx0 = std::clamp(int(std::floor((box.left() - x0_) / cw_)), 0, nx_ - 1);
+    const int cx1 = std::clamp(int(std::floor((box.right() - x0_) / cw_)), 0, nx_ - 1);
+    const int cy0 = std::clamp(int(std::floor((box.top() - y0_) / ch_)), 0, ny_ - 1);
+    const int cy1 = std::clamp(int(std::floor((box.bottom() - y0_) / ch_)), 0, ny_ - 1);
+    if (!(std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top()) && std::isfinite(box.bottom())))
+        return false;
+    // Most of the grid in view: walk everything instead.
+    if (double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1) > 0.4 * nx_ * ny_)
+        return false;
+    for (int y = cy0; y <= cy1; ++y) {
+        const size_t row = size_t(y) * size_t(nx_);
+        for (quint32 k = cellStart_[row + size_t(cx0)]; k < cellStart_[row + size_t(cx1) + 1]; ++k)
+            marks_[items_[k] >> 6] |= quint64(1) << (items_[k] & 63);
+    }
+    for (quint32 i : wide_)
+        marks_[i >> 6] |= quint64(1) << (i & 63);
+    return true;
 }
 
 int rangeRingCount(int rangeNm, int spacingNm)

@@ -5,6 +5,7 @@
 // the range rings once per change of their inputs.
 #include <QHash>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -25,10 +26,53 @@ struct PackedSegment {
     bool vis;              // LVIS
 };
 
+// A bucket grid over a large layer: which segments may meet a box, so a view of a small part of
+// a big sector visits only the segments there (in their list order).
+class SegmentGrid {
+public:
+    void build(const std::vector<PackedSegment>& segments);
+    bool empty() const { return cellStart_.empty(); }
+    // Calls visit(i) for every segment i whose box may meet `box`, in increasing order (each
+    // once). Returns false, visiting nothing, when the box covers most of the grid: a plain
+    // walk is then cheaper.
+    template <class Visit>
+    bool forEachNear(const QRectF& box, Visit visit) const;
+
+private:
+    bool mark(const QRectF& box) const;
+
+    double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
+    int nx_ = 0, ny_ = 0;
+    std::vector<quint32> cellStart_; // nx * ny + 1 offsets into items_
+    std::vector<quint32> items_;
+    std::vector<quint32> wide_;      // segments over many cells (or without finite ends)
+    mutable std::vector<quint64> marks_;
+};
+
 struct PackedLayer {
     std::vector<PackedSegment> segments;
     QStringList icaoNames; // the interned RWICAO texts, by id
+    SegmentGrid grid;      // built for large layers only
 };
+
+template <class Visit>
+bool SegmentGrid::forEachNear(const QRectF& box, Visit visit) const
+{
+    if (empty() || !mark(box))
+        return false;
+    for (size_t w = 0; w < marks_.size(); ++w) {
+        quint64 bits = marks_[w];
+        if (!bits)
+            continue;
+        marks_[w] = 0;
+        while (bits) {
+            const int b = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            visit(qsizetype(w * 64 + size_t(b)));
+        }
+    }
+    return true;
+}
 
 // Packed copies of the sector's lists, rebuilt when a list changes (another load or stage).
 class GeometryCache {

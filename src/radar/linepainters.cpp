@@ -15,10 +15,16 @@ void paintLines(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
     LineBatch batch(ctx.box);
     ColorValue current = colour;
     ctx.p.setPen(linePen(current));
-    for (const PackedSegment& s : layer.segments) {
+    qsizetype previous = -2;
+    auto visit = [&](qsizetype i) {
+        const PackedSegment& s = layer.segments[size_t(i)];
+        // Chains run through consecutive elements only.
+        if (i != previous + 1)
+            batch.breakChain();
+        previous = i;
         if (!s.vis || !segmentBoxMeets(s.fx, s.fy, s.tx, s.ty, ctx.mapBox)) {
             batch.breakChain();
-            continue;
+            return;
         }
         const ColorValue c = (ownColours && s.colour != kNoOwnColour) ? s.colour : colour;
         if (c != current) {
@@ -27,8 +33,13 @@ void paintLines(PaintContext& ctx, const LinePathArray& list, ColorValue colour,
             ctx.p.setPen(linePen(current));
         }
         if (current == kClNone)
-            continue;
+            return;
         batch.add(ctx.screen(s.fx, s.fy), ctx.screen(s.tx, s.ty));
+    };
+    // A large layer seen in part visits only the segments near the view.
+    if (!layer.grid.forEachNear(ctx.mapBox, visit)) {
+        for (qsizetype i = 0; i < qsizetype(layer.segments.size()); ++i)
+            visit(i);
     }
     batch.flush(ctx.p);
 }

@@ -8,6 +8,7 @@
 #include "radar/linebatch.h"
 #include "radar/maplayers.h"
 #include "radar/mappainters.h"
+#include "radar/segmentclip.h"
 
 using namespace kelm;
 using namespace kelm::test;
@@ -442,4 +443,37 @@ TEST(MapRenderer, ManySegments)
         f.view.Z = z;
         EXPECT_FALSE(f.render().isNull());
     }
+}
+
+// The grid of a large layer visits, in list order, at least every segment that meets the box.
+TEST(SegmentGrid, VisitsEverySegmentNearTheBoxInOrder)
+{
+    std::vector<PackedSegment> segs;
+    QRandomGenerator rnd(5);
+    for (int i = 0; i < 30000; ++i) {
+        const double x = rnd.bounded(8000.0), y = rnd.bounded(8000.0);
+        const double len = i % 1000 == 0 ? 6000.0 : 20.0; // a few long ones
+        segs.push_back({x, y, x + rnd.bounded(2 * len) - len, y + rnd.bounded(2 * len) - len, 0, 0, -1, true});
+    }
+    segs.push_back({NAN, 0, 1, 1, 0, 0, -1, true});
+    SegmentGrid grid;
+    grid.build(segs);
+    for (int k = 0; k < 20; ++k) {
+        const QRectF box(rnd.bounded(7000.0), rnd.bounded(7000.0), 50 + rnd.bounded(900.0), 50 + rnd.bounded(600.0));
+        std::vector<qsizetype> seen;
+        ASSERT_TRUE(grid.forEachNear(box, [&](qsizetype i) { seen.push_back(i); }));
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+        std::vector<char> visited(segs.size(), 0);
+        for (qsizetype i : seen)
+            visited[size_t(i)] = 1;
+        for (size_t i = 0; i < segs.size(); ++i) {
+            const PackedSegment& s = segs[i];
+            if (segmentBoxMeets(s.fx, s.fy, s.tx, s.ty, box))
+                ASSERT_TRUE(visited[i]) << "segment " << i;
+        }
+        EXPECT_LT(seen.size(), segs.size() / 4);
+    }
+    // A box over most of the map: a plain walk is cheaper, the grid declines.
+    EXPECT_FALSE(grid.forEachNear(QRectF(0, 0, 8000, 8000), [](qsizetype) {}));
 }
