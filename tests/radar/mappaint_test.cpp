@@ -469,11 +469,12 @@ TEST(SegmentGrid, VisitsEverySegmentNearTheBoxInOrder)
             visited[size_t(i)] = 1;
         for (size_t i = 0; i < segs.size(); ++i) {
             const PackedSegment& s = segs[i];
-            if (segmentBoxMeets(s.fx, s.fy, s.tx, s.ty, box))
+            if (segmentBoxMeets(s.fx, s.fy, s.tx, s.ty, box)) {
                 ASSERT_TRUE(visited[i]) << "segment " << i;
+            }
         }
         EXPECT_LT(seen.size(), segs.size() / 4);
     }
     // A box over most of the map: a plain walk is cheaper, the grid declines.
-    EXPECT_FALSE(grid.forEachNear(QRectF(0, 0, 8000, 8000), [](qsizetype) {}));
+    EXPECT_FALSE(grid.forEachNear(QRectF(-1e5, -1e5, 2e5, 2e5), [](qsizetype) {}));
 }
