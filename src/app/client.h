@@ -22,6 +22,8 @@
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
 #include "traffic/traffichub.h"
+#include "radar/mousemove.h"
+#include "radar/viewtransform.h"
 #include "sector/atcfreq.h"
 #include "sector/prefix.h"
 #include "sector/sector.h"
@@ -86,7 +88,6 @@ public:
     void notifyPreferencesChanged();
     // ---- end profile ----
 
-
     // --- Sector data -------------------------------------------------------------------
     // The loaded sector, replaced in one step by each publication of the loader.
     oSector RSECTOR;
@@ -105,6 +106,16 @@ public:
     // handlers sit on net.PANTCPDATA. Set traffic.env.RSECTOR when a sector is published.
     TrafficHub traffic;
     // ---- end traffic ----
+    // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
+    // state and the zoom square being dragged ---
+    ViewTransform RVIEW;
+    oMouseMove RMOUSEMOVE;
+    oLinePath RZOOMSQR;
+    // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
+    void requestRadarRepaint();
+
+signals:
+    void radarRepaintRequested();
 
 signals:
     void messageRequested(const QString& message, const QString& title);

@@ -5,6 +5,7 @@
 
 #include "app/ui/tfh.h"
 #include "app/vectorstate.h"
+#include "radar/ui/radarview.h"
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
 
     kelm::TfH mainWindow;
+    kelm::RadarView::install(mainWindow);
     mainWindow.show();
     return app.exec();
 }
