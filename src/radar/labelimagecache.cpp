@@ -4,32 +4,24 @@ namespace kelm {
 
 void LabelImageCache::beginPaint()
 {
-    previous_ = std::move(current_);
-    current_.clear();
+    ++paint_;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->used + 1 < paint_ ? entries_.erase(it) : std::next(it);
 }
 
 const LabelImageCache::Entry* LabelImageCache::find(const QString& key)
 {
-    auto it = current_.constFind(key);
-    if (it != current_.cend())
-        return &*it;
-    auto old = previous_.find(key);
-    if (old == previous_.end())
+    auto it = entries_.find(key);
+    if (it == entries_.end())
         return nullptr;
-    auto moved = current_.insert(key, std::move(*old));
-    previous_.erase(old);
-    return &*moved;
+    it->used = paint_;
+    return &*it;
 }
 
 const LabelImageCache::Entry& LabelImageCache::insert(const QString& key, Entry entry)
 {
-    return *current_.insert(key, std::move(entry));
-}
-
-void LabelImageCache::clear()
-{
-    current_.clear();
-    previous_.clear();
+    entry.used = paint_;
+    return *entries_.insert(key, std::move(entry));
 }
 
 } // namespace kelm

@@ -38,9 +38,30 @@ struct TrafficPainter::LabelLine {
     bool callsign = false;   // line 0: its width closes the label's hit box
 };
 
+// A target's picture: its symbol, its label and the leader line between them, drawn as one.
 struct TrafficPainter::Label {
     std::vector<LabelLine> lines;
-    std::vector<double> widths; // filled when drawn
+    double radius = 4;          // symbol
+    int rings = 0;
+    QColor symbolLine, symbolFill;
+    bool leader = true;         // leader line
+    int leaderMode = 0;         // 0 to the corner, 1 right of the first word, 2 below the last line
+    QString firstWord;
+    double lastY = 0;
+    bool lastNonEmpty = false;
+    QColor leaderColor;
+    // Filled when drawn.
+    std::vector<double> widths;
+    double firstWordWidth = 0;
+
+    QPointF leaderEnd(double lineH) const
+    {
+        if (leaderMode == 1)
+            return { firstWordWidth, 0 };
+        if (leaderMode == 2)
+            return { 0, lastY + (lastNonEmpty ? lineH : 0.0) };
+        return { 0, 0 };
+    }
 };
 
 struct TrafficPainter::Colours {
@@ -53,6 +74,8 @@ struct TrafficPainter::Colours {
 namespace {
 
 constexpr int kSlotAlt = 1, kSlotSpd = 2, kSlotWp = 3;
+// A label reaches at most this far from its corner (a few lines of text).
+constexpr double kOffViewPx = 400.0;
 const QColor kRed(255, 0, 0);
 const QColor kHover(82, 82, 82);
 
@@ -113,7 +136,9 @@ void TrafficPainter::paint(QPainter& p, const ViewTransform& view, TrafficTable&
     // The selected aircraft is drawn last, on top of the others.
     table.moveSelectedLast();
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // One-pixel lines and dots look the same without antialiasing and cost a third; circles are
+    // drawn antialiased once into images.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (qsizetype i = 0; i < table.size(); ++i) {
         oTraffic& t = table[i];
         t.LPAINTED = false;
@@ -250,20 +275,29 @@ void TrafficPainter::paintRoute(QPainter& p, const oTraffic& t, bool withTimes, 
     }
 }
 
-void TrafficPainter::drawLabel(QPainter& p, const QPointF& corner, const Label& label)
+void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& corner, Label& label)
 {
-    auto& widths = const_cast<Label&>(label).widths;
-    auto drawInto = [&](QPainter& q, const QPointF& at, const std::vector<double>& w) {
+    // Draws the picture with the target at `target` and the label's corner at `labelAt`.
+    auto render = [&](QPainter& q, const QPointF& target, const QPointF& labelAt) {
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setPen(QPen(label.symbolLine, 1));
+        q.setBrush(label.symbolFill);
+        q.drawEllipse(target, label.radius, label.radius);
+        q.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= label.rings; ++i)
+            q.drawEllipse(target, 2.0 + 4 * i, 2.0 + 4 * i);
+        q.setRenderHint(QPainter::Antialiasing, false);
         q.setFont(font_);
         for (std::size_t i = 0; i < label.lines.size(); ++i) {
             const LabelLine& l = label.lines[i];
-            const QRectF r(at.x(), at.y() + l.y, w[i], lineH_);
-            if (l.box && w[i] > 0) {
-                q.setPen(QPen(l.boxColor, 1));
+            const double w = label.widths[i];
+            const QRectF r(labelAt.x(), labelAt.y() + l.y, w, lineH_);
+            if (l.box && w > 0) {
+                q.setPen(QPen(l.boxColor, 0));
                 q.setBrush(l.boxSolid ? QBrush(l.boxColor) : QBrush(Qt::NoBrush));
                 q.drawRect(r);
             }
-            if (l.hover && w[i] > 0) {
+            if (l.hover && w > 0) {
                 q.setPen(Qt::NoPen);
                 q.setBrush(kHover);
                 q.drawRect(r);
@@ -273,67 +307,85 @@ void TrafficPainter::drawLabel(QPainter& p, const QPointF& corner, const Label& 
                 q.drawText(QPointF(r.left(), r.top() + ascent_), l.text);
             }
         }
+        if (label.leader) {
+            q.setPen(QPen(label.leaderColor, 0));
+            q.drawLine(target, labelAt + label.leaderEnd(lineH_));
+        }
+    };
+    auto measure = [&] {
+        const QFontMetricsF fm(font_);
+        label.widths.clear();
+        for (const LabelLine& l : label.lines)
+            label.widths.push_back(l.text.isEmpty() ? 0.0 : fm.horizontalAdvance(l.text));
+        label.firstWordWidth = fm.horizontalAdvance(label.firstWord);
     };
 
     if (!state_->cacheLabels) {
-        const QFontMetricsF fm(font_);
-        widths.clear();
-        for (const LabelLine& l : label.lines)
-            widths.push_back(l.text.isEmpty() ? 0.0 : fm.horizontalAdvance(l.text));
-        drawInto(p, corner, widths);
+        measure();
+        p.save();
+        render(p, at, corner);
+        p.restore();
         return;
     }
 
-    // Everything that changes the picture is in the key.
+    // The picture is placed on whole pixels; everything that changes it is in the key.
+    const QPointF pixel(std::round(at.x()), std::round(at.y()));
+    const QPointF rel = corner - at;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     QString key;
-    key.reserve(96);
+    key.reserve(128);
+    LabelImageCache::appendKey(key, quint32(qint32(std::lround(rel.x() * 16))));
+    LabelImageCache::appendKey(key, quint32(qint32(std::lround(rel.y() * 16))));
+    LabelImageCache::appendKey(key, quint32(std::lround(label.radius * 16)) | quint32(label.rings) << 16);
+    LabelImageCache::appendKey(key, label.symbolLine.rgba());
+    LabelImageCache::appendKey(key, label.symbolFill.rgba());
+    LabelImageCache::appendKey(key, label.leader ? label.leaderColor.rgba() : 0u);
+    LabelImageCache::appendKey(key, quint32(label.leaderMode) | quint32(label.leader) << 4);
+    LabelImageCache::appendKey(key, quint32(std::lround(dpr * 100)));
+    key += label.firstWord;
+    key += QChar(0);
     for (const LabelLine& l : label.lines) {
-        key += QString::number(l.y, 'f', 1);
-        key += QChar(1);
+        LabelImageCache::appendKey(key, quint32(qint32(std::lround(l.y * 16))));
+        LabelImageCache::appendKey(key, l.color.rgba());
+        LabelImageCache::appendKey(key, l.box ? l.boxColor.rgba() : 0u);
+        key += QChar(char16_t((l.callsign ? 1 : 0) | (l.box ? 2 : 0) | (l.boxSolid ? 4 : 0) | (l.hover ? 8 : 0)));
         key += l.text;
-        key += QChar(1);
-        key += QString::number(l.color.rgba(), 16);
-        if (l.callsign)
-            key += QChar(6);
-        if (l.box) {
-            key += QChar(2);
-            key += QString::number(l.boxColor.rgba(), 16);
-            key += l.boxSolid ? QChar(3) : QChar(4);
-        }
-        if (l.hover)
-            key += QChar(5);
         key += QChar(0);
     }
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    key += QString::number(dpr);
 
     const LabelImageCache::Entry* e = labels_.find(key);
     if (!e) {
-        const QFontMetricsF fm(font_);
+        measure();
         LabelImageCache::Entry entry;
-        QRectF bounds;
-        for (const LabelLine& l : label.lines) {
-            const double w = l.text.isEmpty() ? 0.0 : fm.horizontalAdvance(l.text);
-            entry.widths.push_back(w);
-            if (w > 0)
-                bounds |= QRectF(0, l.y, w, lineH_);
+        const double outer = (label.rings > 0 ? 2.0 + 4 * label.rings : label.radius) + 1.5;
+        QRectF bounds(-outer, -outer, 2 * outer, 2 * outer);
+        for (std::size_t i = 0; i < label.lines.size(); ++i)
+            if (label.widths[i] > 0 || label.lines[i].box)
+                bounds |= QRectF(rel.x(), rel.y() + label.lines[i].y, std::max(label.widths[i], 1.0), lineH_);
+        if (label.leader) {
+            const QPointF end = rel + label.leaderEnd(lineH_);
+            bounds |= QRectF(QPointF(std::min(0.0, end.x()), std::min(0.0, end.y())),
+                QPointF(std::max(0.0, end.x()), std::max(0.0, end.y())));
         }
         bounds = bounds.adjusted(-2, -2, 2, 2);
-        entry.origin = bounds.topLeft();
-        const QSize px(int(std::ceil(bounds.width() * dpr)), int(std::ceil(bounds.height() * dpr)));
+        entry.origin = QPointF(std::floor(bounds.left()), std::floor(bounds.top()));
+        const QSize px(int(std::ceil((bounds.right() - entry.origin.x()) * dpr)),
+            int(std::ceil((bounds.bottom() - entry.origin.y()) * dpr)));
         entry.image = QImage(px.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         entry.image.setDevicePixelRatio(dpr);
         entry.image.fill(Qt::transparent);
         {
             QPainter q(&entry.image);
-            q.setRenderHint(QPainter::Antialiasing, false);
             q.setRenderHint(QPainter::TextAntialiasing, true);
-            drawInto(q, -entry.origin, entry.widths);
+            render(q, -entry.origin, rel - entry.origin);
         }
+        entry.widths = label.widths;
+        entry.widths.push_back(label.firstWordWidth);
         e = &labels_.insert(key, std::move(entry));
     }
-    widths = e->widths;
-    p.drawImage(QPointF(std::round(corner.x() + e->origin.x()), std::round(corner.y() + e->origin.y())), e->image);
+    label.widths.assign(e->widths.begin(), e->widths.end() - 1);
+    label.firstWordWidth = e->widths.back();
+    p.drawImage(pixel + e->origin, e->image);
 }
 
 void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
@@ -372,22 +424,6 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
     const double x = at.x(), y = at.y();
     t.LPAINTED = true;
 
-    // Target.
-    if (primary) {
-        p.setPen(QPen(c.line, 1));
-        p.setBrush(c.line);
-        p.drawEllipse(at, 4, 4);
-    } else {
-        const double r = view_->Z <= 10 ? 4 : 5;
-        p.setPen(QPen(c.line, 1));
-        p.setBrush(c.back);
-        p.drawEllipse(at, r, r);
-        if (t.NRINGS >= 1) {
-            p.setBrush(Qt::NoBrush);
-            for (int i = 1; i <= std::min(t.NRINGS, 7); ++i)
-                p.drawEllipse(at, 2.0 + 4 * i, 2.0 + 4 * i);
-        }
-    }
     if (t.LRTPTH)
         paintRoute(p, t, !primary, primary);
 
@@ -401,7 +437,9 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
     } else {
         const int dots = std::clamp(prefs.NTRAFHYSDOTS, 0, TrafHistory::kSize);
         if (dots > 0) {
-            QRectF rects[TrafHistory::kSize];
+            // Each dot is the outline of a 1.6-pixel square: two pixels square on screen, filled
+            // as rectangles (the raster engine's quickest shape).
+            QRect dotRects[TrafHistory::kSize];
             int n = 0;
             for (int i = 0; i < dots; ++i) {
                 const oHisPos& h = t.AHIS[i];
@@ -410,17 +448,20 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
                 const QPointF s = view_->toScreen(h.FRX, h.FRY);
                 if (s.x() < -2 || s.y() < -2 || s.x() > 2 * view_->NCX + 2 || s.y() > 2 * view_->NCY + 2)
                     continue;
-                rects[n++] = QRectF(s.x() - 0.8, s.y() - 0.8, 1.6, 1.6);
+                dotRects[n++] = QRect(int(std::floor(s.x() - 0.5)), int(std::floor(s.y() - 0.5)), 2, 2);
             }
             if (n > 0) {
-                p.setPen(QPen(c.tail, 1));
-                p.setBrush(Qt::NoBrush);
-                p.drawRects(rects, n);
+                p.setPen(Qt::NoPen);
+                p.setBrush(c.tail);
+                p.drawRects(dotRects, n);
             }
         }
         if (!ground && prefs.NACSPVCT >= 1 && t.NSPV.LVIS) {
-            p.setPen(QPen(c.tail, 1));
-            p.drawLine(view_->toScreen(t.NSPV.FRX, t.NSPV.FRY), view_->toScreen(t.NSPV.TOX, t.NSPV.TOY));
+            const QPointF a = view_->toScreen(t.NSPV.FRX, t.NSPV.FRY), b = view_->toScreen(t.NSPV.TOX, t.NSPV.TOY);
+            if (std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= 0.5) { // a vector of no length shows nothing
+                p.setPen(QPen(c.tail, 0));
+                p.drawLine(a, b);
+            }
         }
     }
 
@@ -443,6 +484,12 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
         setRect(t.RPOSWP, {});
     }
 
+    // Far off the view nothing of the target or its label can show (history, vector and route
+    // above are lines that may still cross it).
+    const QRectF reach = view_->viewRect().adjusted(-kOffViewPx, -kOffViewPx, kOffViewPx, kOffViewPx);
+    if (!reach.contains(at) && !reach.contains(corner))
+        return;
+
     // Expanded: selected, or near the mouse.
     bool expanded = t.LSEL;
     if (!expanded && prefs.LPRMOUNAV && state_->mouseKnown) {
@@ -459,6 +506,17 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
 
     const QColor lineBox = colour(cs.CL_AC_BACK);
     Label label;
+    // The target symbol: filled in the outline colour for a primary target.
+    label.symbolLine = c.line;
+    label.leaderColor = c.line;
+    if (primary) {
+        label.radius = 4;
+        label.symbolFill = c.line;
+    } else {
+        label.radius = view_->Z <= 10 ? 4 : 5;
+        label.rings = std::clamp(t.NRINGS, 0, 7);
+        label.symbolFill = c.back;
+    }
     double lastY = 0;
     bool lastNonEmpty = false;
     QString firstWord;
@@ -633,7 +691,17 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
         }
     }
 
-    drawLabel(p, corner, label);
+    label.leader = drawLeader;
+    label.firstWord = firstWord;
+    label.lastY = lastY;
+    label.lastNonEmpty = lastNonEmpty;
+    if (t.NLNDST > 0.01) {
+        if (t.NLNANG < 150)
+            label.leaderMode = 1;
+        else if (t.NLNANG > 150 && t.NLNANG < 190)
+            label.leaderMode = 2;
+    }
+    drawTarget(p, at, corner, label);
 
     // Hit boxes of the lines, and where the leader line meets the label.
     if (state_->recordHits) {
@@ -656,21 +724,9 @@ void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
             t.RPOSLBL.TOX = t.RPOSMDL.TOX;
             t.RPOSLBL.TOY = t.RPOSMDL.TOY;
         }
-    }
-    QPointF leaderEnd = corner;
-    if (t.NLNDST > 0.01) {
-        if (t.NLNANG < 150)
-            leaderEnd.rx() += QFontMetricsF(font_).horizontalAdvance(firstWord);
-        else if (t.NLNANG > 150 && t.NLNANG < 190)
-            leaderEnd.ry() += lastY + (lastNonEmpty ? lineH_ : 0.0);
-    }
-    if (state_->recordHits) {
+        const QPointF leaderEnd = corner + label.leaderEnd(lineH_);
         t.RPOSLABLINE.FRX = leaderEnd.x();
         t.RPOSLABLINE.FRY = leaderEnd.y();
-    }
-    if (drawLeader) {
-        p.setPen(QPen(c.line, 1));
-        p.drawLine(at, leaderEnd);
     }
 }
 

@@ -78,7 +78,9 @@ private:
     QPointF labelOffset(const oTraffic& t);
     void paintHalo(QPainter& p, const oTraffic& t, const QColor& colour);
     void paintRoute(QPainter& p, const oTraffic& t, bool withTimes, bool namesAtEnds);
-    void drawLabel(QPainter& p, const QPointF& corner, const Label& label);
+    // The target symbol, its label and the leader line: drawn once into an image and blitted
+    // while nothing of them changes (or drawn directly without the cache). Fills the label's widths.
+    void drawTarget(QPainter& p, const QPointF& at, const QPointF& corner, Label& label);
 
     // Per paint.
     const ViewTransform* view_ = nullptr;
