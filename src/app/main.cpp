@@ -6,6 +6,7 @@
 #include "app/ui/tfh.h"
 #include "app/vectorstate.h"
 #include "radar/ui/radarview.h"
+#include "radar/ui/trafficoverlay.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
 
     kelm::TfH mainWindow;
-    kelm::RadarView::install(mainWindow);
+    kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
+    kelm::TrafficOverlay::install(*radar, mainWindow);
     mainWindow.show();
     return app.exec();
 }
