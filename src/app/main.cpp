@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/ui/mainbars.h"
 #include "app/ui/tfh.h"
 #include "radar/ui/radarview.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
 
     kelm::TfH mainWindow;
-    kelm::RadarView::install(mainWindow);
+    kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
+    kelm::MainBars::install(mainWindow, *radar);
     mainWindow.show();
     return app.exec();
 }
