@@ -2,6 +2,7 @@
 
 #include "profile/passwordstore.h"
 #include "profile/profileops.h"
+#include "profile/sectorlink.h"
 
 namespace kelm {
 
@@ -11,6 +12,8 @@ Client::Client(QObject* parent)
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
     connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
+    linkProfileToSector(*this);
+
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 }
@@ -39,7 +42,7 @@ void Client::reportNoKeychain()
     if (noKeychainReported_)
         return;
     noKeychainReported_ = true;
-    FSHOWMESSAGE(QStringLiteral("No keychain service runs on this desktop, so the password cannot be "
+    FSHOWMESSAGE(QStringLiteral("The system keychain is not available, so the password is not "
                                 "remembered. It is kept until the program closes; type it again "
                                 "at the next start."),
                  QStringLiteral("INFO"));

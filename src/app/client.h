@@ -4,13 +4,12 @@
 // The main window owns one Client; tool windows get a reference to it.
 //
 // Subsystems add their state here in a block of their own.
+#include <functional>
 #include <memory>
 
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
@@ -130,6 +129,7 @@ signals:
     // A profile is picked in the chooser: the inset windows close first.
     void insetsCloseRequested();
 
+    // ---- Sector signals ----
     // ASECDWNLD changed.
     void sectorDownloadsChanged();
 

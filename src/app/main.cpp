@@ -5,11 +5,13 @@
 
 #include "app/ui/mainbars.h"
 #include "app/ui/tfh.h"
+#include "app/vectorstate.h"
 #include "radar/ui/radarview.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    kelm::clearVectorState();
     QApplication::setApplicationName(QStringLiteral("KELM ATC"));
     QApplication::setOrganizationName(QStringLiteral("KELM"));
     // "." as decimal separator whatever the user's regional settings: files and protocol depend on it.

@@ -67,7 +67,9 @@ void storePassword(Client& client)
     if (con.CPASSW.isEmpty())
         return;
     client.passwordStore().writePassword(con.CVID, con.CPASSW, [guard](PasswordStore::Result result) {
-        if (guard && result == PasswordStore::Result::NoService)
+        // No keychain service, or one that refuses (a bare desktop without a session bus
+        // answers with an unspecified error): either way the password is not remembered.
+        if (guard && result != PasswordStore::Result::Ok)
             guard->reportNoKeychain();
     });
 }
@@ -134,10 +136,11 @@ bool FLDPROF(Client& client, const QString& path)
     client.RCPROF.CFILE = path;
     if (client.profileLinks.setCommFrequencies)
         client.profileLinks.setCommFrequencies();
-    PSETPREFS(client);
-    emit client.profileLoaded(path);
+    // Before PSETPREFS, so that the repaint it asks for shows the new runway lines.
     if (client.profileLinks.rebuildRunwayLines)
         client.profileLinks.rebuildRunwayLines();
+    PSETPREFS(client);
+    emit client.profileLoaded(path);
     return true;
 }
 

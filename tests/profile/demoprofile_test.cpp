@@ -19,10 +19,7 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     ASSERT_EQ(prepare.exitCode(), 0);
 
     Client& c = fx.client;
-    QStringList sectorLoads;
-    c.profileLinks.loadSector = [&](const QString& path, int) { sectorLoads << path; return true; };
-    // The sector file comes from the sector data; here only that the profile asks for it.
-    fx.write(QStringLiteral("SectorFiles/Demo.ksx"), "; demo\r\n");
+    c.sectorLoader().setSectorDir(c.RKELCPR.CSECDIR);
 
     const QString last = FLASTPROFILE(c.RKELCPR.CMNDIR);
     EXPECT_EQ(last, QFileInfo(fx.dir.path() + QStringLiteral("/Profiles/EHAA_CTR.cpr")).absoluteFilePath());
@@ -31,8 +28,12 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     EXPECT_EQ(c.RCPROF.RCON.CVID, QStringLiteral("100001"));
     EXPECT_TRUE(c.RCPROF.RCON.CPASSW.isEmpty());
     EXPECT_EQ(c.RCPROF.RAT.CICAO, QStringLiteral("EHAM"));
+    EXPECT_EQ(c.RCPROF.RCON.CFREQ1, QStringLiteral("123.850"));
     EXPECT_EQ(c.RCCOLSCH.CL_COAST, 0x505050u); // the demo colours, not the built-in ones
-    ASSERT_EQ(sectorLoads.size(), 1);
-    EXPECT_EQ(QFileInfo(sectorLoads[0]).canonicalFilePath(),
-              QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Demo.ksx")).canonicalFilePath());
+    // The demo sector loads, and the profile then names it.
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    EXPECT_FALSE(c.RSECTOR.AAIRP.isEmpty());
+    EXPECT_EQ(QFileInfo(c.RCFILES.CSECTOR).canonicalFilePath(),
+              QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Amsterdam.ksx")).canonicalFilePath());
+    EXPECT_TRUE(c.profileLinks.sectorLoaded());
 }

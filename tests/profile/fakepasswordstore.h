@@ -12,6 +12,7 @@ public:
     QHash<QString, QString> stored;
     QStringList deleted;
     bool serviceRuns = true;
+    bool refuses = false; // a keychain that runs but fails every request
 
     void readPassword(const QString& vid, ReadDone done) override
     {
@@ -23,8 +24,8 @@ public:
     }
     void writePassword(const QString& vid, const QString& password, Done done) override
     {
-        const Result r = serviceRuns ? Result::Ok : Result::NoService;
-        if (serviceRuns)
+        const Result r = !serviceRuns ? Result::NoService : refuses ? Result::Failed : Result::Ok;
+        if (r == Result::Ok)
             stored.insert(vid, password);
         if (done)
             done(r);

@@ -97,6 +97,7 @@ TEST(ProfileFile, EveryKeyRoundTripsThroughLoadAndSave)
     const QString path = fx.write(QStringLiteral("Profiles/in.cpr"), join(lines));
     fx.client.profileLinks.sectorLoaded = [] { return true; };
     fx.client.profileLinks.airportChoices = [&] { return fx.client.RCPROF.CIN; };
+    fx.client.profileLinks.loadSector = [](const QString&, int) { return true; };
 
     ASSERT_TRUE(FLDPROF(fx.client, path));
     const ProfileSaveResult saved = FSVPROF(fx.client);

@@ -243,19 +243,22 @@ TEST(ProfilePassword, NeverInTheFileAndKeptInTheKeychain)
 
 TEST(ProfilePassword, WithoutAKeychainTheUserIsToldOnce)
 {
-    ProfileFixture fx;
-    Client& c = fx.client;
-    fx.keychain->serviceRuns = false;
-    c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    c.RCPROF.RCON.CVID = QStringLiteral("100001");
-    c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
-    QSignalSpy messages(&c, &Client::messageRequested);
-    const ProfileSaveResult first = FSVPROF(c);
-    ASSERT_TRUE(FSVPROF(c).written);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
-    EXPECT_FALSE(ProfileFixture::read(first.path).contains("pw\r\n"));
-    EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    for (const bool refuses : {false, true}) {
+        ProfileFixture fx;
+        Client& c = fx.client;
+        fx.keychain->serviceRuns = refuses; // no service at all, or one that fails
+        fx.keychain->refuses = refuses;
+        c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+        c.RCPROF.RCON.CVID = QStringLiteral("100001");
+        c.RCPROF.RCON.CPASSW = QStringLiteral("pw");
+        QSignalSpy messages(&c, &Client::messageRequested);
+        const ProfileSaveResult first = FSVPROF(c);
+        ASSERT_TRUE(FSVPROF(c).written);
+        ASSERT_EQ(messages.count(), 1) << refuses;
+        EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));
+        EXPECT_TRUE(ProfileFixture::read(first.path).contains("\r\nPassW=\r\n"));
+        EXPECT_EQ(c.RCPROF.RCON.CPASSW, QStringLiteral("pw")); // still usable in this run
+    }
 }
 
 TEST(ProfileChooser, PickLoadsWritesLastIniAndLetsTheSectorApplyChoices)
@@ -312,4 +315,23 @@ TEST(ColourEditor, ApplyAndSave)
     // A typed name stays inside the colour folder.
     ASSERT_TRUE(saveColorScheme(c, edited, QStringLiteral("../OUT")));
     EXPECT_EQ(QFileInfo(c.RCPROF.RFL.CCOLOR).absolutePath(), QFileInfo(c.RKELCPR.CCLRDIR).absoluteFilePath());
+}
+
+TEST(ProfileDefaults, FirstShowAppliesTheBuiltInValues)
+{
+    ProfileFixture fx;
+    Client& c = fx.client;
+    c.RCPREF.NRDRZMSP = 17;
+    c.RCCOLSCH.CL_BACK = 0x123456;
+    c.RCPROF.RCON.CFREQ2 = QStringLiteral("118.100");
+    c.RCPROF.RCON.LFREQ4 = true;
+    c.RCPROF.RCON.PORT = 1;
+    QSignalSpy colours(&c, &Client::colorSchemeChanged);
+    emit c.defaultsRequested();
+    EXPECT_EQ(c.RCPREF, oPreferences{});
+    EXPECT_EQ(c.RCCOLSCH, oColorScheme{});
+    EXPECT_EQ(c.RCPROF.RCON.CFREQ2, QStringLiteral("122.800"));
+    EXPECT_FALSE(c.RCPROF.RCON.LFREQ4);
+    EXPECT_EQ(c.RCPROF.RCON.PORT, 6809);
+    EXPECT_EQ(colours.count(), 1);
 }
