@@ -21,6 +21,7 @@
 #include "app/ui/titlebar.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
+#include "profile/ui/profilewindows.h"
 
 namespace kelm {
 
@@ -89,6 +90,21 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fYesNo_ = new TfYesNo(this);
     connect(&client_, &Client::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
     shutdown_ = new Shutdown(this, client_, *fYesNo_, *fWait_);
+
+    // Profile: its windows, and the main window's place kept in the profile.
+    profileWindows_ = new ProfileWindows(client_, this);
+    connect(&client_, &Client::profileLoaded, this, [this] {
+        const oScreenSet& s = client_.RCPREF.SCMAIN;
+        if (s.WIDTH > 50 && s.HEIGHT > 50)
+            frame_->setSavedBounds(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT));
+    });
+    connect(frame_, &FrameState::savedBoundsChanged, this, [this](const QRect& r) {
+        oScreenSet& s = client_.RCPREF.SCMAIN;
+        s.LEFT = r.left();
+        s.TOP = r.top();
+        s.WIDTH = r.width();
+        s.HEIGHT = r.height();
+    });
 
     tmrTime_ = new QTimer(this);
     tmrTime_->setObjectName(QStringLiteral("tmrTime"));

@@ -14,6 +14,7 @@ namespace kelm {
 
 class FrameState;
 class MinimBar;
+class ProfileWindows;
 class ResizeGrip;
 class Shutdown;
 class TfShowInfo;
@@ -37,6 +38,8 @@ public:
     TfShowInfo* fShowInfo() const { return fShowInfo_; }
     TfYesNo* fYesNo() const { return fYesNo_; }
     TfWait* fWait() const { return fWait_; }
+    // Settings screen, profile chooser and colour scheme editor.
+    ProfileWindows* profileWindows() const { return profileWindows_; }
 
     // Places of the bars and the radar view; empty until their parts fill them.
     void setToggleBar(QWidget* bar); // pnlPref: the caller shows or hides it
@@ -87,6 +90,7 @@ private:
     TfShowInfo* fShowInfo_ = nullptr;
     TfYesNo* fYesNo_ = nullptr;
     Shutdown* shutdown_ = nullptr;
+    ProfileWindows* profileWindows_ = nullptr;
 
     QTimer* tmrTime_ = nullptr;
     QTimer* tmrStartProf_ = nullptr;

@@ -1,0 +1,154 @@
+#include "geo/geopos.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelm {
+
+namespace {
+
+// Whole degrees/minutes/seconds as zero-padded text. Values too large for an integer (only
+// from nonsense input) are written as they come instead of overflowing a cast.
+QString padded(double wholeValue, int width)
+{
+    const double v = std::fabs(wholeValue);
+    if (v < 1e15)
+        return QStringLiteral("%1").arg(static_cast<qlonglong>(v), width, 10, QLatin1Char('0'));
+    return QString::number(v, 'f', 0).rightJustified(width, QLatin1Char('0'));
+}
+
+struct Dms {
+    double d, m, s, ms;
+};
+
+Dms splitDegrees(double x)
+{
+    Dms r;
+    r.d = std::trunc(x);
+    x = (x - r.d) * 60;
+    r.m = std::trunc(x);
+    x = (x - r.m) * 60;
+    r.s = std::trunc(x);
+    x = (x - r.s) * 1000;
+    r.ms = x;
+    return r;
+}
+
+QString dmsText(QChar hemisphere, const Dms& c)
+{
+    QString t;
+    t.reserve(16);
+    t += hemisphere;
+    t += QLatin1Char(' ');
+    t += padded(c.d, 3);
+    t += QChar(0x00B0);
+    t += QLatin1Char(' ');
+    t += padded(c.m, 2);
+    t += QLatin1String("' ");
+    t += padded(c.s, 2);
+    t += QLatin1Char('"');
+    return t.left(kGeoTextMax);
+}
+
+bool isAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// A group of the coordinate text as a decimal integer: optional blanks around, an optional
+// sign and at least one digit, within 32 bits. Anything else counts as 0.
+qint32 groupValue(QStringView g)
+{
+    qsizetype i = 0;
+    qsizetype n = g.size();
+    while (i < n && isAsciiSpace(g[i].unicode()))
+        ++i;
+    while (n > i && isAsciiSpace(g[n - 1].unicode()))
+        --n;
+    bool negative = false;
+    if (i < n && (g[i] == u'+' || g[i] == u'-')) {
+        negative = g[i] == u'-';
+        ++i;
+    }
+    if (i >= n)
+        return 0;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = g[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        v = v * 10 + (c - u'0');
+        if (v > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return 0;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<qint32>(v);
+}
+
+} // namespace
+
+oGeoPos FGEOTOSTR(double NLAT, double NLON)
+{
+    oGeoPos r;
+    r.LAT = NLAT;
+    r.LON = NLON;
+    const Dms la = splitDegrees(NLAT);
+    const Dms lo = splitDegrees(NLON);
+    r.CLATDEGR = la.d;
+    r.CLATMIN = la.m;
+    r.CLATSEC = la.s;
+    r.CLATMS = std::fabs(la.ms);
+    r.CLONDEGR = lo.d;
+    r.CLONMIN = lo.m;
+    r.CLONSEC = lo.s;
+    r.CLONMS = std::fabs(lo.ms);
+    r.CLAT = dmsText(NLAT < 0 ? QLatin1Char('S') : QLatin1Char('N'), la);
+    r.CLON = dmsText(NLON < 0 ? QLatin1Char('W') : QLatin1Char('E'), lo);
+    return r;
+}
+
+double coordinateFromText(QStringView text, QChar positive, double* degrees, double* minutes,
+                          double* seconds)
+{
+    // Groups are taken only when the '.' that ends them is there; the thousandths are all
+    // that follows the third '.'.
+    qint32 group[4] = {0, 0, 0, 0};
+    if (!text.isEmpty()) {
+        const QStringView rest = text.mid(1);
+        qsizetype start = 0;
+        for (int k = 0; k < 3; ++k) {
+            const qsizetype dot = rest.indexOf(u'.', start);
+            if (dot < 0)
+                break;
+            group[k] = groupValue(rest.mid(start, dot - start));
+            start = dot + 1;
+            if (k == 2)
+                group[3] = groupValue(rest.mid(start));
+        }
+    }
+    if (degrees)
+        *degrees = group[0];
+    if (minutes)
+        *minutes = group[1];
+    if (seconds)
+        *seconds = group[2];
+    const double v = group[0] + group[1] / 60.0 + group[2] / 3600.0 + group[3] / 3600000.0;
+    const bool north = !text.isEmpty() && text.front() == positive;
+    // + 0.0 turns the -0 of a text that is not a coordinate into a plain 0.
+    return (north ? v : -v) + 0.0;
+}
+
+oGeoPos FSTRTOGEO(const QString& CLAT, const QString& CLON)
+{
+    oGeoPos r;
+    r.LAT = coordinateFromText(CLAT, QLatin1Char('N'), &r.CLATDEGR, &r.CLATMIN, &r.CLATSEC);
+    r.LON = coordinateFromText(CLON, QLatin1Char('E'), &r.CLONDEGR, &r.CLONMIN, &r.CLONSEC);
+    r.CLAT = CLAT.size() > kGeoTextMax ? CLAT.left(kGeoTextMax) : CLAT;
+    r.CLON = CLON.size() > kGeoTextMax ? CLON.left(kGeoTextMax) : CLON;
+    return r;
+}
+
+} // namespace kelm

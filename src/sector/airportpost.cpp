@@ -1,0 +1,166 @@
+#include "sector/airportpost.h"
+
+#include <algorithm>
+
+#include "geo/geodesy.h"
+#include "geo/linepath.h"
+
+namespace kelm {
+
+namespace {
+
+// Whole numbers as the profile writes them; anything else counts as 0.
+int toInt(const QString& s)
+{
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool byteLess(const QString& a, const QString& b)
+{
+    // Codes and names are ASCII in practice; UTF-8 keeps byte order for everything else.
+    return a.toUtf8() < b.toUtf8();
+}
+
+MapFrame frameOf(const oSector& sector, qint32 rotation)
+{
+    MapFrame f;
+    f.RGEO = sector.RGEO;
+    f.MAP_HORIZONTAL_RATIO = sector.MAP_HORIZONTAL_RATIO;
+    f.MAP_VERTICAL_RATIO = sector.MAP_VERTICAL_RATIO;
+    f.NRDRROT = rotation;
+    return f;
+}
+
+oLinePath segment(const MapFrame& frame, const oSector& sector, const oGeoPos& from, const oGeoPos& to)
+{
+    oLinePath l;
+    l.FRGEO = from;
+    l.TOGEO = to;
+    projectLinePath(frame, sector.RGEO, l, sector.NVAR, false);
+    return l;
+}
+
+} // namespace
+
+oAPCtrl FCHECKCTRAP(const QString& CIN, const QString& ICAO)
+{
+    oAPCtrl r;
+    const QStringList entries = CIN.split(QLatin1Char(';'));
+    for (const QString& entry : entries) {
+        const QStringList f = entry.split(QLatin1Char(':'));
+        if (f.size() < 2 || f.at(0) != ICAO)
+            continue;
+        r.LCTR = r.LVFR = r.LMRVA = true;
+        r.LRWACT = toInt(f.at(1)) == 1;
+        if (f.size() >= 5) {
+            if (toInt(f.at(2)) == 0)
+                r.LVFR = false;
+            if (toInt(f.at(3)) == 0)
+                r.LMRVA = false;
+            if (toInt(f.at(4)) == 0)
+                r.LCTR = false;
+        }
+    }
+    return r;
+}
+
+QString airportChoicesText(const QList<oAirport>& AAIRP)
+{
+    auto flag = [](bool b) { return b ? QLatin1String(":1") : QLatin1String(":0"); };
+    QString out;
+    for (const oAirport& a : AAIRP)
+        out += a.ICAO + flag(a.LAUTRW) + flag(a.LVFRC) + flag(a.LMRVC) + flag(a.LCTRL) + QLatin1Char(';');
+    return out;
+}
+
+void PSORTAIRP(QList<oAirport>& AAIRP)
+{
+    std::stable_sort(AAIRP.begin(), AAIRP.end(),
+                     [](const oAirport& a, const oAirport& b) { return byteLess(a.ICAO, b.ICAO); });
+}
+
+void PSORTSIDSTAR(QList<oStarSid>& ASID, QList<oStarSid>& ASTAR)
+{
+    auto byName = [](const oStarSid& a, const oStarSid& b) { return byteLess(a.CNM, b.CNM); };
+    std::stable_sort(ASID.begin(), ASID.end(), byName);
+    std::stable_sort(ASTAR.begin(), ASTAR.end(), byName);
+}
+
+void PAIRPRW(oSector& sector, const RunwayLineSettings& settings)
+{
+    for (oAirport& a : sector.AAIRP)
+        a.ARW.clear();
+    for (qsizetype i = 0; i < sector.LRWC.size(); ++i) {
+        const SectorItem& line = sector.LRWC[i];
+        const SectorItemExtra& x = sector.LRWC.extra(i);
+        for (oAirport& a : sector.AAIRP) {
+            if (a.ICAO != line.RWICAO)
+                continue;
+            if (!x.RWID1.isEmpty()) {
+                oRunWay r;
+                r.ID = x.RWID1;
+                r.CRS = x.RWCRS1;
+                r.CRSO = x.RWCRS1O;
+                r.RGEO = line.FRGEO();
+                a.ARW.append(r);
+            }
+            if (!x.RWID2.isEmpty()) {
+                oRunWay r;
+                r.ID = x.RWID2;
+                r.CRS = x.RWCRS2;
+                r.CRSO = x.RWCRS2O;
+                r.RGEO = line.TOGEO();
+                a.ARW.append(r);
+            }
+        }
+    }
+    PSETRWCENTLN(sector, settings);
+}
+
+void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& settings)
+{
+    const MapFrame frame = frameOf(sector, settings.NRDRROT);
+    for (oAirport& a : sector.AAIRP) {
+        for (oRunWay& r : a.ARW) {
+            r.LCNTR.clear();
+            if (!(r.CRSO > 0))
+                continue;
+            const oGeoPos& t = r.RGEO;
+            const double away = r.CRS - 180 - sector.NVAR;
+            oGeoPos previous = t;
+            for (qint32 k = 1; k <= settings.NRWCTR; ++k) {
+                const oGeoPos p = FGEOPOSBRGDST(t, k, away);
+                r.LCNTR.append(segment(frame, sector, previous, p));
+                previous = p;
+                const double d = k % 5 == 0 ? 0.3 : 0.1;
+                r.LCNTR.append(segment(frame, sector, p, FGEOPOSBRGDST(p, d, r.CRS - 90 - sector.NVAR)));
+                r.LCNTR.append(segment(frame, sector, p, FGEOPOSBRGDST(p, d, r.CRS - 270 - sector.NVAR)));
+            }
+        }
+    }
+    PSETVECTLN(sector, settings);
+}
+
+void PSETVECTLN(oSector& sector, const RunwayLineSettings& settings)
+{
+    const MapFrame frame = frameOf(sector, settings.NRDRROT);
+    for (oAirport& a : sector.AAIRP) {
+        for (oRunWay& r : a.ARW) {
+            r.LVECT.clear();
+            if (!(r.CRSO > 0))
+                continue;
+            const double b = r.CRS - 180 - sector.NVAR;
+            const oGeoPos e = FGEOPOSBRGDST(r.RGEO, settings.NRWCTR, b);
+            const oGeoPos p1 = FGEOPOSBRGDST(e, settings.NVECTINTD, b + settings.NVECTINTA);
+            const oGeoPos p2 = FGEOPOSBRGDST(e, settings.NVECTINTD, b - settings.NVECTINTA);
+            r.LVECT.append(segment(frame, sector, e, p1));
+            r.LVECT.append(segment(frame, sector, e, p2));
+            r.LVECT.append(segment(frame, sector, p1, FGEOPOSBRGDST(p1, settings.NVECTBL, r.CRS - 90 - sector.NVAR)));
+            r.LVECT.append(segment(frame, sector, p2, FGEOPOSBRGDST(p2, settings.NVECTBL, r.CRS - 270 - sector.NVAR)));
+        }
+    }
+}
+
+} // namespace kelm

@@ -1,0 +1,199 @@
+#include "sector/linepatharray.h"
+
+namespace kelm {
+
+namespace {
+oGeoPos position(double lat, double lon)
+{
+    oGeoPos p;
+    p.LAT = lat;
+    p.LON = lon;
+    return p;
+}
+
+const SectorItemExtra& emptyExtra()
+{
+    static const SectorItemExtra none;
+    return none;
+}
+} // namespace
+
+oGeoPos SectorItem::FRGEO() const
+{
+    return position(FRLAT, FRLON);
+}
+
+oGeoPos SectorItem::TOGEO() const
+{
+    return position(TOLAT, TOLON);
+}
+
+const SectorItemExtra& LinePathArray::extra(qsizetype i) const
+{
+    const qint32 e = items_[i].extra;
+    return e >= 0 ? extras_[e] : emptyExtra();
+}
+
+oGeoPos LinePathArray::FRGEOV(qsizetype i) const
+{
+    if (rotated_.isEmpty())
+        return items_[i].FRGEO();
+    return position(rotated_[i].frLat, rotated_[i].frLon);
+}
+
+oGeoPos LinePathArray::TOGEOV(qsizetype i) const
+{
+    if (rotated_.isEmpty())
+        return items_[i].TOGEO();
+    return position(rotated_[i].toLat, rotated_[i].toLon);
+}
+
+oLinePath LinePathArray::at(qsizetype i) const
+{
+    const SectorItem& it = items_[i];
+    const SectorItemExtra& x = extra(i);
+    oLinePath p;
+    p.FRX = it.FRX;
+    p.FRY = it.FRY;
+    p.TOX = it.TOX;
+    p.TOY = it.TOY;
+    p.FRGEO = it.FRGEO();
+    p.TOGEO = it.TOGEO();
+    p.FRGEOV = FRGEOV(i);
+    p.TOGEOV = TOGEOV(i);
+    p.LVIS = it.LVIS;
+    p.CDESC = it.CDESC;
+    p.CDESC2 = x.CDESC2;
+    p.CDESCSIDSTAR = x.CDESCSIDSTAR;
+    p.FREQ = x.FREQ;
+    p.NTYPE = it.NTYPE;
+    p.LBRAKE = it.LBRAKE;
+    p.LBOUND = it.LBOUND;
+    p.RWID1 = x.RWID1;
+    p.RWID2 = x.RWID2;
+    p.RWICAO = it.RWICAO;
+    p.RWCRS1 = x.RWCRS1;
+    p.RWCRS2 = x.RWCRS2;
+    p.RWCRS1O = x.RWCRS1O;
+    p.RWCRS2O = x.RWCRS2O;
+    p.NDIST = it.NDIST;
+    p.CCLR = it.CCLR;
+    p.LCLR = it.LCLR;
+    p.CSIDSTARRW = x.CSIDSTARRW;
+    return p;
+}
+
+void LinePathArray::clear()
+{
+    items_.clear();
+    extras_.clear();
+    rotated_.clear();
+}
+
+SectorItem toSectorItem(const oLinePath& p, SectorItemExtra* extra)
+{
+    SectorItem it;
+    it.FRX = p.FRX;
+    it.FRY = p.FRY;
+    it.TOX = p.TOX;
+    it.TOY = p.TOY;
+    it.FRLAT = p.FRGEO.LAT;
+    it.FRLON = p.FRGEO.LON;
+    it.TOLAT = p.TOGEO.LAT;
+    it.TOLON = p.TOGEO.LON;
+    it.CDESC = p.CDESC;
+    it.RWICAO = p.RWICAO;
+    it.NDIST = p.NDIST;
+    it.CCLR = p.CCLR;
+    it.NTYPE = p.NTYPE;
+    it.LVIS = p.LVIS;
+    it.LCLR = p.LCLR;
+    it.LBRAKE = p.LBRAKE;
+    it.LBOUND = p.LBOUND;
+    if (extra) {
+        extra->CDESC2 = p.CDESC2;
+        extra->CDESCSIDSTAR = p.CDESCSIDSTAR;
+        extra->FREQ = p.FREQ;
+        extra->RWID1 = p.RWID1;
+        extra->RWID2 = p.RWID2;
+        extra->CSIDSTARRW = p.CSIDSTARRW;
+        extra->RWCRS1 = p.RWCRS1;
+        extra->RWCRS2 = p.RWCRS2;
+        extra->RWCRS1O = p.RWCRS1O;
+        extra->RWCRS2O = p.RWCRS2O;
+    }
+    return it;
+}
+
+void LinePathArray::append(const oLinePath& path)
+{
+    SectorItemExtra extra;
+    append(toSectorItem(path, &extra), extra, &path.FRGEOV, &path.TOGEOV);
+}
+
+void LinePathArray::append(SectorItem item, const SectorItemExtra& extra, const oGeoPos* frv, const oGeoPos* tov)
+{
+    if (!extra.isEmpty()) {
+        item.extra = qint32(extras_.size());
+        extras_.append(extra);
+    } else {
+        item.extra = -1;
+    }
+    const bool turned = frv && tov
+        && (frv->LAT != item.FRLAT || frv->LON != item.FRLON || tov->LAT != item.TOLAT || tov->LON != item.TOLON);
+    if (turned && rotated_.size() < items_.size() + 1) {
+        // The first turned item: every earlier one is its own display position.
+        rotated_.reserve(items_.capacity());
+        for (qsizetype i = rotated_.size(); i < items_.size(); ++i)
+            rotated_.append({items_[i].FRLAT, items_[i].FRLON, items_[i].TOLAT, items_[i].TOLON});
+    }
+    if (turned || !rotated_.isEmpty()) {
+        if (frv && tov)
+            rotated_.append({frv->LAT, frv->LON, tov->LAT, tov->LON});
+        else
+            rotated_.append({item.FRLAT, item.FRLON, item.TOLAT, item.TOLON});
+    }
+    items_.append(std::move(item));
+}
+
+void LinePathArray::append(LinePathArray&& other)
+{
+    if (items_.isEmpty() && items_.capacity() < other.items_.size()) {
+        *this = std::move(other);
+        return;
+    }
+    const qint32 extraBase = qint32(extras_.size());
+    if (!other.rotated_.isEmpty() && rotated_.size() < items_.size()) {
+        for (qsizetype i = rotated_.size(); i < items_.size(); ++i)
+            rotated_.append({items_[i].FRLAT, items_[i].FRLON, items_[i].TOLAT, items_[i].TOLON});
+    }
+    const bool keepRotated = !rotated_.isEmpty() || !other.rotated_.isEmpty();
+    items_.reserve(items_.size() + other.items_.size());
+    for (qsizetype i = 0; i < other.items_.size(); ++i) {
+        SectorItem& it = other.items_[i];
+        if (it.extra >= 0)
+            it.extra += extraBase;
+        if (keepRotated) {
+            if (!other.rotated_.isEmpty())
+                rotated_.append(other.rotated_[i]);
+            else
+                rotated_.append({it.FRLAT, it.FRLON, it.TOLAT, it.TOLON});
+        }
+        items_.append(std::move(it));
+    }
+    extras_.append(std::move(other.extras_));
+    other.clear();
+}
+
+} // namespace kelm
+
+namespace kelm {
+
+void LinePathArray::appendFrom(const LinePathArray& other, qsizetype i)
+{
+    const oGeoPos frv = other.FRGEOV(i);
+    const oGeoPos tov = other.TOGEOV(i);
+    append(other.items_[i], other.extra(i), &frv, &tov);
+}
+
+} // namespace kelm

@@ -1,0 +1,110 @@
+#pragma once
+// A parsed sector array: one item per stored line, in the order of its text list.
+//
+// A full oLinePath is close to a kilobyte (four positions with their text forms), so a sector
+// of a million lines would need a gigabyte. The array keeps each item as a compact
+// SectorItem -- the fields painters and look-ups read on every pass -- and the rarer fields
+// of the few items that have them aside. at(i) gives the complete oLinePath when needed.
+//
+// The text forms and degree components of the item ends are not kept (nothing reads them for
+// sector items; FGEOTOSTR makes them from the degrees when wanted).
+#include <QList>
+#include <QString>
+
+#include "geo/linepath.h"
+
+namespace kelm {
+
+struct SectorItem {
+    double FRX = 0; // map coordinates of the ends (after rotation)
+    double FRY = 0;
+    double TOX = 0;
+    double TOY = 0;
+    double FRLAT = 0; // the true geographic ends (FRGEO, TOGEO)
+    double FRLON = 0;
+    double TOLAT = 0;
+    double TOLON = 0;
+    QString CDESC;    // name or label; shared between the vertices of one polyline
+    QString RWICAO;   // airport the item belongs to
+    double NDIST = 0; // label size of airspace and MVA labels
+    quint32 CCLR = kNoColour;
+    qint32 NTYPE = 0;
+    qint32 extra = -1; // index of the rarer fields in the array, -1 when none
+    bool LVIS = false;
+    bool LCLR = false;
+    bool LBRAKE = false;
+    bool LBOUND = false;
+
+    oGeoPos FRGEO() const;
+    oGeoPos TOGEO() const;
+    bool hasPosition() const { return !(FRLAT == 0 && FRLON == 0 && TOLAT == 0 && TOLON == 0); }
+};
+
+// Fields few items have: navaid frequencies, runway ends, procedure texts, second names.
+struct SectorItemExtra {
+    QString CDESC2;
+    QString CDESCSIDSTAR;
+    QString FREQ;
+    QString RWID1;
+    QString RWID2;
+    QString CSIDSTARRW;
+    double RWCRS1 = 0;
+    double RWCRS2 = 0;
+    double RWCRS1O = 0;
+    double RWCRS2O = 0;
+
+    bool isEmpty() const
+    {
+        return CDESC2.isEmpty() && CDESCSIDSTAR.isEmpty() && FREQ.isEmpty() && RWID1.isEmpty()
+            && RWID2.isEmpty() && CSIDSTARRW.isEmpty() && RWCRS1 == 0 && RWCRS2 == 0
+            && RWCRS1O == 0 && RWCRS2O == 0;
+    }
+};
+
+class LinePathArray {
+public:
+    using const_iterator = QList<SectorItem>::const_iterator;
+
+    qsizetype size() const { return items_.size(); }
+    qsizetype count() const { return items_.size(); }
+    bool isEmpty() const { return items_.isEmpty(); }
+    const SectorItem& operator[](qsizetype i) const { return items_[i]; }
+    const SectorItem& item(qsizetype i) const { return items_[i]; }
+    const_iterator begin() const { return items_.cbegin(); }
+    const_iterator end() const { return items_.cend(); }
+
+    // The rarer fields of item i (an empty record when it has none).
+    const SectorItemExtra& extra(qsizetype i) const;
+    QString CDESC2(qsizetype i) const { return extra(i).CDESC2; }
+    // The display-rotated ends of item i (the true ends when the map is not rotated).
+    oGeoPos FRGEOV(qsizetype i) const;
+    oGeoPos TOGEOV(qsizetype i) const;
+
+    // The complete record of item i.
+    oLinePath at(qsizetype i) const;
+
+    void reserve(qsizetype n) { items_.reserve(n); }
+    void clear();
+    // Appends a parsed record; its rotated ends are kept only when they differ from the true ends.
+    void append(const oLinePath& path);
+    void append(SectorItem item, const SectorItemExtra& extra, const oGeoPos* frv = nullptr,
+                const oGeoPos* tov = nullptr);
+    // Appends item i of another array.
+    void appendFrom(const LinePathArray& other, qsizetype i);
+    // Appends the items of another array (the workers' chunks are joined with this).
+    void append(LinePathArray&& other);
+
+private:
+    struct Rotated {
+        double frLat, frLon, toLat, toLon;
+    };
+    QList<SectorItem> items_;
+    QList<SectorItemExtra> extras_;
+    // Either empty (no item is rotated) or one entry per item.
+    QList<Rotated> rotated_;
+};
+
+// Splits a full record into its compact item and rarer fields.
+SectorItem toSectorItem(const oLinePath& path, SectorItemExtra* extra);
+
+} // namespace kelm

@@ -1,0 +1,266 @@
+#include "sector/sectorparser.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include "profile/colortext.h"
+#include "sector/linecalc.h"
+#include "sector/navaidnames.h"
+#include "sector/sectortext.h"
+
+namespace kelm {
+
+using namespace sectortext;
+
+namespace {
+// Lines per task: big enough to keep the pool's overhead small, small enough to share a
+// list of a few ten thousand lines between both cores.
+constexpr qsizetype kChunkLines = 8192;
+
+LineCalcScratch& threadScratch()
+{
+    thread_local LineCalcScratch scratch;
+    return scratch;
+}
+} // namespace
+
+struct SectorParser::Job {
+    const TextList* lines;
+    int kind;
+    LinePathArray* out;
+};
+
+SectorParser::SectorParser(const SectorParseSettings& settings, const Options& options)
+    : settings_(settings)
+    , options_(options)
+{
+}
+
+bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const NavaidNames* names)
+{
+    struct Chunk {
+        qsizetype job;
+        qsizetype begin;
+        qsizetype end;
+        LinePathArray result;
+        QList<SectorIssue> issues;
+        qint64 faults = 0;
+    };
+    const LineCalcContext context = lineCalcContext(sector, settings_.NRDRROT, names);
+    const bool collect = options_.report && options_.report->collectIssues;
+
+    QList<Chunk> chunks;
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const qsizetype n = jobs[j].lines->size();
+        for (qsizetype b = 0; b < n; b += kChunkLines)
+            chunks.append({j, b, std::min(n, b + kChunkLines), {}, {}, 0});
+    }
+    auto parseChunk = [&](Chunk& c) {
+        if (cancelled())
+            return;
+        const Job& job = jobs[c.job];
+        LineCalcScratch& scratch = threadScratch();
+        ParsedLine parsed;
+        c.result.reserve(c.end - c.begin);
+        for (qsizetype i = c.begin; i < c.end; ++i) {
+            const QByteArrayView line = job.lines->at(i);
+            if (job.kind == 7) {
+                // Polygon lines: headers (4 or more fields) and single fields are no vertices.
+                const qsizetype fields = Fields(line).count();
+                if (fields < 2 || fields > 3) {
+                    c.result.append(SectorItem(), SectorItemExtra());
+                    continue;
+                }
+            }
+            parseSectorLine(line, job.kind, context, scratch, parsed);
+            if (parsed.fault != LineFault::None) {
+                ++c.faults;
+                if (collect)
+                    c.issues.append({job.lines->origin(i), lineFaultText(parsed)});
+            }
+            c.result.append(std::move(parsed.item), parsed.extra, &parsed.FRGEOV, &parsed.TOGEOV);
+        }
+        const qint64 done = parsed_.fetch_add(c.end - c.begin, std::memory_order_relaxed) + (c.end - c.begin);
+        if (options_.progress)
+            options_.progress(done);
+    };
+
+    if (options_.pool && chunks.size() > 1)
+        QtConcurrent::blockingMap(options_.pool, chunks, parseChunk);
+    else
+        std::for_each(chunks.begin(), chunks.end(), parseChunk);
+    if (cancelled())
+        return false;
+
+    for (Job& job : jobs) {
+        job.out->clear();
+        job.out->reserve(job.lines->size());
+    }
+    for (Chunk& c : chunks) {
+        jobs[c.job].out->append(std::move(c.result));
+        if (options_.report) {
+            options_.report->noPositionCount += c.faults;
+            options_.report->issues.append(c.issues);
+        }
+    }
+    return true;
+}
+
+bool SectorParser::PRDSECTOREXE(oSector& s)
+{
+    s.clearParsed();
+    parsed_ = 0;
+
+    // The centre point of the radar, its default and the anchor.
+    {
+        const LineCalcContext context = lineCalcContext(s, settings_.NRDRROT, nullptr);
+        s.LCTRPNT.FRGEO = s.RGEO;
+        s.LCTRPNT.TOGEO = s.RGEO;
+        projectLinePath(context.frame, s.RGEO, s.LCTRPNT, s.NVAR, false);
+        s.LCTRPNT.LVIS = true;
+        s.LCTRPNTDFLT = s.LCTRPNT;
+        s.LANCHOR = s.LCTRPNT;
+    }
+
+    // Navaids first, each list resolving names against the ones before it, so that names
+    // used as coordinates resolve the same way on a first load and on a re-parse.
+    NavaidNames names;
+    const std::pair<const TextList*, LinePathArray*> navaids[] = {
+        {&s.DVOR, &s.LVOR}, {&s.DNDB, &s.LNDB}, {&s.DFIX, &s.LFIX}, {&s.DVFR, &s.LVFR}};
+    const int navaidKinds[] = {1, 1, 2, 11};
+    for (int k = 0; k < 4; ++k) {
+        QList<Job> jobs{{navaids[k].first, navaidKinds[k], navaids[k].second}};
+        if (!parseAll(jobs, s, names.isEmpty() ? nullptr : &names))
+            return false;
+        names = NavaidNames(s.LVOR, s.LNDB, s.LFIX, s.LVFR);
+    }
+    const NavaidNames* lookup = names.isEmpty() ? nullptr : &names;
+
+    // Geography and the airports with their runways.
+    {
+        QList<Job> jobs{{&s.DGEO, 0, &s.LGEO},           {&s.DRW, 0, &s.LRW},
+                        {&s.DRWC, 5, &s.LRWC},           {&s.DTAXI, 0, &s.LTAXI},
+                        {&s.DTAXIC, 0, &s.LTAXIC},       {&s.DTAXIL, 10, &s.LTAXIL},
+                        {&s.DDANGER, 0, &s.LDANGER},     {&s.DPROHIBIT, 0, &s.LPROHIBIT},
+                        {&s.DRESTRICT, 0, &s.LRESTRICT}, {&s.DPIER, 0, &s.LPIER},
+                        {&s.DBUILDING, 0, &s.LBUILDING}, {&s.DAPPRON, 0, &s.LAPPRON},
+                        {&s.DSTOPLINE, 0, &s.LSTOPLINE}, {&s.DAIRP, 3, &s.LAIRP}};
+        if (!parseAll(jobs, s, lookup))
+            return false;
+    }
+    for (qsizetype i = 0; i < s.LAIRP.size(); ++i) {
+        const SectorItem& p = s.LAIRP[i];
+        oAirport a;
+        a.ICAO = p.CDESC.left(4);
+        a.CNAME = s.LAIRP.CDESC2(i);
+        a.NTRANSALT = p.NTYPE;
+        a.RGEO = p.FRGEO();
+        a.X = p.FRX;
+        a.Y = p.FRY;
+        const Fields raw(s.DAIRP.at(i));
+        if (raw.fromEnd(3) == "1")
+            a.LVFR = a.LVFRC = true;
+        if (raw.fromEnd(2) == "1")
+            a.LMRV = a.LMRVC = true;
+        // The controller's saved choices for this airport.
+        const oAPCtrl c = FCHECKCTRAP(settings_.CIN, a.ICAO);
+        a.LCTRL = c.LCTR;
+        a.LAUTRW = c.LRWACT;
+        a.LVFRC = c.LVFR;
+        a.LMRVC = c.LMRVA;
+        s.AAIRP.append(a);
+    }
+    PSORTAIRP(s.AAIRP);
+    PAIRPRW(s, settings_.runwayLines());
+    if (options_.stage)
+        options_.stage(Stage::Airports, s);
+
+    // Airspace.
+    {
+        QList<Job> jobs{{&s.DARTCC, 4, &s.LARTCC},   {&s.DARTCCLAB, 4, &s.LARTCCLAB},
+                        {&s.DARTCCL, 4, &s.LARTCCL}, {&s.DARTCCLLAB, 4, &s.LARTCCLLAB},
+                        {&s.DARTCCH, 4, &s.LARTCCH}, {&s.DARTCCHLAB, 4, &s.LARTCCHLAB}};
+        if (!parseAll(jobs, s, lookup))
+            return false;
+    }
+    if (options_.stage)
+        options_.stage(Stage::Airspace, s);
+
+    // Gates and airways.
+    {
+        QList<Job> jobs{{&s.DGATES, 9, &s.LGATES},
+                        {&s.DAWLOW, 6, &s.LAWLOW},
+                        {&s.DAWLOWL, 6, &s.LAWLOWL},
+                        {&s.DAWHIGH, 6, &s.LAWHIGH},
+                        {&s.DAWHIGHL, 6, &s.LAWHIGHL}};
+        if (!parseAll(jobs, s, lookup))
+            return false;
+    }
+    if (options_.stage)
+        options_.stage(Stage::Airways, s);
+
+    // VFR routes, minimum vectoring altitudes, polygons and procedures.
+    LinePathArray polygonLines;
+    {
+        QList<Job> jobs{{&s.DVFRRTE, 12, &s.LVFRRTE}, {&s.DMVA, 13, &s.LMVA}, {&s.DMVAL, 13, &s.LMVAL},
+                        {&s.DFILLC, 7, &polygonLines}, {&s.DSTAR, 8, &s.LSTAR}, {&s.DSID, 8, &s.LSID}};
+        if (!parseAll(jobs, s, lookup))
+            return false;
+    }
+    // Polygons: a header line starts one, the vertex lines after it fill it.
+    {
+        for (qsizetype i = 0; i < s.DFILLC.size(); ++i) {
+            const Fields f(s.DFILLC.at(i));
+            if (f.count() >= 4) {
+                oPolyG p;
+                p.CNM = toText(f[0], 1000);
+                p.CCLR = FTRCLR(QString::fromUtf8(trimmed(f[1])));
+                p.CCLRLN = FTRCLR(QString::fromUtf8(trimmed(f[3])));
+                p.NLNWDT = toInteger(f[2]).value_or(1);
+                p.LOPEN = f.count() >= 5 && f[4] == "1";
+                p.LFILE = f.fromEnd(2) == "FF";
+                p.LVIS = true;
+                s.LFILLC.append(p);
+            } else if (f.count() >= 2) {
+                if (s.LFILLC.isEmpty()) {
+                    if (options_.report)
+                        options_.report->dropped(s.DFILLC.origin(i), QStringLiteral("polygon vertex before any polygon header"));
+                    continue;
+                }
+                s.LFILLC.last().LFILLC.appendFrom(polygonLines, i);
+            } else if (options_.report) {
+                options_.report->dropped(s.DFILLC.origin(i), QStringLiteral("polygon line with one field"));
+            }
+        }
+    }
+    buildProcedures(s.LSTAR, s.DSTAR, s.ASTAR);
+    buildProcedures(s.LSID, s.DSID, s.ASID);
+    PSORTSIDSTAR(s.ASID, s.ASTAR);
+    s.LSTAR.clear();
+    s.LSID.clear();
+    if (cancelled())
+        return false;
+    if (options_.stage)
+        options_.stage(Stage::Done, s);
+    return true;
+}
+
+void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& lines, QList<oStarSid>& out)
+{
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        if (!parsed[i].CDESC.isEmpty()) {
+            oStarSid p;
+            p.CPOS = parsed.at(i);
+            p.CICAO = p.CPOS.RWICAO;
+            p.CRW = p.CPOS.CSIDSTARRW;
+            p.CNM = p.CPOS.CDESC.left(20);
+            out.append(p);
+        } else if (!out.isEmpty()) {
+            out.last().ARTE.append(parsed.at(i));
+        } else if (options_.report) {
+            options_.report->dropped(lines.origin(i), QStringLiteral("procedure point before any procedure header"));
+        }
+    }
+}
+
+} // namespace kelm

@@ -1,0 +1,104 @@
+#include "sector/textlist.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelm {
+
+namespace {
+// Blocks start small (a small sector has fifty mostly tiny lists) and grow for big ones.
+constexpr std::size_t kSmallBlock = 4 * 1024;
+constexpr std::size_t kLargeBlock = 512 * 1024;
+} // namespace
+
+TextList::TextList()
+    : d_(std::make_shared<Data>())
+{
+}
+
+char* TextList::Data::store(QByteArrayView bytes)
+{
+    const std::size_t n = std::size_t(bytes.size());
+    if (n == 0)
+        return nullptr;
+    if (n > blockFree) {
+        const std::size_t want = blockBytes < 16 * kSmallBlock ? kSmallBlock : kLargeBlock;
+        const std::size_t size = std::max(n, want);
+        blocks.emplace_back(new char[size]);
+        blockBytes += size;
+        fill = blocks.back().get();
+        blockFree = size;
+    }
+    char* dest = fill;
+    std::memcpy(dest, bytes.data(), n);
+    fill += n;
+    blockFree -= n;
+    return dest;
+}
+
+void TextList::detach()
+{
+    if (d_.use_count() == 1)
+        return;
+    auto copy = std::make_shared<Data>();
+    copy->lines.reserve(d_->lines.size());
+    for (const Line& l : d_->lines) {
+        char* text = copy->store(QByteArrayView(l.text, qsizetype(l.length)));
+        copy->lines.push_back({text, l.length, l.origin});
+    }
+    d_ = std::move(copy);
+}
+
+QByteArrayView TextList::at(qsizetype i) const
+{
+    const Line& l = d_->lines[std::size_t(i)];
+    return QByteArrayView(l.text, qsizetype(l.length));
+}
+
+QString TextList::text(qsizetype i) const
+{
+    return QString::fromUtf8(at(i));
+}
+
+LineOrigin TextList::origin(qsizetype i) const
+{
+    return d_->lines[std::size_t(i)].origin;
+}
+
+void TextList::append(QByteArrayView line, LineOrigin origin)
+{
+    detach();
+    // Lines beyond 4 GiB cannot come from a line reader that holds a line in memory.
+    const auto length = std::uint32_t(std::min<qsizetype>(line.size(), UINT32_MAX));
+    char* text = d_->store(line.first(qsizetype(length)));
+    d_->lines.push_back({text, length, origin});
+}
+
+void TextList::replace(qsizetype i, QByteArrayView line)
+{
+    detach();
+    const auto length = std::uint32_t(std::min<qsizetype>(line.size(), UINT32_MAX));
+    Line& l = d_->lines[std::size_t(i)];
+    l.text = d_->store(line.first(qsizetype(length)));
+    l.length = length;
+}
+
+void TextList::clear()
+{
+    if (d_.use_count() == 1) {
+        d_->lines.clear();
+        d_->blocks.clear();
+        d_->blockFree = 0;
+        d_->blockBytes = 0;
+        d_->fill = nullptr;
+    } else {
+        d_ = std::make_shared<Data>();
+    }
+}
+
+qsizetype TextList::memoryUsed() const
+{
+    return qsizetype(d_->blockBytes + d_->lines.capacity() * sizeof(Line));
+}
+
+} // namespace kelm

@@ -1,0 +1,68 @@
+#pragma once
+// An ordered list of 8-bit text lines, as a sector stores the raw lines of each item kind.
+//
+// Large sectors hold a million lines and more, so lines are packed into shared byte blocks
+// instead of one heap string each (a quarter of the memory of a QStringList). The list is
+// implicitly shared like Qt's containers: copying it is cheap, and a parse running on worker
+// threads can read a copy while the GUI thread keeps its own.
+//
+// Every line may carry its origin (file and line number), which the sector checker prints.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelm {
+
+// Where a stored line came from: index into the sector's list of read files, 1-based line.
+struct LineOrigin {
+    std::int32_t file = -1;
+    std::int32_t line = 0;
+};
+
+class TextList {
+public:
+    TextList();
+
+    qsizetype size() const { return d_->lines.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return d_->lines.empty(); }
+
+    // The bytes of line i, valid as long as this list (or a copy of it) is alive and unchanged.
+    QByteArrayView at(qsizetype i) const;
+    QByteArrayView operator[](qsizetype i) const { return at(i); }
+    // Line i decoded from UTF-8 (sector files are ASCII; text fields may carry UTF-8).
+    QString text(qsizetype i) const;
+    LineOrigin origin(qsizetype i) const;
+
+    void append(QByteArrayView line, LineOrigin origin = {});
+    // Replaces the text of line i, keeping its origin.
+    void replace(qsizetype i, QByteArrayView line);
+    void clear();
+
+    // Bytes held by the list (text blocks and the line index), for the load report.
+    qsizetype memoryUsed() const;
+
+private:
+    struct Line {
+        const char* text;
+        std::uint32_t length;
+        LineOrigin origin;
+    };
+    struct Data {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        std::vector<Line> lines;
+        char* fill = nullptr;      // next free byte of the last block
+        std::size_t blockFree = 0; // bytes left in the last block
+        std::size_t blockBytes = 0;
+        char* store(QByteArrayView bytes);
+    };
+    void detach();
+
+    std::shared_ptr<Data> d_;
+};
+
+} // namespace kelm

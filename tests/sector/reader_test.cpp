@@ -1,0 +1,168 @@
+// Phase 1: sorting the lines of a sector file into the text lists.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "sectortestutil.h"
+
+using namespace kelm;
+using namespace kelm::test;
+
+namespace {
+
+const TextList& listNamed(const oSector& s, const QString& name)
+{
+    static const QHash<QString, TextList oSector::*> lists = {
+        {"DGEO", &oSector::DGEO},         {"DRW", &oSector::DRW},           {"DRWC", &oSector::DRWC},
+        {"DTAXI", &oSector::DTAXI},       {"DTAXIC", &oSector::DTAXIC},     {"DTAXIL", &oSector::DTAXIL},
+        {"DVOR", &oSector::DVOR},         {"DNDB", &oSector::DNDB},         {"DFIX", &oSector::DFIX},
+        {"DAIRP", &oSector::DAIRP},       {"DARTCC", &oSector::DARTCC},     {"DARTCCLAB", &oSector::DARTCCLAB},
+        {"DARTCCL", &oSector::DARTCCL},   {"DAWLOW", &oSector::DAWLOW},     {"DAWHIGHL", &oSector::DAWHIGHL},
+        {"DSID", &oSector::DSID},         {"DFILLC", &oSector::DFILLC},     {"DMVA", &oSector::DMVA},
+        {"DMVAL", &oSector::DMVAL},       {"DAPPRON", &oSector::DAPPRON},   {"DSTOPLINE", &oSector::DSTOPLINE},
+        {"DPIER", &oSector::DPIER},       {"DVFR", &oSector::DVFR},         {"DGATES", &oSector::DGATES},
+    };
+    return s.*lists.value(name);
+}
+
+struct Case {
+    const char* name;
+    QByteArray text;
+    const char* list;
+    QStringList expected;
+};
+
+class SortedLines : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SortedLines, GoToTheirList)
+{
+    const Case& c = GetParam();
+    // The file also needs an [INFO] so that nothing depends on a missing centre.
+    const ReadSector r = loadSector(c.text);
+    EXPECT_TRUE(r.ok);
+    // Without include files the airport lines get their two flags appended.
+    EXPECT_EQ(lines(listNamed(r.sector, c.list)), c.expected) << c.name;
+}
+
+const QByteArray kSeg = "N052.00.00.000;E004.00.00.000;N052.10.00.000;E004.10.00.000;";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, SortedLines,
+    ::testing::Values(
+        Case{"two characters are ignored, three are kept", "[SID]\nab\nabc\n", "DSID", {"abc"}},
+        Case{"blanks then // is a comment", "[SID]\n   // note\nabc\n", "DSID", {"abc"}},
+        Case{"lower-case header", "[geo]\n" + kSeg + "coast;\n", "DGEO", {kSeg + "coast;"}},
+        Case{"PARKING goes to the taxiways", "[GEO]\n" + kSeg + "PARKING;\n", "DTAXI", {kSeg + "PARKING;"}},
+        Case{"APPRON and STOPBAR", "[GEO]\n" + kSeg + "APPRON;\n" + kSeg + "STOPBAR;\n", "DSTOPLINE", {kSeg + "STOPBAR;"}},
+        Case{"coloured line takes its defined colour",
+             "[DEFINE]\nMYCOLOUR;#FF0000\n[GEO]\n" + kSeg + "mycolour;\n", "DGEO", {kSeg + "mycolour;#FF0000;"}},
+        Case{"the last definition of a colour wins",
+             "[DEFINE]\nX;#FF0000\nX;#00FF00\n[GEO]\n" + kSeg + "X;\n", "DGEO", {kSeg + "X;#00FF00;"}},
+        Case{"undefined colour is dropped", "[GEO]\n" + kSeg + "MYCOLOUR;\n", "DGEO", {}},
+        Case{"F; with leading blanks in GEO is geography", "[GEO]\n  F;" + kSeg + "COAST;\n", "DGEO", {"  F;" + kSeg + "COAST;"}},
+        Case{"leading blanks allowed in ARTCC", "[ARTCC]\n  T;A;N052;E004;\n  L;B;N052;E004;\n  X;C;N;E;\n", "DARTCC", {"  T;A;N052;E004;"}},
+        Case{"airspace labels", "[AIRSPACE]\nL;EHAA;52.0;4.0;14\n", "DARTCCLAB", {"L;EHAA;52.0;4.0;14"}},
+        Case{"low airspace", "[AIRSPACE LOW]\nT;A;52.0;4.0;\n", "DARTCCL", {"T;A;52.0;4.0;"}},
+        Case{"runway shorter than 11 trimmed is ignored", "[RUNWAY]\n   EHAM;09;27   \nEHAM;09;27;;;90;270;N1;E1;N2;E2\n",
+             "DRWC", {"EHAM;09;27;;;90;270;N1;E1;N2;E2"}},
+        Case{"VOR needs 5 trimmed characters", "[VOR]\nAB;1\nSPL;108.4;N052.19.54.000;E004.45.01.000;\n", "DVOR",
+             {"SPL;108.4;N052.19.54.000;E004.45.01.000;"}},
+        Case{"MVA lines by their letter", "[MVA]\nT;A;52;4;\nL;A;52;4;X;12;\nQ;A;52;4;\n", "DMVAL", {"L;A;52;4;X;12;"}},
+        Case{"lines before any section are ignored", "abcdef\n[SID]\nabc\n", "DSID", {"abc"}},
+        Case{"unknown sections are ignored", "[NOTES]\nabcdef\n[SID]\nabc\n", "DSID", {"abc"}},
+        Case{"airport lines get the two flags", "[AIRPORT]\nEHAM;x;3000;52.3;4.76;Schiphol;\n", "DAIRP",
+             {"EHAM;x;3000;52.3;4.76;Schiphol;0;0;"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+struct InfoCase {
+    QByteArray info;
+    double lat, lon, vr, hr, nvar;
+};
+
+class InfoSection : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoSection, SetsCentreRatiosAndVariation)
+{
+    const InfoCase& c = GetParam();
+    const ReadSector r = loadSector("[INFO]\n" + c.info);
+    EXPECT_NEAR(r.sector.RGEO.LAT, c.lat, 1e-9);
+    EXPECT_NEAR(r.sector.RGEO.LON, c.lon, 1e-9);
+    EXPECT_DOUBLE_EQ(r.sector.MAP_VERTICAL_RATIO, c.vr);
+    EXPECT_DOUBLE_EQ(r.sector.MAP_HORIZONTAL_RATIO, c.hr);
+    EXPECT_DOUBLE_EQ(r.sector.NVAR, c.nvar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, InfoSection,
+    ::testing::Values(InfoCase{"52.3\n4.75\n60\n40\n2.5\n\n", 52.3, 4.75, 60, 40, -2.5},
+                      InfoCase{"N052.18.00.000\nE004.45.00.000\n60\n40\n0\n\n", 52.3, 4.75, 60, 40, 0},
+                      // A zero does not count as a decimal centre: both are read as coordinate text.
+                      InfoCase{"0.0\n4.75\n60\n40\n0\n\n", 0, 0, 60, 40, 0},
+                      InfoCase{"52.3\n4.75\nabc\n\n-1.5\n\n", 52.3, 4.75, 50, 65, 1.5},
+                      // The first line must not be a comment or a short line.
+                      InfoCase{"// centre\n\n52.3\n4.75\n60\n40\n2\n\n", 52.3, 4.75, 60, 40, -2}));
+
+TEST(Reader, SecondInfoOverridesAndTheLinesAfterItAreIgnored)
+{
+    const ReadSector r = loadSector("[INFO]\n52.0\n4.0\n50\n65\n0\n\nabcdef\n[INFO]\n53.0\n5.0\n51\n66\n1\n\n");
+    EXPECT_DOUBLE_EQ(r.sector.RGEO.LAT, 53);
+    EXPECT_DOUBLE_EQ(r.sector.MAP_HORIZONTAL_RATIO, 66);
+    ASSERT_EQ(r.report.droppedCount, 1);
+    EXPECT_EQ(r.report.issues[0].origin.line, 8);
+}
+
+TEST(Reader, AtcPositionsAndDefinitions)
+{
+    const ReadSector r = loadSector("[ATC]\nEHAA_CTR;123.850\nX;1\nabc\n[DEFINE]\nA_VERY_LONG_NAME_THAT_IS_LONGER_THAN_FIFTY_CHARACTERS_X;#123456789012345678\n");
+    ASSERT_EQ(r.atc.size(), 1);
+    EXPECT_EQ(r.atc[0].CPOS, "EHAA_CTR");
+    EXPECT_EQ(r.atc[0].CFREQ, "123.850");
+    ASSERT_EQ(r.sector.ADEFCLR.size(), 1);
+    EXPECT_EQ(r.sector.ADEFCLR[0].CDESCR.size(), 50);
+    EXPECT_EQ(r.sector.ADEFCLR[0].CCLR, "#12345678901234");
+}
+
+TEST(Reader, IncludeNamesAreCollectedPerSection)
+{
+    const ReadSector r = loadSector("[VOR]\nF;vors.txt\n[ARTCC]\n  F;ctr.txt\n[FILLCOLOR]\n F;tex.txt\n[GEO]\nF;coast.txt \n");
+    EXPECT_EQ(r.sector.CFLVOR, QStringList{"vors.txt"});
+    EXPECT_EQ(r.sector.CFLARTCC, QStringList{"ctr.txt"});
+    EXPECT_EQ(r.sector.CFLFILL, QStringList{"tex.txt"});
+    EXPECT_EQ(r.sector.CFLGEO, QStringList{"coast.txt "});
+}
+
+TEST(Reader, LineEndsAndGarbage)
+{
+    SectorFolder folder;
+    // CR LF, LF and a lone CR end lines; NUL bytes and high bytes are just bytes.
+    QByteArray text("[SID]\r\nabc\ndef\rghi\r\n");
+    text.append(QByteArray("\0\x01\xff;x", 5));
+    folder.write("a.ksx", text, false);
+    const ReadSector r = readSector(folder, "a.ksx");
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.sector.DSID.size(), 4);
+    EXPECT_EQ(r.sector.DSID.at(2), "ghi");
+    EXPECT_EQ(r.sector.DSID.at(3).size(), 5);
+}
+
+TEST(Reader, MissingFileFailsWithItsPath)
+{
+    SectorFolder folder;
+    const ReadSector r = readSector(folder, "nothing.ksx");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.report.failed);
+    EXPECT_TRUE(r.report.failure.contains("nothing.ksx"));
+    EXPECT_EQ(r.sector.textLineCount(), 0);
+}
+
+TEST(Reader, DroppedLinesAreReportedWithTheirLineNumbers)
+{
+    const ReadSector r = loadSector("[GEO]\n" + kSeg + "NOCOLOUR;\n[VOR]\nAB;1\n");
+    ASSERT_EQ(r.report.issues.size(), 2);
+    EXPECT_EQ(r.report.issues[0].origin.line, 2);
+    EXPECT_TRUE(r.report.issues[0].reason.contains("NOCOLOUR"));
+    EXPECT_EQ(r.report.issues[1].origin.line, 4);
+    EXPECT_EQ(r.report.droppedCount, 2);
+}
+
+} // namespace
