@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "net/sessionlinks.h"
 #include "profile/passwordstore.h"
 #include "profile/profileops.h"
 #include "profile/sectorlink.h"
@@ -16,6 +17,8 @@ Client::Client(QObject* parent)
 
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
+
+    linkSessionToClient(*this);
 }
 
 Client::~Client() = default;

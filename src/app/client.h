@@ -27,6 +27,7 @@
 #include "sector/sector.h"
 #include "sector/sectorfilesdownload.h"
 #include "sector/sectorloader.h"
+#include "net/tcpsession.h"
 
 namespace kelm {
 
@@ -92,6 +93,14 @@ public:
     SectorLoader& sectorLoader() { return sectorLoader_; }
     // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
     void PLDSSECDWNLD(const QString& text);
+
+    // --- network session (net/) ----------------------------------------------------------------
+    // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
+    // and registers its handlers on net.PANTCPDATA. Its connection record is RCPROF.RCON. The
+    // session keeps LCONNECTED up to date and leaves server errors in CERRMSG/LERRMSG for the
+    // clock tick; a failed connect is shown at once; disconnectRequested runs its disconnect.
+    // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
+    TcpSession net{&RCPROF.RCON};
 
     // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
     // state and the zoom square being dragged ---
