@@ -31,6 +31,14 @@ BarButton::BarButton(int tag, const QString& caption, int fontPixels, QWidget* p
     setAttribute(Qt::WA_Hover);
 }
 
+void BarButton::setCaption(const QString& caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    update();
+}
+
 void BarButton::setFills(const QColor& normal, const QColor& hover)
 {
     fill_ = normal;

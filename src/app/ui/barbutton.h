@@ -14,6 +14,7 @@ public:
 
     int tag() const { return tag_; }
     QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
     void setFills(const QColor& normal, const QColor& hover);
     void setLabelColor(const QColor& c);
     QColor labelColor() const { return label_; }

@@ -1,8 +1,11 @@
 #include "app/ui/mainbars.h"
 
+#include "app/ui/barbutton.h"
 #include "app/ui/menubar.h"
 #include "app/ui/prefbar.h"
 #include "app/ui/tfh.h"
+#include "net/ui/connectstep.h"
+#include "net/ui/tfconnect.h"
 #include "radar/ui/radarview.h"
 
 namespace kelm {
@@ -18,6 +21,16 @@ MainBars MainBars::install(TfH& window, RadarView& view)
 
     MenuBar* menu = bars.menu;
     PrefBar* prefs = bars.prefs;
+    Client& client = window.client();
+
+    // CONNECT / DISCONNECT: the connection dialog and the session.
+    auto* connectDialog = new TfConnect(&window);
+    menu->setAction(menutag::Connect, [&client, connectDialog] { lblMnuCONMouseDown(client, *connectDialog); });
+    QObject::connect(&client.net, &TcpSession::connectedChanged, menu, [menu, &client] {
+        menu->button(menutag::Connect)->setCaption(connectCaption(client));
+        // The sector fills of the own position depend on the connection.
+        client.requestRadarRepaint();
+    });
     QObject::connect(&window, &TfH::formResized, menu, [menu, prefs, &view] {
         menu->relayout();
         prefs->relayout();
