@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "net/sessionlinks.h"
 #include "profile/passwordstore.h"
 #include "profile/profileops.h"
 #include "profile/sectorlink.h"
@@ -9,20 +10,9 @@ namespace kelm {
 Client::Client(QObject* parent)
     : QObject(parent)
 {
-    connect(&net, &TcpSession::connectFailed, this,
-        [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
-    connect(&net, &TcpSession::serverError, this, [this](const QString& text, bool shown) {
-        CERRMSG = text;
-        if (shown)
-            LERRMSG = true; // the clock tick shows it
-    });
-    connect(&net, &TcpSession::connectedChanged, this, [this](bool on) { LCONNECTED = on; });
-    connect(this, &Client::disconnectRequested, &net, &TcpSession::disconnectFromServer);
-
     traffic.env.RSECTOR = &RSECTOR;
     traffic.env.RCPREF = &RCPREF;
     traffic.env.RCPROF = &RCPROF;
-    traffic.attach(net);
 
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
@@ -31,6 +21,9 @@ Client::Client(QObject* parent)
 
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
+
+    linkSessionToClient(*this);
+    traffic.attach(net);
 }
 
 Client::~Client() = default;

@@ -29,6 +29,7 @@
 #include "sector/sector.h"
 #include "sector/sectorfilesdownload.h"
 #include "sector/sectorloader.h"
+#include "net/tcpsession.h"
 
 namespace kelm {
 
@@ -44,12 +45,6 @@ public:
     // this; the main window shows it (title "INFO" or "ERROR" by convention).
     void FSHOWMESSAGE(const QString& message, const QString& title);
 
-    // --- network session (net/) ----------------------------------------------------------------
-    // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
-    // and registers its handlers on net.PANTCPDATA. The session keeps LCONNECTED below up to date
-    // and leaves server errors in CERRMSG/LERRMSG for the clock tick; a failed connect is shown
-    // at once. disconnectRequested runs the session's disconnect.
-    TcpSession net;
     // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
     oProg RKELCPR;          // program folder and data folders
     DeploySettings RDEPLOY; // network servers, web hosts, voice domain
@@ -100,6 +95,14 @@ public:
     SectorLoader& sectorLoader() { return sectorLoader_; }
     // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
     void PLDSSECDWNLD(const QString& text);
+
+    // --- network session (net/) ----------------------------------------------------------------
+    // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
+    // and registers its handlers on net.PANTCPDATA. Its connection record is RCPROF.RCON. The
+    // session keeps LCONNECTED up to date and leaves server errors in CERRMSG/LERRMSG for the
+    // clock tick; a failed connect is shown at once; disconnectRequested runs its disconnect.
+    // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
+    TcpSession net{&RCPROF.RCON};
 
     // ---- Traffic (src/traffic) ----
     // The traffic table ATRAF (traffic.ATRAF), its refresh pass and blink phases; its line

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/ui/mainbars.h"
 #include "app/ui/tfh.h"
 #include "app/vectorstate.h"
 #include "radar/ui/radarview.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     kelm::TfH mainWindow;
     kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
     kelm::TrafficOverlay::install(*radar, mainWindow);
+    kelm::MainBars::install(mainWindow, *radar);
     mainWindow.show();
     return app.exec();
 }

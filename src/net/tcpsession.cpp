@@ -14,8 +14,9 @@
 
 namespace kelm {
 
-TcpSession::TcpSession(QObject* parent)
+TcpSession::TcpSession(oConnection* record, QObject* parent)
     : QObject(parent)
+    , RCON(record ? *record : ownRecord_)
     , clTCP_(this)
     , facts_(currentSystemFacts())
     , logLines_(qEnvironmentVariableIsSet("KELM_NET_LOG"))
@@ -107,10 +108,8 @@ void TcpSession::onLine(const QString& line)
 void TcpSession::clTCPConnected()
 {
     // The controller's airport becomes the centre point (the last matching airport line wins).
-    if (hooks_.airportPosition && hooks_.setCentrePoint) {
-        if (const auto p = hooks_.airportPosition(RCON.CALLS.left(4)))
-            hooks_.setCentrePoint(*p);
-    }
+    if (hooks_.centreOnAirport)
+        hooks_.centreOnAirport(RCON.CALLS.left(4));
     NRATE = 0;
     CRATE.clear();
     PUBIP.clear();
@@ -193,7 +192,7 @@ QString TcpSession::stationReportLine() const
 {
     oStationReport r;
     r.CALLS = RCON.CALLS;
-    r.CFREQX = RCON.CFREQ1X;
+    r.CFREQX = RCON.CFREQ1X.isEmpty() ? networkFrequencyForm(RCON.CFREQ1) : RCON.CFREQ1X;
     r.NFACILITY = RCON.NFACILITY;
     r.range = hooks_.visibilityRange ? hooks_.visibilityRange() : registeredRange_;
     if (hooks_.centrePoint) {

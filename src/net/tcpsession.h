@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 #include "net/connection.h"
 #include "net/infotext.h"
@@ -31,11 +30,11 @@ struct TcpSessionHooks {
     // The sector's frequency of a position call sign (AATCFREQ), and whether it has any.
     std::function<QString(const QString& position)> positionFrequency;
     std::function<bool()> hasPositionFrequencies;
-    // Position of the sector's airport line whose description equals code (the last match).
-    std::function<std::optional<StationPoint>(const QString& code)> airportPosition;
-    // The sector's centre point LCTRPNT, read for the station report and moved on connect.
+    // On connect: the sector's airport line whose description equals code (the first four
+    // characters of the call sign; the last match) becomes the centre point LCTRPNT.
+    std::function<void(const QString& code)> centreOnAirport;
+    // The centre point LCTRPNT, reported as the station's position.
     std::function<StationPoint()> centrePoint;
-    std::function<void(const StationPoint&)> setCentrePoint;
     // The larger of the two horizontal radar ranges, and setting both after registration.
     std::function<int()> visibilityRange;
     std::function<void(int range)> setRadarRanges;
@@ -54,7 +53,9 @@ public:
     static constexpr int kFirstReportMs = 1000;
     static constexpr int kReportMs = 15000;
 
-    explicit TcpSession(QObject* parent = nullptr);
+    // record: the connection record to use (the profile's RCON); without one the session keeps
+    // its own.
+    explicit TcpSession(oConnection* record = nullptr, QObject* parent = nullptr);
     ~TcpSession() override;
 
     void setHooks(TcpSessionHooks hooks) { hooks_ = std::move(hooks); }
@@ -85,7 +86,10 @@ public:
 
     // --- state --------------------------------------------------------------------------------
     TcpDispatcher PANTCPDATA;
-    oConnection RCON;               // the connection record of the profile in use
+private:
+    oConnection ownRecord_;
+public:
+    oConnection& RCON;              // the connection record of the profile in use
     QList<oServer> ASERVER;         // network servers ("SHARD1", "SHARD2")
     QList<oServer> AVCSERVER;       // voice servers (downloaded)
     bool LCONNECTED = false;

@@ -27,7 +27,9 @@ const PackedLayer& GeometryCache::layer(const LinePathArray& list, quint64 gener
     e.packed.icaoNames.clear();
     QHash<QString, qint32> names;
     QHash<QString, qint32> icaos;
-    for (const SectorItem& p : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const SectorItem& p = list[i];
+        const QString& icao = list.extra(i).RWICAO;
         PackedSegment s;
         s.fx = p.FRX;
         s.fy = p.FRY;
@@ -39,13 +41,13 @@ const PackedLayer& GeometryCache::layer(const LinePathArray& list, quint64 gener
         if (nit == names.constEnd())
             nit = names.insert(p.CDESC, qint32(names.size()));
         s.name = *nit;
-        if (p.RWICAO.isEmpty()) {
+        if (icao.isEmpty()) {
             s.icao = -1;
         } else {
-            auto it = icaos.constFind(p.RWICAO);
+            auto it = icaos.constFind(icao);
             if (it == icaos.constEnd()) {
-                it = icaos.insert(p.RWICAO, qint32(e.packed.icaoNames.size()));
-                e.packed.icaoNames.append(p.RWICAO);
+                it = icaos.insert(icao, qint32(e.packed.icaoNames.size()));
+                e.packed.icaoNames.append(icao);
             }
             s.icao = *it;
         }

@@ -108,7 +108,7 @@ void paintPointTexts(PaintContext& ctx, const LinePathArray& list, ColorValue co
         const SectorItem& p = list[i];
         if (!p.LVIS)
             continue;
-        if (filter && !PaintContext::airportShows(*filter, p.RWICAO))
+        if (filter && !PaintContext::airportShows(*filter, list.extra(i).RWICAO))
             continue;
         const QPointF pt = ctx.start(p);
         if (!ctx.labelMayShow(pt))

@@ -56,13 +56,14 @@ ColorValue labelColour(const oColorScheme& c, NavaidKind kind)
 
 // Whether an element of the layer is drawn at all (fix types of 3 and more are not, VFR points
 // follow their airport's choice).
-bool navaidDrawn(const PaintContext& ctx, const SectorItem& p, NavaidKind kind)
+bool navaidDrawn(const PaintContext& ctx, const LinePathArray& list, qsizetype i, NavaidKind kind)
 {
+    const SectorItem& p = list[i];
     if (!p.LVIS)
         return false;
     if (kind == NavaidKind::Fix && p.NTYPE >= 3)
         return false;
-    if (kind == NavaidKind::Vfr && !PaintContext::airportShows(ctx.showVfr, p.RWICAO))
+    if (kind == NavaidKind::Vfr && !PaintContext::airportShows(ctx.showVfr, list.extra(i).RWICAO))
         return false;
     return true;
 }
@@ -166,8 +167,9 @@ void paintNavaids(PaintContext& ctx, NavaidKind kind)
     if (sym.isValid()) {
         LineBatch squares(ctx.box, 0.0);
         QPainterPath shapes;
-        for (const SectorItem& p : list) {
-            if (!navaidDrawn(ctx, p, kind))
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const SectorItem& p = list[i];
+            if (!navaidDrawn(ctx, list, i, kind))
                 continue;
             const QPointF pt = ctx.start(p);
             if (!ctx.pointShows(pt))
@@ -203,7 +205,7 @@ void paintNavaids(PaintContext& ctx, NavaidKind kind)
     ctx.p.setPen(lc);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const SectorItem& p = list[i];
-        if (!navaidDrawn(ctx, p, kind))
+        if (!navaidDrawn(ctx, list, i, kind))
             continue;
         const QPointF pt = ctx.start(p);
         if (ctx.labelMayShow(pt))
@@ -260,7 +262,7 @@ void paintLabelsNearMouse(PaintContext& ctx, const oGeoPos& mouse)
         const LinePathArray& list = navaidList(ctx.sector, layer.kind);
         for (qsizetype i = 0; i < list.size(); ++i) {
             const SectorItem& p = list[i];
-            if (!navaidDrawn(ctx, p, layer.kind) || !range.contains(p))
+            if (!navaidDrawn(ctx, list, i, layer.kind) || !range.contains(p))
                 continue;
             const QPointF pt = ctx.start(p);
             if (ctx.labelMayShow(pt))

@@ -96,7 +96,7 @@ void PAIRPRW(oSector& sector, const RunwayLineSettings& settings)
         const SectorItem& line = sector.LRWC[i];
         const SectorItemExtra& x = sector.LRWC.extra(i);
         for (oAirport& a : sector.AAIRP) {
-            if (a.ICAO != line.RWICAO)
+            if (a.ICAO != x.RWICAO)
                 continue;
             if (!x.RWID1.isEmpty()) {
                 oRunWay r;

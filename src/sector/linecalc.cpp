@@ -1,7 +1,9 @@
 #include "sector/linecalc.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "geo/geodesy.h"
 #include "geo/geopos.h"
 #include "profile/colortext.h"
 #include "sector/navaidnames.h"
@@ -105,6 +107,32 @@ quint32 LineCalcScratch::colour(QByteArrayView text)
     return lastColour_;
 }
 
+LineCalcScratch::TurnedEnd LineCalcScratch::turn(const oGeoPos& centre, double angle, double lat, double lon)
+{
+    if (cacheCentreLat_ != centre.LAT || cacheCentreLon_ != centre.LON || cacheAngle_ != angle) {
+        cacheUsed_ = 0;
+        cacheCentreLat_ = centre.LAT;
+        cacheCentreLon_ = centre.LON;
+        cacheAngle_ = angle;
+    }
+    for (int i = 0; i < cacheUsed_; ++i) {
+        // Exact equality: the same input gives the same result.
+        if (cache_[i].lat == lat && cache_[i].lon == lon && !std::isnan(lat))
+            return cache_[i].end;
+    }
+    oGeoPos p;
+    p.LAT = lat;
+    p.LON = lon;
+    const oQDM q = FQDM(centre, p);
+    TurnedEnd e;
+    e.dist = q.DIST;
+    e.ok = geoDirect(centre.LAT, centre.LON, q.DIST, q.BEAR + angle, e.lat, e.lon);
+    cache_[cacheNext_] = {lat, lon, e};
+    cacheNext_ = (cacheNext_ + 1) % kCachedEnds;
+    cacheUsed_ = std::min(cacheUsed_ + 1, kCachedEnds);
+    return e;
+}
+
 LineCalcContext lineCalcContext(const oSector& sector, qint32 NRDRROT, const NavaidNames* names)
 {
     LineCalcContext c;
@@ -200,7 +228,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
     case 5:
         needed = 11;
         if (n >= needed) {
-            it.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
             x.RWID1 = toText(f[1], kRunwayIdMax);
             x.RWID2 = toText(f[2], kRunwayIdMax);
             x.RWCRS1O = toDecimal(f[5]).value_or(0);
@@ -232,7 +260,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
     case 8:
         needed = 2;
         if (n >= 5) {
-            it.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
             x.CSIDSTARRW = toText(f[1], kDescMax);
             it.CDESC = scratch.text(kSlotDesc, f[2], kDescMax);
             point(3);
@@ -250,7 +278,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
-            it.RWICAO = scratch.text(kSlotIcao, f[1], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[1], kRunwayIdMax);
             x.CDESC2 = toText(f[4], kDescMax);
             point(2);
         }
@@ -259,7 +287,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
-            it.RWICAO = scratch.text(kSlotIcao, f[1], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[1], kRunwayIdMax);
             point(2);
         }
         break;
@@ -268,7 +296,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
             x.CDESC2 = scratch.text(kSlotDesc2, f[1], kDescMax);
-            it.RWICAO = scratch.text(kSlotIcao, f[5], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[5], kRunwayIdMax);
             point(2);
         }
         break;
@@ -276,7 +304,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         needed = 3;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
-            it.RWICAO = scratch.text(kSlotIcao, f[4], kRunwayIdMax);
+            x.RWICAO = scratch.text(kSlotIcao, f[4], kRunwayIdMax);
             point(1);
         }
         break;
@@ -287,13 +315,13 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(2);
             trimCoords = true;
             if (n == 5)
-                it.RWICAO = scratch.text(kSlotIcao, f[4], kRunwayIdMax);
+                x.RWICAO = scratch.text(kSlotIcao, f[4], kRunwayIdMax);
             if (n >= 6) {
                 x.CDESC2 = scratch.text(kSlotDesc2, trimmed(f[4]), kDescMax);
                 it.NDIST = toInteger(trimmed(f[5])).value_or(12);
             }
             if (n >= 7)
-                it.RWICAO = scratch.text(kSlotIcao, f[6], kRunwayIdMax);
+                x.RWICAO = scratch.text(kSlotIcao, f[6], kRunwayIdMax);
         }
         break;
     default:
@@ -372,26 +400,52 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
     it.TOLAT = p2lat;
     it.TOLON = p2lon;
 
-    // Projection: the geodesy's own, on a reused record.
-    oLinePath& path = scratch.path();
-    path.FRGEO.LAT = p1lat;
-    path.FRGEO.LON = p1lon;
-    path.TOGEO.LAT = p2lat;
-    path.TOGEO.LON = p2lon;
-    path.FRX = path.FRY = path.TOX = path.TOY = 0;
-    path.FRGEOV = oGeoPos();
-    path.TOGEOV = oGeoPos();
-    path.LVIS = false;
-    projectLinePath(context.frame, context.frame.RGEO, path, context.NVAR, false);
-    it.FRX = path.FRX;
-    it.FRY = path.FRY;
-    it.TOX = path.TOX;
-    it.TOY = path.TOY;
-    it.LVIS = path.LVIS;
-    out.FRGEOV.LAT = path.FRGEOV.LAT;
-    out.FRGEOV.LON = path.FRGEOV.LON;
-    out.TOGEOV.LAT = path.TOGEOV.LAT;
-    out.TOGEOV.LON = path.TOGEOV.LON;
+    const double angle = context.NVAR + context.frame.NRDRROT;
+    if (angle == 0) {
+        // Projection: the geodesy's own, on a reused record.
+        oLinePath& path = scratch.path();
+        path.FRGEO.LAT = p1lat;
+        path.FRGEO.LON = p1lon;
+        path.TOGEO.LAT = p2lat;
+        path.TOGEO.LON = p2lon;
+        path.FRX = path.FRY = path.TOX = path.TOY = 0;
+        path.FRGEOV = oGeoPos();
+        path.TOGEOV = oGeoPos();
+        path.LVIS = false;
+        projectLinePath(context.frame, context.frame.RGEO, path, context.NVAR, false);
+        it.FRX = path.FRX;
+        it.FRY = path.FRY;
+        it.TOX = path.TOX;
+        it.TOY = path.TOY;
+        it.LVIS = path.LVIS;
+        out.FRGEOV.LAT = path.FRGEOV.LAT;
+        out.FRGEOV.LON = path.FRGEOV.LON;
+        out.TOGEOV.LAT = path.TOGEOV.LAT;
+        out.TOGEOV.LON = path.TOGEOV.LON;
+    } else {
+        // The same steps as the projection of a line path on a turned map, one end at a time
+        // so that repeated ends are turned once: each end keeps its distance from the centre
+        // and is turned by the angle; an end that cannot be turned leaves the rest unset.
+        out.FRGEOV = oGeoPos();
+        out.TOGEOV = oGeoPos();
+        const LineCalcScratch::TurnedEnd e1 = scratch.turn(context.frame.RGEO, angle, p1lat, p1lon);
+        const LineCalcScratch::TurnedEnd e2 = scratch.turn(context.frame.RGEO, angle, p2lat, p2lon);
+        if (e1.ok) {
+            out.FRGEOV.LAT = e1.lat;
+            out.FRGEOV.LON = e1.lon;
+        }
+        if (e1.ok && e2.ok) {
+            out.TOGEOV.LAT = e2.lat;
+            out.TOGEOV.LON = e2.lon;
+            const MapFrame& f = context.frame;
+            it.FRX = kMapCentre - (f.RGEO.LON - e1.lon) * f.MAP_HORIZONTAL_RATIO;
+            it.FRY = (f.RGEO.LAT - e1.lat) * f.MAP_VERTICAL_RATIO + kMapCentre;
+            it.TOX = kMapCentre - (f.RGEO.LON - e2.lon) * f.MAP_HORIZONTAL_RATIO;
+            it.TOY = (f.RGEO.LAT - e2.lat) * f.MAP_VERTICAL_RATIO + kMapCentre;
+            it.LVIS = !((out.FRGEOV.isZero() && out.TOGEOV.isZero()) || (p1lat == 0 && p1lon == 0 && p2lat == 0 && p2lon == 0)
+                        || e1.dist > kMaxVisibleDistNm || e2.dist > kMaxVisibleDistNm);
+        }
+    }
 }
 
 oLinePath FLINECALC(QByteArrayView S, int NTYPE, const LineCalcContext& context)

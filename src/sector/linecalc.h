@@ -56,7 +56,29 @@ public:
     quint32 colour(QByteArrayView text);
     oLinePath& path() { return *path_; }
 
+    // One end turned about the centre by `angle` degrees (the turn of the map projection):
+    // the geodesic distance from the centre and the turned position, or ok = false when the
+    // computation broke down. The last ends are remembered, because the ends of a point item
+    // and the shared vertex of chained segments repeat.
+    struct TurnedEnd {
+        bool ok = false;
+        double dist = 0;
+        double lat = 0;
+        double lon = 0;
+    };
+    TurnedEnd turn(const oGeoPos& centre, double angle, double lat, double lon);
+
 private:
+    struct CachedEnd {
+        double lat, lon;
+        TurnedEnd end;
+    };
+    static constexpr int kCachedEnds = 4;
+    CachedEnd cache_[kCachedEnds];
+    int cacheNext_ = 0;
+    int cacheUsed_ = 0;
+    double cacheCentreLat_ = 0, cacheCentreLon_ = 0, cacheAngle_ = 0;
+
     static constexpr int kSlots = 4;
     QByteArray lastBytes_[kSlots];
     QString lastText_[kSlots];

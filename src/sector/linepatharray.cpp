@@ -71,7 +71,7 @@ oLinePath LinePathArray::at(qsizetype i) const
     p.LBOUND = it.LBOUND;
     p.RWID1 = x.RWID1;
     p.RWID2 = x.RWID2;
-    p.RWICAO = it.RWICAO;
+    p.RWICAO = x.RWICAO;
     p.RWCRS1 = x.RWCRS1;
     p.RWCRS2 = x.RWCRS2;
     p.RWCRS1O = x.RWCRS1O;
@@ -102,7 +102,6 @@ SectorItem toSectorItem(const oLinePath& p, SectorItemExtra* extra)
     it.TOLAT = p.TOGEO.LAT;
     it.TOLON = p.TOGEO.LON;
     it.CDESC = p.CDESC;
-    it.RWICAO = p.RWICAO;
     it.NDIST = p.NDIST;
     it.CCLR = p.CCLR;
     it.NTYPE = p.NTYPE;
@@ -111,6 +110,7 @@ SectorItem toSectorItem(const oLinePath& p, SectorItemExtra* extra)
     it.LBRAKE = p.LBRAKE;
     it.LBOUND = p.LBOUND;
     if (extra) {
+        extra->RWICAO = p.RWICAO;
         extra->CDESC2 = p.CDESC2;
         extra->CDESCSIDSTAR = p.CDESCSIDSTAR;
         extra->FREQ = p.FREQ;
@@ -194,6 +194,42 @@ void LinePathArray::appendFrom(const LinePathArray& other, qsizetype i)
     const oGeoPos frv = other.FRGEOV(i);
     const oGeoPos tov = other.TOGEOV(i);
     append(other.items_[i], other.extra(i), &frv, &tov);
+}
+
+} // namespace kelm
+
+namespace kelm {
+
+void LinePathArray::resizeForFill(qsizetype n, bool turned)
+{
+    clear();
+    items_.resize(n);
+    fillItems_ = items_.data();
+    if (turned) {
+        rotated_.resize(n);
+        fillRotated_ = rotated_.data();
+    } else {
+        fillRotated_ = nullptr;
+    }
+}
+
+void LinePathArray::setItem(qsizetype i, SectorItem&& item, const oGeoPos& frv, const oGeoPos& tov)
+{
+    fillItems_[i] = std::move(item);
+    if (fillRotated_)
+        fillRotated_[i] = {frv.LAT, frv.LON, tov.LAT, tov.LON};
+}
+
+void LinePathArray::adoptExtras(qsizetype begin, qsizetype end, QList<SectorItemExtra>&& extras)
+{
+    if (extras.isEmpty())
+        return;
+    const qint32 base = qint32(extras_.size());
+    for (qsizetype i = begin; i < end; ++i) {
+        if (items_[i].extra >= 0)
+            items_[i].extra += base;
+    }
+    extras_.append(std::move(extras));
 }
 
 } // namespace kelm

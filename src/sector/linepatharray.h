@@ -25,7 +25,6 @@ struct SectorItem {
     double TOLAT = 0;
     double TOLON = 0;
     QString CDESC;    // name or label; shared between the vertices of one polyline
-    QString RWICAO;   // airport the item belongs to
     double NDIST = 0; // label size of airspace and MVA labels
     quint32 CCLR = kNoColour;
     qint32 NTYPE = 0;
@@ -42,6 +41,7 @@ struct SectorItem {
 
 // Fields few items have: navaid frequencies, runway ends, procedure texts, second names.
 struct SectorItemExtra {
+    QString RWICAO; // airport the item belongs to
     QString CDESC2;
     QString CDESCSIDSTAR;
     QString FREQ;
@@ -55,7 +55,7 @@ struct SectorItemExtra {
 
     bool isEmpty() const
     {
-        return CDESC2.isEmpty() && CDESCSIDSTAR.isEmpty() && FREQ.isEmpty() && RWID1.isEmpty()
+        return RWICAO.isEmpty() && CDESC2.isEmpty() && CDESCSIDSTAR.isEmpty() && FREQ.isEmpty() && RWID1.isEmpty()
             && RWID2.isEmpty() && CSIDSTARRW.isEmpty() && RWCRS1 == 0 && RWCRS2 == 0
             && RWCRS1O == 0 && RWCRS2O == 0;
     }
@@ -76,6 +76,7 @@ public:
     // The rarer fields of item i (an empty record when it has none).
     const SectorItemExtra& extra(qsizetype i) const;
     QString CDESC2(qsizetype i) const { return extra(i).CDESC2; }
+    QString RWICAO(qsizetype i) const { return extra(i).RWICAO; }
     // The display-rotated ends of item i (the true ends when the map is not rotated).
     oGeoPos FRGEOV(qsizetype i) const;
     oGeoPos TOGEOV(qsizetype i) const;
@@ -89,6 +90,13 @@ public:
     void append(const oLinePath& path);
     void append(SectorItem item, const SectorItemExtra& extra, const oGeoPos* frv = nullptr,
                 const oGeoPos* tov = nullptr);
+    // Filling from several threads: size the array once, let each thread set the items of its
+    // own range (with the rarer fields in a list of its own), then join the ranges' lists in
+    // the order of the ranges.
+    void resizeForFill(qsizetype n, bool turned);
+    void setItem(qsizetype i, SectorItem&& item, const oGeoPos& frv, const oGeoPos& tov);
+    void adoptExtras(qsizetype begin, qsizetype end, QList<SectorItemExtra>&& extras);
+
     // Appends item i of another array.
     void appendFrom(const LinePathArray& other, qsizetype i);
     // Appends the items of another array (the workers' chunks are joined with this).
@@ -99,6 +107,8 @@ private:
         double frLat, frLon, toLat, toLon;
     };
     QList<SectorItem> items_;
+    SectorItem* fillItems_ = nullptr;
+    Rotated* fillRotated_ = nullptr;
     QList<SectorItemExtra> extras_;
     // Either empty (no item is rotated) or one entry per item.
     QList<Rotated> rotated_;

@@ -42,16 +42,20 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         qsizetype job;
         qsizetype begin;
         qsizetype end;
-        LinePathArray result;
+        QList<SectorItemExtra> extras;
         QList<SectorIssue> issues;
         qint64 faults = 0;
     };
     const LineCalcContext context = lineCalcContext(sector, settings_.NRDRROT, names);
+    const bool turned = context.NVAR + context.frame.NRDRROT != 0;
     const bool collect = options_.report && options_.report->collectIssues;
 
+    // Every array is sized once and filled in place, range by range: no second copy of a
+    // big list is ever held.
     QList<Chunk> chunks;
     for (qsizetype j = 0; j < jobs.size(); ++j) {
         const qsizetype n = jobs[j].lines->size();
+        jobs[j].out->resizeForFill(n, turned);
         for (qsizetype b = 0; b < n; b += kChunkLines)
             chunks.append({j, b, std::min(n, b + kChunkLines), {}, {}, 0});
     }
@@ -61,14 +65,13 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         const Job& job = jobs[c.job];
         LineCalcScratch& scratch = threadScratch();
         ParsedLine parsed;
-        c.result.reserve(c.end - c.begin);
         for (qsizetype i = c.begin; i < c.end; ++i) {
             const QByteArrayView line = job.lines->at(i);
             if (job.kind == 7) {
                 // Polygon lines: headers (4 or more fields) and single fields are no vertices.
                 const qsizetype fields = Fields(line).count();
                 if (fields < 2 || fields > 3) {
-                    c.result.append(SectorItem(), SectorItemExtra());
+                    job.out->setItem(i, SectorItem(), oGeoPos(), oGeoPos());
                     continue;
                 }
             }
@@ -78,7 +81,13 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
                 if (collect)
                     c.issues.append({job.lines->origin(i), lineFaultText(parsed)});
             }
-            c.result.append(std::move(parsed.item), parsed.extra, &parsed.FRGEOV, &parsed.TOGEOV);
+            if (parsed.extra.isEmpty()) {
+                parsed.item.extra = -1;
+            } else {
+                parsed.item.extra = qint32(c.extras.size());
+                c.extras.append(parsed.extra);
+            }
+            job.out->setItem(i, std::move(parsed.item), parsed.FRGEOV, parsed.TOGEOV);
         }
         const qint64 done = parsed_.fetch_add(c.end - c.begin, std::memory_order_relaxed) + (c.end - c.begin);
         if (options_.progress)
@@ -92,12 +101,8 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
     if (cancelled())
         return false;
 
-    for (Job& job : jobs) {
-        job.out->clear();
-        job.out->reserve(job.lines->size());
-    }
     for (Chunk& c : chunks) {
-        jobs[c.job].out->append(std::move(c.result));
+        jobs[c.job].out->adoptExtras(c.begin, c.end, std::move(c.extras));
         if (options_.report) {
             options_.report->noPositionCount += c.faults;
             options_.report->issues.append(c.issues);

@@ -13,6 +13,7 @@
 
 #include "app/client.h"
 #include "app/clocktick.h"
+#include "geo/linepath.h"
 #include "memberstore.h"
 #include "net/lineframer.h"
 #include "simserver.h"
@@ -239,4 +240,48 @@ TEST(SessionEndToEnd, BadLinesFromTheServerDoNotEndTheSession)
     peer->abort(); // gone mid-line
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.LCONNECTED; }, 3000));
     EXPECT_EQ(texts, 1);
+}
+
+TEST(SessionEndToEnd, TheClientsSectorProfileAndPreferencesFollowTheSession)
+{
+    auto server = startServer();
+    Client client;
+    oLinePath eddf;
+    eddf.CDESC = QStringLiteral("EDDF");
+    eddf.FRGEO.LAT = 50.0333;
+    eddf.FRGEO.LON = 8.5706;
+    eddf.TOGEO = eddf.FRGEO;
+    oLinePath other = eddf;
+    other.CDESC = QStringLiteral("EDDK");
+    other.FRGEO.LAT = other.TOGEO.LAT = 50.8659;
+    client.RSECTOR.CFILE = QStringLiteral("demo.ksx");
+    client.RSECTOR.LAIRP.append(eddf);
+    client.RSECTOR.LAIRP.append(other);
+    client.RSECTOR.LCTRPNT = other;
+    client.RCPREF.NRDRRNGH = 40;
+    client.RCPREF.NRDRRNGHPR = 60;
+    setUp(client.net, "EDDF_TWR", "100001", "demo", server->port());
+    EXPECT_EQ(&client.net.RCON, &client.RCPROF.RCON);
+
+    TcpSession peer;
+    setUp(peer, "EDDF_APP", "100001", "demo", server->port());
+    ASSERT_TRUE(signOn(peer));
+    QStringList reports;
+    peer.PANTCPDATA.registerHandler(QStringLiteral("%"), [&](const QString& t) { reports << t; });
+
+    ASSERT_TRUE(signOn(client.net));
+    EXPECT_TRUE(client.LCONNECTED);
+    EXPECT_EQ(client.RSECTOR.LCTRPNT.CDESC, QStringLiteral("EDDF")); // the controller's airport
+    EXPECT_TRUE(client.RCPROF.RAT.LATIS);                          // a facility above 0 switches the ATIS on
+    EXPECT_EQ(client.RCPROF.NRATE, 5);
+    EXPECT_EQ(client.RCPROF.CRATE, QStringLiteral("ADC"));
+    EXPECT_EQ(client.RCPROF.PUBIP, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(client.RCPROF.CINFOTEXT.startsWith(QStringLiteral("ATC v1.1.57|vid=100001")));
+    EXPECT_EQ(client.RCPREF.NRDRRNGH, 100); // the tower's range
+    EXPECT_EQ(client.RCPREF.NRDRRNGHPR, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 4000));
+    EXPECT_EQ(reports.first(), QStringLiteral("EDDF_TWR:19900:4:100:5:50.03330:8.57060:0"));
+
+    emit client.disconnectRequested(); // closing the main window while connected
+    EXPECT_FALSE(client.LCONNECTED);
 }

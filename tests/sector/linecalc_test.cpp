@@ -216,3 +216,42 @@ TEST(LineCalc, GarbageNeverBreaksIt)
 }
 
 } // namespace
+
+namespace {
+
+// The parser turns the ends one at a time (remembering repeated ends); the result must be the
+// geodesy's own projection of the same line path, to the bit.
+TEST(LineCalc, TurnedEndsEqualTheLinePathProjection)
+{
+    for (const qint32 rotation : {0, 90, 355}) {
+        oSector s;
+        s.RGEO = FGEOTOSTR(52.3, 4.76);
+        s.NVAR = 1.37;
+        s.MAP_HORIZONTAL_RATIO = 37;
+        s.MAP_VERTICAL_RATIO = 60;
+        const LineCalcContext c = lineCalcContext(s, rotation, nullptr);
+        LineCalcScratch scratch;
+        ParsedLine parsed;
+        const char* lines[] = {"52.0;4.0;53.0;5.0;COAST;", "53.0;5.0;53.5;5.5;COAST;", "53.5;5.5;53.0;5.0;COAST;",
+                               "-52.3;-175.24;52.3;4.76;COAST;", "52.3;4.76;52.3;4.76;COAST;", "0;0;0;0;COAST;",
+                               "89.99;0;-89.99;180;COAST;", "1e300;5;6;7;COAST;", "52;4;1e300;1e300;COAST;"};
+        for (const char* line : lines) {
+            parseSectorLine(line, 0, c, scratch, parsed);
+            oLinePath ref;
+            ref.FRGEO.LAT = parsed.item.FRLAT;
+            ref.FRGEO.LON = parsed.item.FRLON;
+            ref.TOGEO.LAT = parsed.item.TOLAT;
+            ref.TOGEO.LON = parsed.item.TOLON;
+            ref = FLINEC(c.frame, s.RGEO, ref, s.NVAR, false);
+            EXPECT_EQ(parsed.item.FRX, ref.FRX) << line << " " << rotation;
+            EXPECT_EQ(parsed.item.FRY, ref.FRY) << line;
+            EXPECT_EQ(parsed.item.TOX, ref.TOX) << line;
+            EXPECT_EQ(parsed.item.TOY, ref.TOY) << line;
+            EXPECT_EQ(parsed.item.LVIS, ref.LVIS) << line;
+            EXPECT_EQ(parsed.FRGEOV.LAT, ref.FRGEOV.LAT) << line;
+            EXPECT_EQ(parsed.TOGEOV.LON, ref.TOGEOV.LON) << line;
+        }
+    }
+}
+
+} // namespace

@@ -123,6 +123,7 @@ TfConnect::TfConnect(QWidget* parent)
     edVID_->setValidator(new CharsValidator(digitChar, true, edVID_));
     edPassw_ = edit("edPassw", kPasswordMax, body());
     edPassw_->setEchoMode(QLineEdit::Password);
+    edPassw_->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     edPassw_->setValidator(new CharsValidator(notColon, false, edPassw_));
     edRlNm_ = edit("edRlNm", kNameMax, body());
     edRlNm_->setValidator(new CharsValidator(notColon, false, edRlNm_));

@@ -60,6 +60,9 @@ void RadarView::bindClient()
                 view().setView(p.SCMAIN.XLEFT, p.SCMAIN.XTOP, p.SCMAIN.NZM);
             else
                 view().setView(0, 0, 1);
+            // Until the mouse moves over the map the read-out shows the view centre, not (0, 0).
+            if (!underMouse())
+                mouseReadout(client_.RMOUSEMOVE, view(), {view().NCX, view().NCY}, mapFrame(), client_.RSECTOR.NVAR);
             PSETCAPTION();
         }
         changed();
