@@ -13,6 +13,7 @@
 #include "radar/textlabels.h"
 #include "radar/trafficmouse.h"
 #include "radar/trafficpainter.h"
+#include "traffic/trafficdisplayops.h"
 #include "traffic/trafficrefresh.h"
 #include "traffic/trafficupdate.h"
 
@@ -274,4 +275,32 @@ TEST(TrafficPainter, HaloRadii)
     EXPECT_EQ(FDISTHALO(-3), 0);
     for (int i = 0; i <= 11; ++i)
         EXPECT_EQ(FDISTHALO(i), want[i]) << i;
+}
+
+TEST(TrafficButtons, HaloRingsRoutesOnSelectedAircraft)
+{
+    PaintWorld w;
+    oTraffic& a = w.aircraft(QStringLiteral("A1"), offset(3, 0), 5000, QStringLiteral("3001"));
+    oTraffic& g = w.aircraft(QStringLiteral("G1"), offset(1, 0), 0, QStringLiteral("3002"), true);
+    oTraffic& other = w.aircraft(QStringLiteral("O1"), offset(4, 0), 5000, QStringLiteral("3003"));
+    a.LSEL = g.LSEL = true;
+    other.LRTPTH = true;
+    EXPECT_TRUE(trafficHalo(w.table, true));
+    EXPECT_EQ(a.NHALO, 4);
+    EXPECT_EQ(g.NHALO, 0); // not on the ground
+    EXPECT_EQ(other.NHALO, 0);
+    for (int i = 0; i < 8; ++i)
+        trafficHalo(w.table, true);
+    EXPECT_EQ(a.NHALO, 10);
+    EXPECT_TRUE(trafficHalo(w.table, false));
+    EXPECT_EQ(a.NHALO, 9);
+    for (int i = 0; i < 8; ++i)
+        trafficRings(w.table, true);
+    EXPECT_EQ(a.NRINGS, 6);
+    EXPECT_TRUE(trafficRings(w.table, false));
+    EXPECT_EQ(a.NRINGS, 5);
+    EXPECT_TRUE(trafficRoutesOff(w.table));
+    EXPECT_FALSE(other.LRTPTH);
+    w.render(); // a halo and rings paint without trouble
+    EXPECT_TRUE(a.LPAINTED);
 }

@@ -1,9 +1,11 @@
 #include "radar/ui/trafficoverlay.h"
 
 #include "app/client.h"
+#include "app/toggletable.h"
 #include "app/ui/tfh.h"
 #include "radar/trafficmouse.h"
 #include "radar/ui/radarview.h"
+#include "traffic/trafficdisplayops.h"
 #include "traffic/ui/tfflpl.h"
 
 namespace kelm {
@@ -43,6 +45,39 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
 TrafficOverlay* TrafficOverlay::install(RadarView& view, TfH& window)
 {
     return new TrafficOverlay(view, &window);
+}
+
+void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
+{
+    TrafficTable& table = client_.traffic.ATRAF;
+    bool changed = false;
+    switch (outcome.request) {
+    case ToggleOutcome::LabelFurther:
+    case ToggleOutcome::LabelCloser:
+        changed = trafficLabelDistance(table, client_.RVIEW.Z, outcome.request == ToggleOutcome::LabelFurther);
+        break;
+    case ToggleOutcome::HaloUp:
+    case ToggleOutcome::HaloDown:
+        changed = trafficHalo(table, outcome.request == ToggleOutcome::HaloUp);
+        break;
+    case ToggleOutcome::RingAdd:
+    case ToggleOutcome::RingRemove:
+        changed = trafficRings(table, outcome.request == ToggleOutcome::RingAdd);
+        break;
+    case ToggleOutcome::SpeedVectors:
+        trafficSpeedVectors(client_.traffic.env);
+        changed = true;
+        break;
+    case ToggleOutcome::ClearRoutes:
+        changed = trafficRoutesOff(table);
+        break;
+    default:
+        break;
+    }
+    if (changed) {
+        client_.LPAINT = true;
+        view_.update();
+    }
 }
 
 void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)

@@ -9,6 +9,7 @@
 
 namespace kelm {
 
+struct ToggleOutcome;
 class Client;
 class RadarView;
 class TfFlPl;
@@ -23,6 +24,9 @@ public:
     static TrafficOverlay* install(RadarView& view, TfH& window);
 
     TfFlPl& flightPlanWindow() { return *flpl_; }
+
+    // A press of a traffic button of the toggle bar (label distance, halo, rings, vectors, CLR).
+    void toggleRequested(const ToggleOutcome& outcome);
     TrafficPainter& painter() { return painter_; }
 
 signals:
