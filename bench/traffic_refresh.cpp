@@ -89,3 +89,27 @@ void BM_RefreshPrefilteredThird(benchmark::State& state)
 BENCHMARK(BM_RefreshPrefilteredThird)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshPrefiltered)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAllPairs)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Position reports of known traffic taken by PANTCPTRAF (the network's share of a report).
+void BM_PositionReport(benchmark::State& state)
+{
+    TrafficWorld w;
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i) {
+        lines << report(QStringLiteral("T%1").arg(i), offset(i % 100, i * 0.18), 10000 + i, 300, QString::number(1000 + i));
+        PANTCPTRAF(w.env, lines.back());
+        PANTCPTRAF(w.env, lines.back());
+    }
+    qsizetype i = 0;
+    for (auto _ : state) {
+        PANTCPTRAF(w.env, lines.at(i));
+        i = (i + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_PositionReport);
