@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/client.h"
 #include "app/ui/barbutton.h"
+#include "app/ui/mainbars.h"
+#include "app/ui/tfh.h"
 #include "app/ui/menubar.h"
 #include "app/ui/prefbar.h"
 #include "app/wincolor.h"
+#include "profile/ui/profilewindows.h"
+#include "profile/ui/tfcolorscheme.h"
+#include "profile/ui/tfset.h"
+#include "radar/ui/radarview.h"
 
 using namespace kelm;
 
@@ -178,4 +185,21 @@ TEST(MenuBar, HoverOpensTheDropDownLists)
     EXPECT_TRUE(menu.profileList()->isVisible());
     menu.hideLists();
     EXPECT_FALSE(menu.profileList()->isVisible());
+}
+
+TEST(MainBars, SettingsAndColoursEntriesOpenTheProfileWindows)
+{
+    QTemporaryDir tmp;
+    TfH window(tmp.path());
+    RadarView* view = RadarView::install(window);
+    MainBars bars = MainBars::install(window, *view);
+    ProfileWindows* pw = window.profileWindows();
+    ASSERT_NE(pw, nullptr);
+
+    bars.menu->press(menutag::Settings);
+    EXPECT_TRUE(pw->fSet()->isVisible());
+    bars.menu->press(menutag::Colors);
+    EXPECT_TRUE(pw->colorScheme()->isVisible());
+    bars.menu->press(menutag::Settings);
+    EXPECT_FALSE(pw->fSet()->isVisible());
 }

@@ -6,6 +6,9 @@
 #include "app/ui/tfh.h"
 #include "net/ui/connectstep.h"
 #include "net/ui/tfconnect.h"
+#include "profile/ui/profilewindows.h"
+#include "profile/ui/tfcolorscheme.h"
+#include "profile/ui/tfset.h"
 #include "radar/ui/radarview.h"
 
 namespace kelm {
@@ -31,6 +34,15 @@ MainBars MainBars::install(TfH& window, RadarView& view)
         // The sector fills of the own position depend on the connection.
         client.requestRadarRepaint();
     });
+    // SETTINGS and COLORS: the profile part's windows.
+    if (ProfileWindows* pw = window.profileWindows()) {
+        menu->setAction(menutag::Settings, [pw] { pw->toggleSettings(); },
+                        [pw] { return pw->fSet()->isVisible(); });
+        menu->setAction(menutag::Colors, [pw] { pw->toggleColorScheme(); },
+                        [pw] { return pw->colorScheme()->isVisible(); });
+        QObject::connect(pw, &ProfileWindows::settingsVisibleChanged, menu, &MenuBar::refreshLabels);
+        QObject::connect(pw, &ProfileWindows::colorSchemeVisibleChanged, menu, &MenuBar::refreshLabels);
+    }
     QObject::connect(&window, &TfH::formResized, menu, [menu, prefs, &view] {
         menu->relayout();
         prefs->relayout();
