@@ -13,6 +13,7 @@ Client::Client(QObject* parent)
     traffic.env.RSECTOR = &RSECTOR;
     traffic.env.RCPREF = &RCPREF;
     traffic.env.RCPROF = &RCPROF;
+    traffic.env.hooks.airlineName = [this](const QString& code) { return FGETPREFIX(APREFIX, code); };
 
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
