@@ -19,10 +19,14 @@ if [ -x "$root/build/sim/kelm-sim" ]; then
   sim_pid=$!
 fi
 
+# The demo signs on by itself as member 100001 (password "demo", see README) once the sector is up.
+client_args=(--connect "$@")
+export KELM_PASSWORD="${KELM_PASSWORD:-demo}"
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "run: no display found; starting the client under xvfb-run (set DISPLAY to see it)"
-  cd "$run" && xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build/src/kelm-atc" "$@"
+  cd "$run" && xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build/src/kelm-atc" "${client_args[@]}"
 else
   echo "run: starting kelm-atc in $run"
-  cd "$run" && "$root/build/src/kelm-atc" "$@"
+  cd "$run" && "$root/build/src/kelm-atc" "${client_args[@]}"
 fi

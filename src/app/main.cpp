@@ -1,7 +1,10 @@
 // kelm-atc: the KELM ATC radar client. The working directory is the program folder that holds
 // the profiles, sector files, colour schemes and sounds.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLocale>
+
+#include "app/autoconnect.h"
 
 #include "app/ui/mainbars.h"
 #include "app/ui/prefbar.h"
@@ -19,11 +22,22 @@ int main(int argc, char** argv)
     // "." as decimal separator whatever the user's regional settings: files and protocol depend on it.
     QLocale::setDefault(QLocale::c());
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("KELM ATC radar client. Run it in its program folder."));
+    options.addHelpOption();
+    const QCommandLineOption connectOption(QStringLiteral("connect"),
+        QStringLiteral("Sign on once the profile's sector has loaded (the password is taken from "
+                       "KELM_PASSWORD when the profile holds none)."));
+    options.addOption(connectOption);
+    options.process(app);
+
     kelm::TfH mainWindow;
     kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
     kelm::TrafficOverlay* traffic = kelm::TrafficOverlay::install(*radar, mainWindow);
     const kelm::MainBars bars = kelm::MainBars::install(mainWindow, *radar);
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
+    if (options.isSet(connectOption))
+        kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));
     mainWindow.show();
     return app.exec();
 }

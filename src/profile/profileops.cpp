@@ -35,6 +35,16 @@ QString inProgramFolder(const Client& client, const QString& path)
     return client.RKELCPR.CMNDIR + QLatin1Char('/') + path;
 }
 
+} // namespace
+
+bool isProfileSector(const Client& client)
+{
+    const QString& named = client.RCPROF.RFL.CSECTOR;
+    return !named.isEmpty() && samePath(client.RSECTOR.CFILE, inProgramFolder(client, named));
+}
+
+namespace {
+
 // Fills the password from the keychain when the profile remembers one and the file held none.
 void fetchRememberedPassword(Client& client)
 {

@@ -27,6 +27,10 @@ ProfileSaveResult FSVPROF(Client& client);
 // Writes RCPROF.CFILE into "last.ini" in the program folder.
 bool PSAFELASTPR(Client& client);
 
+// True when the loaded sector file is the one the profile names (a relative name in the profile
+// is taken from the program folder).
+bool isProfileSector(const Client& client);
+
 // The connection defaults, every preference default and the default colour scheme, as at the
 // first show of the main window, before any profile.
 void applyBuiltInDefaults(Client& client);

@@ -335,3 +335,20 @@ TEST(ProfileDefaults, FirstShowAppliesTheBuiltInValues)
     EXPECT_EQ(c.RCPROF.RCON.PORT, 6809);
     EXPECT_EQ(colours.count(), 1);
 }
+
+TEST(ProfileOps, TheLoadedSectorIsTheProfilesOwnWhateverTheFormOfItsName)
+{
+    Client c;
+    c.RKELCPR.CMNDIR = QStringLiteral("/opt/kelm");
+    c.RSECTOR.CFILE = QStringLiteral("/opt/kelm/SectorFiles/Amsterdam.ksx");
+    struct Case {
+        const char* named;
+        bool same;
+    };
+    for (const Case& k : { Case { "SectorFiles/Amsterdam.ksx", true }, Case { "/opt/kelm/SectorFiles/Amsterdam.ksx", true },
+             Case { "/opt/kelm/SectorFiles/../SectorFiles/Amsterdam.ksx", true }, Case { "SectorFiles/Brussels.ksx", false },
+             Case { "", false } }) {
+        c.RCPROF.RFL.CSECTOR = QString::fromLatin1(k.named);
+        EXPECT_EQ(isProfileSector(c), k.same) << k.named;
+    }
+}

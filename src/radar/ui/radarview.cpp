@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/tfh.h"
+#include "profile/profileops.h"
 #include "radar/mousereadout.h"
 
 namespace kelm {
@@ -56,7 +57,7 @@ void RadarView::bindClient()
         if (newSectorView_) {
             newSectorView_ = false;
             const oPreferences& p = client_.RCPREF;
-            if (!client_.RSECTOR.CFILE.isEmpty() && client_.RSECTOR.CFILE == client_.RCPROF.RFL.CSECTOR)
+            if (isProfileSector(client_))
                 view().setView(p.SCMAIN.XLEFT, p.SCMAIN.XTOP, p.SCMAIN.NZM);
             else
                 view().setView(0, 0, 1);
