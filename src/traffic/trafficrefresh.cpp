@@ -342,7 +342,9 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
         t.LVIS = false;
     t.LVISPSR = t.RQDMCTR.DIST < s.rangeHPsr && s.floorPsr <= t.RPOS.NALT && t.RPOS.NALT <= s.ceilingPsr;
 
-    projectTrafficPosition(env, t.NPOS);
+    // The speed vector below starts at this same position: its geodesics are kept for it.
+    ProjectedStart projected;
+    projectTrafficPosition(env, t.NPOS, &projected);
 
     if (env.hooks.qdmFollow)
         env.hooks.qdmFollow(t);
@@ -363,7 +365,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     t.RPOS.NVS = vs;
 
     if (t.LVIS && s.vectorMinutes > 0)
-        PTRAFSPDVCT(env, t);
+        PTRAFSPDVCT(env, t, &projected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "traffic/trafficupdate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "geo/bitstring.h"
@@ -32,31 +33,107 @@ void mapPoint(const MapFrame& f, const oGeoPos& g, double& x, double& y)
     y = (f.RGEO.LAT - g.LAT) * f.MAP_VERTICAL_RATIO + kMapCentre;
 }
 
+
+// What FLINEC does for a speed vector (both ends turned), with the first end's geodesics taken
+// from `start` when they were made from the same inputs.
+void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const ProjectedStart* start)
+{
+    const oGeoPos& LCTR = f.RGEO;
+    const double a = NVAR + f.NRDRROT;
+    double d1 = 0, d2 = 0;
+    if (a == 0 && nearInLongitude(LCTR, path.FRGEO) && nearInLongitude(LCTR, path.TOGEO)) {
+        path.FRGEOV = path.FRGEO;
+        path.TOGEOV = path.TOGEO;
+    } else {
+        const bool known = start && start->hasQdm && start->sameInputs(LCTR, path.FRGEO, a);
+        const oQDM q1 = known ? start->qdm : FQDM(LCTR, path.FRGEO);
+        const oQDM q2 = FQDM(LCTR, path.TOGEO);
+        d1 = q1.DIST;
+        d2 = q2.DIST;
+        if (a == 0) {
+            path.FRGEOV = path.FRGEO;
+            path.TOGEOV = path.TOGEO;
+        } else {
+            // A direct computation that breaks down leaves the rest as it was.
+            double lat, lon;
+            bool ok;
+            if (known && start->hasDirect) {
+                ok = start->directOk;
+                lat = start->turnedLat;
+                lon = start->turnedLon;
+            } else {
+                ok = geoDirect(LCTR.LAT, LCTR.LON, q1.DIST, q1.BEAR + a, lat, lon);
+            }
+            if (!ok)
+                return;
+            path.FRGEOV = oGeoPos();
+            path.FRGEOV.LAT = lat;
+            path.FRGEOV.LON = lon;
+            if (!geoDirect(LCTR.LAT, LCTR.LON, q2.DIST, q2.BEAR + a, lat, lon))
+                return;
+            path.TOGEOV = oGeoPos();
+            path.TOGEOV.LAT = lat;
+            path.TOGEOV.LON = lon;
+        }
+    }
+    mapPoint(f, path.FRGEOV, path.FRX, path.FRY);
+    mapPoint(f, path.TOGEOV, path.TOX, path.TOY);
+    path.LVIS = !((path.FRGEOV.isZero() && path.TOGEOV.isZero()) || (path.FRGEO.isZero() && path.TOGEO.isZero())
+        || d1 > kMaxVisibleDistNm || d2 > kMaxVisibleDistNm);
+}
+
 } // namespace
 
-void projectTrafficPosition(const TrafficEnv& env, oLinePath& path)
+bool ProjectedStart::sameInputs(const oGeoPos& ctr, const oGeoPos& pos, double a) const
+{
+    auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
+    return same(ctrLat, ctr.LAT) && same(ctrLon, ctr.LON) && same(lat, pos.LAT) && same(lon, pos.LON)
+        && same(turn, a);
+}
+
+void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep)
 {
     const MapFrame f = env.frame();
     const double NVAR = env.NVAR();
+    if (keep)
+        *keep = ProjectedStart();
     if (path.FRGEO.LAT != path.TOGEO.LAT || path.FRGEO.LON != path.TOGEO.LON) {
         projectLinePath(f, f.RGEO, path, NVAR, true);
         return;
     }
     const oGeoPos& LCTR = f.RGEO;
     const double a = NVAR + f.NRDRROT;
+    if (keep) {
+        keep->ctrLat = LCTR.LAT;
+        keep->ctrLon = LCTR.LON;
+        keep->lat = path.FRGEO.LAT;
+        keep->lon = path.FRGEO.LON;
+        keep->turn = a;
+    }
     double d = 0;
     if (a == 0 && nearInLongitude(LCTR, path.FRGEO)) {
         path.FRGEOV = path.FRGEO;
         path.TOGEOV = path.TOGEO;
     } else {
         const oQDM q = FQDM(LCTR, path.FRGEO);
+        if (keep) {
+            keep->hasQdm = true;
+            keep->qdm = q;
+        }
         d = q.DIST;
         if (a == 0) {
             path.FRGEOV = path.FRGEO;
             path.TOGEOV = path.TOGEO;
         } else {
-            double lat, lon;
-            if (!geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon))
+            double lat = 0, lon = 0;
+            const bool ok = geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon);
+            if (keep) {
+                keep->hasDirect = true;
+                keep->directOk = ok;
+                keep->turnedLat = lat;
+                keep->turnedLon = lon;
+            }
+            if (!ok)
                 return;
             path.FRGEOV = oGeoPos();
             path.FRGEOV.LAT = lat;
@@ -159,7 +236,7 @@ void PTRAFSPDVCT(const TrafficEnv& env, const QString& call)
         PTRAFSPDVCT(env, *t);
 }
 
-void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t)
+void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start)
 {
     double trc = t.RPOS.NTRC;
     if (!std::isfinite(trc))
@@ -188,8 +265,7 @@ void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t)
 
     t.NSPV.FRGEO = t.RPOS.RGEO;
     t.NSPV.TOGEO = FGEOPOSBRGDST(t.RPOS.RGEO, d, trc);
-    const MapFrame f = env.frame();
-    projectLinePath(f, f.RGEO, t.NSPV, env.NVAR(), false);
+    projectSpeedVector(env.frame(), env.NVAR(), t.NSPV, start);
 }
 
 } // namespace kelm

@@ -3,6 +3,7 @@
 // and the speed vector of one traffic (PTRAFSPDVCT).
 #include <QString>
 
+#include "geo/geodesy.h"
 #include "traffic/trafficenv.h"
 
 namespace kelm {
@@ -17,11 +18,30 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text);
 // there is none, the ATC station of that call sign.
 void PDELTRAF(const TrafficEnv& env, const QString& text);
 
-// Recomputes the speed vector NSPV (and the track from the two newest history points).
-void PTRAFSPDVCT(const TrafficEnv& env, const QString& call);
-void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t);
+// The geodesics of one projected traffic position, with the inputs they were made from. The
+// speed vector starts at the aircraft, so in the refresh pass its first end needs the very same
+// inverse and direct solutions: handed on, they are taken instead of being computed again.
+struct ProjectedStart {
+    // Inputs: the map centre, the position and the turn (variation plus radar rotation).
+    double ctrLat = 0, ctrLon = 0, lat = 0, lon = 0, turn = 0;
+    bool hasQdm = false; // FQDM(centre, position) was computed: qdm
+    oQDM qdm;
+    bool hasDirect = false; // the turned position was computed: directOk, turnedLat/Lon
+    bool directOk = false;
+    double turnedLat = 0, turnedLon = 0;
 
-// Projects a traffic position path (both ends the aircraft) as the map shows aircraft.
-void projectTrafficPosition(const TrafficEnv& env, oLinePath& path);
+    // Whether this was computed from exactly these inputs (bit for bit).
+    bool sameInputs(const oGeoPos& ctr, const oGeoPos& pos, double a) const;
+};
+
+// Recomputes the speed vector NSPV (and the track from the two newest history points). `start`,
+// when given, is what projectTrafficPosition computed; it is used only when its inputs are
+// exactly those of the vector's first end, so the result is the same as without it.
+void PTRAFSPDVCT(const TrafficEnv& env, const QString& call);
+void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start = nullptr);
+
+// Projects a traffic position path (both ends the aircraft) as the map shows aircraft; `keep`,
+// when given, receives its geodesics.
+void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep = nullptr);
 
 } // namespace kelm

@@ -355,3 +355,35 @@ TEST(TrafficRefresh, DistanceLowerBoundNeverExceedsGeodesic)
         EXPECT_LE(distanceLowerBoundNm(a.LAT, a.LON, b.LAT, b.LON), q.DIST + 1e-9) << a.LAT << " " << a.LON;
     }
 }
+
+// The pass hands the position's geodesics on to the speed vector: the vectors must be those
+// computed on their own.
+TEST(TrafficRefresh, SpeedVectorsAsComputedAlone)
+{
+    for (double nvar : { 0.0, -2.0 }) {
+        TrafficWorld w;
+        w.sector.NVAR = nvar;
+        w.prefs.NACSPVCT = 2;
+        w.prefs.NRDRRNGH = 500;
+        QRandomGenerator rng(3);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 50; ++i)
+                PANTCPTRAF(w.env,
+                    report(QStringLiteral("V%1").arg(i), offset(rng.bounded(400.0), rng.bounded(360.0)), 9000, 300));
+            w.advance(1500);
+            PTRAFREFR(w.env);
+        }
+        for (qsizetype i = 0; i < w.table.size(); ++i) {
+            oTraffic alone = w.table[i];
+            PTRAFSPDVCT(w.env, alone);
+            const oLinePath& a = w.table[i].NSPV;
+            EXPECT_TRUE(a.LVIS);
+            ASSERT_EQ(a.FRX, alone.NSPV.FRX) << i;
+            ASSERT_EQ(a.FRY, alone.NSPV.FRY) << i;
+            ASSERT_EQ(a.TOX, alone.NSPV.TOX) << i;
+            ASSERT_EQ(a.TOY, alone.NSPV.TOY) << i;
+            ASSERT_EQ(a.FRGEOV.LAT, alone.NSPV.FRGEOV.LAT) << i;
+            ASSERT_EQ(a.FRGEOV.LON, alone.NSPV.FRGEOV.LON) << i;
+        }
+    }
+}

@@ -213,3 +213,58 @@ TEST(TrafficProjection, SameAsLinePathProjection)
                 ASSERT_EQ(mine.TOGEOV.LON, ref.TOGEOV.LON);
             }
 }
+
+// The speed vector made with the geodesics kept from the position's projection must be the one
+// made from scratch, and what FLINEC gives; kept geodesics of another position are not taken.
+TEST(SpeedVector, KeptProjectionGivesSameVector)
+{
+    TrafficWorld w;
+    w.prefs.NACSPVCT = 3;
+    QRandomGenerator rng(9);
+    auto expectSame = [](const oLinePath& a, const oLinePath& b, int i) {
+        ASSERT_EQ(a.FRX, b.FRX) << i;
+        ASSERT_EQ(a.FRY, b.FRY) << i;
+        ASSERT_EQ(a.TOX, b.TOX) << i;
+        ASSERT_EQ(a.TOY, b.TOY) << i;
+        ASSERT_EQ(a.LVIS, b.LVIS) << i;
+        ASSERT_EQ(a.FRGEOV.LAT, b.FRGEOV.LAT) << i;
+        ASSERT_EQ(a.FRGEOV.LON, b.FRGEOV.LON) << i;
+        ASSERT_EQ(a.TOGEOV.LAT, b.TOGEOV.LAT) << i;
+        ASSERT_EQ(a.TOGEOV.LON, b.TOGEOV.LON) << i;
+    };
+    for (double nvar : { 0.0, -2.0, 7.5 })
+        for (int rot : { 0, 30 })
+            for (int i = 0; i < 100; ++i) {
+                w.sector.NVAR = nvar;
+                w.prefs.NRDRROT = rot;
+                oTraffic t;
+                t.RPOS.RGEO = i % 25 == 0 ? oGeoPos() : offset(rng.bounded(3000.0), rng.bounded(360.0));
+                if (i % 37 == 0)
+                    t.RPOS.RGEO.LON += 200;
+                t.RPOS.NSPD = 100 + int(rng.bounded(400));
+                t.RPOS.NTRC = i % 10 == 0 ? 0 : rng.bounded(360.0);
+                t.NPOS.FRGEO = t.NPOS.TOGEO = t.RPOS.RGEO;
+                ProjectedStart kept;
+                projectTrafficPosition(w.env, t.NPOS, &kept);
+
+                oTraffic plain = t;
+                PTRAFSPDVCT(w.env, plain);
+                PTRAFSPDVCT(w.env, t, &kept);
+                expectSame(t.NSPV, plain.NSPV, i);
+                const MapFrame f = w.env.frame();
+                expectSame(t.NSPV, FLINEC(f, f.RGEO, t.NSPV, nvar, false), i);
+
+                // Kept for another position, or under another turn: not taken.
+                oTraffic other = plain;
+                other.RPOS.RGEO = offset(rng.bounded(300.0), rng.bounded(360.0));
+                oTraffic otherPlain = other;
+                PTRAFSPDVCT(w.env, otherPlain);
+                PTRAFSPDVCT(w.env, other, &kept);
+                expectSame(other.NSPV, otherPlain.NSPV, i);
+                w.sector.NVAR = nvar + 1;
+                oTraffic turned = plain, turnedPlain = plain;
+                PTRAFSPDVCT(w.env, turnedPlain);
+                PTRAFSPDVCT(w.env, turned, &kept);
+                expectSame(turned.NSPV, turnedPlain.NSPV, i);
+            }
+}
