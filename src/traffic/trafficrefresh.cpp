@@ -26,10 +26,13 @@ qint64 wholeSecondsBetween(qint64 fromMs, qint64 toMs)
 
 bool isSharedSquawk(const QString& code)
 {
-    static const QString shared[] = { QStringLiteral("2000"), QStringLiteral("1200"), QStringLiteral("7000"),
-        QStringLiteral("1000"), QStringLiteral("7500"), QStringLiteral("7600"), QStringLiteral("7700") };
-    for (const QString& s : shared)
-        if (code == s)
+    // Compared as four UTF-16 units: this runs for every pair with the same code.
+    static constexpr const char16_t* codes[] = { u"2000", u"1200", u"7000", u"1000", u"7500", u"7600", u"7700" };
+    if (code.size() != 4)
+        return false;
+    const QChar* c = code.constData();
+    for (const char16_t* s : codes)
+        if (c[0].unicode() == s[0] && c[1].unicode() == s[1] && c[2].unicode() == s[2] && c[3].unicode() == s[3])
             return true;
     return false;
 }
@@ -137,13 +140,23 @@ public:
         const double sinHalf = std::sin(hsep_ / kLowerBoundRadiusNm / 2);
         const double lonBand
             = cosMax <= sinHalf ? 360.0 : 2 * std::asin(sinHalf / cosMax) / r * 1.001 + 1e-9;
+        // distanceLowerBoundNm() < hsep, tested on the haversine term before its arcsine: the
+        // same test up to rounding, which the bound's 1 % margin leaves far behind (the pairs
+        // are only candidates for the exact test). The cosines are taken once per traffic.
+        const double hMax = hsep_ / kLowerBoundRadiusNm / 2 >= 1.5707963267948966 ? 2.0 : sinHalf * sinHalf * (1 + 1e-9);
+        const double cosLat = std::cos(lat * r);
         auto it = std::lower_bound(byLat_.begin(), byLat_.end(), lat - band,
             [](const Entry& e, double v) { return e.lat < v; });
         for (; it != byLat_.end() && it->lat <= lat + band; ++it) {
             double dlon = std::fabs(it->lon - lon);
             if (dlon > 180.0)
                 dlon = std::fabs(std::fmod(dlon + 180.0, 360.0) - 180.0);
-            if (dlon <= lonBand && distanceLowerBoundNm(lat, lon, it->lat, it->lon) < hsep_)
+            if (dlon > lonBand)
+                continue;
+            const double sdlat = std::sin((it->lat - lat) * r / 2);
+            const double sdlon = std::sin((it->lon - lon) * r / 2);
+            const double h = sdlat * sdlat + cosLat * it->cosLat * sdlon * sdlon;
+            if (h < hMax)
                 out.push_back(it->index);
         }
         finish(out);
@@ -165,6 +178,7 @@ private:
     struct Entry {
         double lat;
         double lon;
+        double cosLat;
         int index;
     };
 
@@ -187,7 +201,11 @@ private:
         return CodeKey { w[0], w[1] };
     }
 
-    void addPos(const oTrafPos& p, int i) { byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, i }); }
+    void addPos(const oTrafPos& p, int i)
+    {
+        constexpr double r = 0.017453292519943295;
+        byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, std::cos(p.RGEO.LAT * r), i });
+    }
     void addCode(const QString& code, int i)
     {
         if (isSharedSquawk(code))

@@ -387,3 +387,12 @@ TEST(TrafficRefresh, SpeedVectorsAsComputedAlone)
         }
     }
 }
+
+TEST(TrafficRefresh, SharedSquawkCodes)
+{
+    for (const char* c : { "2000", "1200", "7000", "1000", "7500", "7600", "7700" })
+        EXPECT_TRUE(isSharedSquawk(QString::fromLatin1(c))) << c;
+    for (const char* c : { "", "200", "20000", " 2000", "2000 ", "2001", "0200", "7777", "4521" })
+        EXPECT_FALSE(isSharedSquawk(QString::fromLatin1(c))) << c;
+    EXPECT_FALSE(isSharedSquawk(QString()));
+}
