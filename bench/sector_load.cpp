@@ -26,8 +26,9 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-// A coordinate in one of the forms sector files use, spread over 5 x 5 degrees.
-QByteArray coordinate(quint32 n, bool lat)
+// A coordinate in one of the forms sector files use, spread over 5 x 5 degrees; `form` picks
+// the form, the same for the latitude and the longitude of a point.
+QByteArray coordinate(quint32 n, bool lat, quint32 form)
 {
     const double v = (lat ? 50.0 : 2.0) + (n % 500000) * 1e-5;
     const int d = int(v);
@@ -35,7 +36,7 @@ QByteArray coordinate(quint32 n, bool lat)
     const int s = int(((v - d) * 60 - m) * 60);
     const int ms = int((((v - d) * 60 - m) * 60 - s) * 1000);
     char buf[32];
-    switch (n % 20) {
+    switch (form % 20) {
     case 0: // decimal degrees
         std::snprintf(buf, sizeof buf, "%.6f", v);
         break;
@@ -50,7 +51,7 @@ QByteArray coordinate(quint32 n, bool lat)
 
 QByteArray point(quint32 n)
 {
-    return coordinate(n * 7919u, true) + ';' + coordinate(n * 104729u, false);
+    return coordinate(n * 7919u, true, n) + ';' + coordinate(n * 104729u, false, n);
 }
 
 // Every 25th point is given by a fix name, as sector files often do.
@@ -96,6 +97,11 @@ struct Generated {
 
     Generated()
     {
+        // KELM_BENCH_KEEP=1 keeps the generated sector for a look after the run.
+        if (qEnvironmentVariableIsSet("KELM_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "generated sector kept in %s\n", qPrintable(dir.path()));
+        }
         const QString inc = dir.filePath("Include/BENCH/");
         file = dir.filePath("bench.ksx");
         quint32 n = 1;

@@ -6,6 +6,7 @@
 #include "geo/geodesy.h"
 #include "geo/geopos.h"
 #include "profile/colortext.h"
+#include "sector/cleanvectorstate.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
 
@@ -120,6 +121,7 @@ LineCalcScratch::TurnedEnd LineCalcScratch::turn(const oGeoPos& centre, double a
         if (cache_[i].lat == lat && cache_[i].lon == lon && !std::isnan(lat))
             return cache_[i].end;
     }
+    clearVectorUpperState();
     oGeoPos p;
     p.LAT = lat;
     p.LON = lon;

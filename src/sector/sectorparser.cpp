@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include "profile/colortext.h"
+#include "sector/cleanvectorstate.h"
 #include "sector/linecalc.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
@@ -55,7 +56,7 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
     QList<Chunk> chunks;
     for (qsizetype j = 0; j < jobs.size(); ++j) {
         const qsizetype n = jobs[j].lines->size();
-        jobs[j].out->resizeForFill(n, turned);
+        jobs[j].out->resizeForFill(n, turned, context.frame);
         for (qsizetype b = 0; b < n; b += kChunkLines)
             chunks.append({j, b, std::min(n, b + kChunkLines), {}, {}, 0});
     }
@@ -63,6 +64,7 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         if (cancelled())
             return;
         const Job& job = jobs[c.job];
+        clearVectorUpperState();
         LineCalcScratch& scratch = threadScratch();
         ParsedLine parsed;
         for (qsizetype i = c.begin; i < c.end; ++i) {
@@ -261,7 +263,7 @@ void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& 
             p.CNM = p.CPOS.CDESC.left(20);
             out.append(p);
         } else if (!out.isEmpty()) {
-            out.last().ARTE.append(parsed.at(i));
+            out.last().ARTE.appendFrom(parsed, i);
         } else if (options_.report) {
             options_.report->dropped(lines.origin(i), QStringLiteral("procedure point before any procedure header"));
         }
