@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/vectorstate.h"
+
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
+    kelm::clearVectorState();
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -8,3 +8,10 @@ if [ -d "$root/data/demo" ]; then
   # cp -n: the controller's own changes in run/ survive a rebuild
   cp -rn "$root/data/demo/." "$run/"
 fi
+# The first start opens the demo profile (and through it the demo sector and colours). "last.ini"
+# holds the full path of the last profile; once the controller saves or opens another, it is theirs.
+run_abs="$(cd "$run" && pwd)"
+if [ ! -f "$run_abs/last.ini" ] && [ -f "$run_abs/Profiles/EHAA_CTR.cpr" ]; then
+  echo "run: first start, opening the demo profile EHAA_CTR"
+  printf '%s\r\n' "$run_abs/Profiles/EHAA_CTR.cpr" > "$run_abs/last.ini"
+fi

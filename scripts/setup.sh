@@ -12,7 +12,7 @@ PACKAGES=(
   # archives and secrets
   libzip-dev qtkeychain-qt6-dev
   # tests, benchmarks, geodesy reference
-  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev zlib1g-dev
   # headless windows for tests and screenshots
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

@@ -1,12 +1,24 @@
 #include "app/client.h"
 
+#include "net/sessionlinks.h"
+#include "profile/passwordstore.h"
+#include "profile/profileops.h"
+#include "profile/sectorlink.h"
+
 namespace kelm {
 
 Client::Client(QObject* parent)
     : QObject(parent)
 {
+    // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
+    loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
+    connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
+    linkProfileToSector(*this);
+
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
+
+    linkSessionToClient(*this);
 }
 
 Client::~Client() = default;
@@ -14,6 +26,41 @@ Client::~Client() = default;
 void Client::FSHOWMESSAGE(const QString& message, const QString& title)
 {
     emit messageRequested(message, title);
+}
+
+PasswordStore& Client::passwordStore()
+{
+    if (!passwordStore_)
+        passwordStore_ = std::make_unique<KeychainPasswordStore>();
+    return *passwordStore_;
+}
+
+void Client::setPasswordStore(std::unique_ptr<PasswordStore> store)
+{
+    passwordStore_ = std::move(store);
+}
+
+void Client::reportNoKeychain()
+{
+    if (noKeychainReported_)
+        return;
+    noKeychainReported_ = true;
+    FSHOWMESSAGE(QStringLiteral("The system keychain is not available, so the password is not "
+                                "remembered. It is kept until the program closes; type it again "
+                                "at the next start."),
+                 QStringLiteral("INFO"));
+}
+
+void Client::notifyColorSchemeChanged()
+{
+    ++colorGeneration_;
+    emit colorSchemeChanged(colorGeneration_);
+}
+
+void Client::notifyPreferencesChanged()
+{
+    ++prefsGeneration_;
+    emit preferencesChanged();
 }
 
 void Client::PLDSSECDWNLD(const QString& text)

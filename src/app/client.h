@@ -4,17 +4,32 @@
 // The main window owns one Client; tool windows get a reference to it.
 //
 // Subsystems add their state here in a block of their own.
+#include <functional>
+#include <memory>
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include "app/clocktick.h"
+#include "app/deploysettings.h"
+#include "app/prog.h"
+#include "comms/sndfl.h"
+#include "profile/colorscheme.h"
+#include "profile/kelcfiles.h"
+#include "profile/preferences.h"
+#include "profile/proffile.h"
+#include "profile/profilelinks.h"
 #include "sector/atcfreq.h"
 #include "sector/prefix.h"
 #include "sector/sector.h"
 #include "sector/sectorfilesdownload.h"
 #include "sector/sectorloader.h"
+#include "net/tcpsession.h"
 
 namespace kelm {
+
+class PasswordStore;
 
 class Client : public QObject {
     Q_OBJECT
@@ -25,6 +40,45 @@ public:
     // The shared non-modal information box: core code reports what a user can act on through
     // this; the main window shows it (title "INFO" or "ERROR" by convention).
     void FSHOWMESSAGE(const QString& message, const QString& title);
+
+    // --- Application shell: folders, deployment, sounds, polled flags, start-up hooks ---
+    oProg RKELCPR;          // program folder and data folders
+    DeploySettings RDEPLOY; // network servers, web hosts, voice domain
+    oSndFl RCSND;           // sound file set
+    bool LCONNECTED = false; // a connection to the network server is up (network session)
+    bool LREADMETAR = false; // a METAR download is running (weather)
+    bool LPAINT = false;     // the radar picture is out of date
+    bool LERRMSG = false;    // CERRMSG waits to be shown by the clock tick
+    QString CERRMSG;
+    bool LUPDPROG = false;      // the update check found a newer version
+    bool LUPDDONE = false;      // the update was installed
+    bool LUPDATINGPROG = false; // the update download runs
+    QString CVERUP;             // published version
+    QString CVERNOW;            // running version
+    // Filled by the parts that own the data; unset means "nothing there yet".
+    std::function<bool(const QString& profilePath)> loadProfileHook; // FLDPROF
+    std::function<oClockAtis()> clockAtisHook;                       // ATIS fields for the clock line
+
+    // ---- Profile, preferences, colour scheme (src/profile) ----
+    oProfFile RCPROF;       // the current profile
+    oKELCFiles RCFILES;     // the sector and colour files loaded now
+    oPreferences RCPREF;    // display and behaviour preferences
+    oColorScheme RCCOLSCH;  // the colours of the picture
+    ProfileLinks profileLinks; // how a loaded profile reaches the sector and the comm box
+
+    // The keychain for remembered passwords (the desktop's by default; tests put in a fake).
+    PasswordStore& passwordStore();
+    void setPasswordStore(std::unique_ptr<PasswordStore> store);
+    // Tells the user, once per run, that passwords cannot be remembered on this desktop.
+    void reportNoKeychain();
+
+    // Painters cache by these: they change whenever the colours or the preferences change.
+    quint64 colorSchemeGeneration() const { return colorGeneration_; }
+    quint64 preferencesGeneration() const { return prefsGeneration_; }
+    void notifyColorSchemeChanged();
+    void notifyPreferencesChanged();
+    // ---- end profile ----
+
 
     // --- Sector data -------------------------------------------------------------------
     // The loaded sector, replaced in one step by each publication of the loader.
@@ -39,12 +93,48 @@ public:
     // The downloaded "info.txt": rebuilds ASECDWNLD and tells the chooser.
     void PLDSSECDWNLD(const QString& text);
 
+    // --- network session (net/) ----------------------------------------------------------------
+    // The connection, its sign-on and the line protocol: every feature sends with net.send(line)
+    // and registers its handlers on net.PANTCPDATA. Its connection record is RCPROF.RCON. The
+    // session keeps LCONNECTED up to date and leaves server errors in CERRMSG/LERRMSG for the
+    // clock tick; a failed connect is shown at once; disconnectRequested runs its disconnect.
+    // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
+    TcpSession net{&RCPROF.RCON};
+
 signals:
     void messageRequested(const QString& message, const QString& title);
+
+    // Application shell: steps of start-up, clock and shutdown that other parts carry out.
+    void defaultsRequested();        // first show: apply the built-in defaults
+    void metarDownloadRequested();   // first show and every tmrMetar tick
+    void sectorChooserRequested();   // delayed start-up without "last.ini"
+    void startedUp();                // delayed start-up done: reference downloads, update check
+    void updateDownloadRequested();  // clock tick found LUPDPROG
+    void disconnectRequested();      // closing while connected, confirmed
+
+    // ---- Profile signals ----
+    // A preference changed (settings screen, toggle bar, profile load): redraw what depends on it.
+    void preferencesChanged();
+    // RCCOLSCH changed: repaint with the new colours.
+    void colorSchemeChanged(quint64 generation);
+    // A profile was loaded: windows take their places, visibility and alpha from RCPREF.
+    void profileLoaded(const QString& path);
+    // A profile is about to be written: windows store their places into RCPREF now.
+    void profileAboutToBeSaved();
+    // The PROFILE menu's OPEN: show the profile chooser.
+    void profileChooserRequested();
+    // A profile is picked in the chooser: the inset windows close first.
+    void insetsCloseRequested();
+
+    // ---- Sector signals ----
     // ASECDWNLD changed.
     void sectorDownloadsChanged();
 
 private:
+    std::unique_ptr<PasswordStore> passwordStore_;
+    quint64 colorGeneration_ = 1;
+    quint64 prefsGeneration_ = 1;
+    bool noKeychainReported_ = false;
     SectorLoader sectorLoader_{RSECTOR, AATCFREQ};
 };
 

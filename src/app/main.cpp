@@ -4,10 +4,12 @@
 #include <QLocale>
 
 #include "app/ui/tfh.h"
+#include "app/vectorstate.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    kelm::clearVectorState();
     QApplication::setApplicationName(QStringLiteral("KELM ATC"));
     QApplication::setOrganizationName(QStringLiteral("KELM"));
     // "." as decimal separator whatever the user's regional settings: files and protocol depend on it.

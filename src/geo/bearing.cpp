@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geo/smallangle.h"
+
 namespace kelm {
 
 using namespace bearing;
@@ -56,21 +58,34 @@ bool TBearing::CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2)
     const double sc = SINBETA1 * COSBETA2;
 
     double LAMBDA = DLON;
-    double LAMBDA0 = 0, SINLAMBDA0 = 0, COSLAMBDA0 = 1;
+    double LAMBDA0 = DLON;
+    // Lambda moves by less each step; sine and cosine of lambda and sigma are carried over
+    // from the step before instead of being computed anew.
+    double SINLAMBDA0 = std::sin(LAMBDA0), COSLAMBDA0 = std::cos(LAMBDA0);
     double SINSIGMA = 0, COSSIGMA = 0, SIGMA = 0, SINALPHA = 0, COSSQRALPHA = 0, COS2SIGMAM = 0;
     qint32 ITER = 0;
     for (;;) {
         ++ITER;
+        if (ITER > 1)
+            geo_detail::advanceSinCos(LAMBDA0, LAMBDA - LAMBDA0, SINLAMBDA0, COSLAMBDA0);
         LAMBDA0 = LAMBDA;
-        SINLAMBDA0 = std::sin(LAMBDA0);
-        COSLAMBDA0 = std::cos(LAMBDA0);
         const double t1 = COSBETA2 * SINLAMBDA0;
         const double t2 = cs - sc * COSLAMBDA0;
-        SINSIGMA = std::sqrt(t1 * t1 + t2 * t2);
-        if (!(SINSIGMA > 0)) // the division below would fail
+        const double sinSigma = std::sqrt(t1 * t1 + t2 * t2);
+        if (sinSigma == 0) {
+            // Only coincident positions get here (the offsets above keep every other pair
+            // off zero); the plain formula would divide by zero and report a failure, which
+            // callers would take for a distance of 10000 NM.
+            FITER = ITER;
+            return true;
+        }
+        if (!(sinSigma > 0))
             return false;
-        COSSIGMA = ss + cc * COSLAMBDA0;
-        SIGMA = std::atan2(SINSIGMA, COSSIGMA);
+        const double cosSigma = ss + cc * COSLAMBDA0;
+        SIGMA = ITER == 1 ? std::atan2(sinSigma, cosSigma)
+                          : SIGMA + geo_detail::angleBetween(SINSIGMA, COSSIGMA, sinSigma, cosSigma);
+        SINSIGMA = sinSigma;
+        COSSIGMA = cosSigma;
         SINALPHA = cc * SINLAMBDA0 / SINSIGMA;
         COSSQRALPHA = (1 - SINALPHA) * (1 + SINALPHA);
         COS2SIGMAM = std::fabs(COSSQRALPHA) >= MINNUMBER ? COSSIGMA - 2 * ss / COSSQRALPHA : 0;
@@ -93,22 +108,13 @@ bool TBearing::CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2)
           * (COS2SIGMAM
              + B1 / 4
                    * (COSSIGMA * (2 * COSSQR2SIGMAM - 1)
-                      - B1 / 6 * COS2SIGMAM * (4 * SINSIGMA * SINSIGMA - 3)
+                      - B1 * (1.0 / 6) * COS2SIGMAM * (4 * SINSIGMA * SINSIGMA - 3)
                             * (4 * COSSQR2SIGMAM - 3)));
     FDISTANCE = B * A1 * (SIGMA - DSIGMA);
 
-    // The bearings use the final lambda. After convergence it differs from lambda0 by at
-    // most 1e-12, so a first-order step from lambda0's sine and cosine is exact to the last
-    // bit and saves a second evaluation.
-    double SINLAMBDA, COSLAMBDA;
-    const double step = LAMBDA - LAMBDA0;
-    if (std::fabs(step) <= EPSILON) {
-        SINLAMBDA = SINLAMBDA0 + COSLAMBDA0 * step;
-        COSLAMBDA = COSLAMBDA0 - SINLAMBDA0 * step;
-    } else {
-        SINLAMBDA = std::sin(LAMBDA);
-        COSLAMBDA = std::cos(LAMBDA);
-    }
+    // The bearings use the final lambda, one last small step from lambda0.
+    double SINLAMBDA = SINLAMBDA0, COSLAMBDA = COSLAMBDA0;
+    geo_detail::advanceSinCos(LAMBDA0, LAMBDA - LAMBDA0, SINLAMBDA, COSLAMBDA);
     FINITIALBEARING = azimuthDegrees(std::atan2(COSBETA2 * SINLAMBDA, cs - sc * COSLAMBDA));
     FFINALBEARING = azimuthDegrees(std::atan2(COSBETA1 * SINLAMBDA, cs * COSLAMBDA - sc));
     return std::isfinite(FDISTANCE) && std::isfinite(FINITIALBEARING)

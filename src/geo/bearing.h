@@ -27,8 +27,9 @@ double FMOD(double X, double Y);
 class TBearing {
 public:
     // Fills DISTANCE, INITIALBEARING and FINALBEARING. Reaching the iteration limit (nearly
-    // antipodal points) is not a failure: the last values are kept. Returns false when the
-    // computation broke down (not a number, infinity); the results are then meaningless.
+    // antipodal points) is not a failure: the last values are kept. Coincident positions give
+    // 0 for all three. Returns false when the computation broke down (not a number,
+    // infinity); the results are then meaningless.
     bool CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2);
 
     double DISTANCE() const { return FDISTANCE; }             // metres

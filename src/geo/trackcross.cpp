@@ -34,11 +34,12 @@ bool FPATHCROSS(const oGeoPos& P1, const oGeoPos& P2, double B1, double B2)
     const oGeoPos Q2 = FGEOPOSBRGDST(P2, kTrackNm, B2);
     const double d1lat = Q1.LAT - P1.LAT, d1lon = Q1.LON - P1.LON;
     const double d2lat = Q2.LAT - P2.LAT, d2lon = Q2.LON - P2.LON;
-    auto s1 = [&](const oGeoPos& x) { return d1lon * x.LAT - d1lat * x.LON; };
-    auto s2 = [&](const oGeoPos& x) { return d2lon * x.LAT - d2lat * x.LON; };
-    const double s1p1 = s1(P1);
-    const double s2p2 = s2(P2);
-    return ((s1(P2) < s1p1) != (s1(Q2) < s1p1)) && ((s2(P1) < s2p2) != (s2(Q1) < s2p2));
+    // The side of a point relative to each segment's line, measured from the segment's start:
+    // a segment's own ends then come out exactly 0, so a track laid over itself (same start,
+    // same bearing) never counts as crossing through rounding.
+    auto side1 = [&](const oGeoPos& x) { return d1lon * (x.LAT - P1.LAT) - d1lat * (x.LON - P1.LON); };
+    auto side2 = [&](const oGeoPos& x) { return d2lon * (x.LAT - P2.LAT) - d2lat * (x.LON - P2.LON); };
+    return ((side1(P2) < 0) != (side1(Q2) < 0)) && ((side2(P1) < 0) != (side2(Q1) < 0));
 }
 
 oGeoPos FFINDINTERS(const oGeoPos& P1, const oGeoPos& P2, double B1, double B2)

@@ -34,6 +34,10 @@ struct oServer {
     double NPING = 0;
 };
 
+// Five-digit network form of a frequency: the dots removed, then the first character dropped
+// ("122.800" -> "22800").
+QString networkFrequencyForm(const QString& frequency);
+
 // The network servers "SHARD1" and "SHARD2" with their deployment addresses.
 QList<oServer> defaultServerList(const QString& shard1Address, const QString& shard2Address);
 

@@ -35,7 +35,7 @@ QColor systemColor(int index, const QColor& fallback)
 QColor toQColor(ColorValue value, const QColor& fallback)
 {
     if (value == kClNone)
-        return QColor();
+        return QColor(Qt::transparent);
     if (value == kClDefault)
         return fallback;
     if (value & kSystemColorBit)
@@ -45,7 +45,7 @@ QColor toQColor(ColorValue value, const QColor& fallback)
 
 ColorValue fromQColor(const QColor& color)
 {
-    if (!color.isValid())
+    if (!color.isValid() || color.alpha() == 0)
         return kClNone;
     const QColor rgb = color.toRgb();
     return rgbToColor(rgb.red(), rgb.green(), rgb.blue());

@@ -18,11 +18,11 @@ inline constexpr ColorValue rgbToColor(int r, int g, int b)
     return ColorValue(r & 0xFF) | (ColorValue(g & 0xFF) << 8) | (ColorValue(b & 0xFF) << 16);
 }
 
-// The colour to paint with. kClNone gives an invalid QColor (callers skip drawing), kClDefault
+// The colour to paint with. kClNone gives transparent (drawing with it shows nothing), kClDefault
 // gives `fallback`; system colours come from the application palette.
 QColor toQColor(ColorValue value, const QColor& fallback = QColor(Qt::gray));
 
-// The value of an opaque QColor (alpha is dropped).
+// The value of a QColor (alpha is dropped); invalid or fully transparent gives kClNone.
 ColorValue fromQColor(const QColor& color);
 
 } // namespace kelm

@@ -50,6 +50,11 @@ struct LineCase {
     ColorValue value;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << '"' << QByteArray(c.text).trimmed().constData() << '"';
+}
+
 class ColorFileLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ColorFileLine, ChangesOnlyItsField)

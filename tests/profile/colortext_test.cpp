@@ -9,6 +9,11 @@ struct TextCase {
     ColorValue expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class Ftrclr : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Ftrclr, ConvertsSectorColourText)
@@ -44,7 +49,8 @@ TEST(ColorText, WritesNamesWhereTheyExistAndHexOtherwise)
 TEST(ColorText, QColorOfAValue)
 {
     EXPECT_EQ(toQColor(0x00FF8000), QColor(0x00, 0x80, 0xFF)); // $BBGGRR: red in the low byte
-    EXPECT_FALSE(toQColor(kClNone).isValid());
+    EXPECT_EQ(toQColor(kClNone).alpha(), 0);
+    EXPECT_EQ(fromQColor(QColor(Qt::transparent)), kClNone);
     EXPECT_EQ(toQColor(kClDefault, Qt::red), QColor(Qt::red));
     EXPECT_EQ(fromQColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
 }

@@ -89,7 +89,7 @@ void ToolWindow::build(const QString& caption, const Options& options)
     dragger_ = new WindowDragger(this);
     dragger_->watch(strip_);
     dragger_->watch(caption_);
-    connect(dragger_, &WindowDragger::pressed, this, [this] {
+    connect(dragger_, &WindowDragger::dragStarted, this, [this] {
         // Dragging a maximised window first returns it to its normal size.
         if (isMaximized())
             toggleMaximized();

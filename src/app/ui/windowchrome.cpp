@@ -101,8 +101,10 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event)
         if (me->button() != Qt::LeftButton)
             break;
         // Offset of the pointer from the window's top-left corner, in global coordinates.
-        const QPoint offset = me->globalPosition().toPoint() - window_->frameGeometry().topLeft();
+        pressGlobal_ = me->globalPosition().toPoint();
+        const QPoint offset = pressGlobal_ - window_->frameGeometry().topLeft();
         move_ = {true, offset.x(), offset.y()};
+        started_ = false;
         emit pressed();
         return true;
     }
@@ -110,6 +112,17 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event)
         if (!move_.LMOVE)
             break;
         auto* me = static_cast<QMouseEvent*>(event);
+        if (!started_) {
+            started_ = true;
+            emit dragStarted();
+            QPoint offset = pressGlobal_ - window_->frameGeometry().topLeft();
+            if (offset.x() < 0 || offset.x() >= window_->width())
+                offset.setX(window_->width() / 2);
+            if (offset.y() < 0 || offset.y() >= window_->height())
+                offset.setY(window_->height() / 2);
+            move_.X = offset.x();
+            move_.Y = offset.y();
+        }
         const QPoint topLeft = me->globalPosition().toPoint() - QPoint(move_.X, move_.Y);
         window_->move(topLeft);
         emit moved(topLeft);

@@ -66,6 +66,10 @@ public:
 signals:
     void moved(const QPoint& topLeft);
     void pressed();
+    // The first move of a press: a window may change its geometry here (a maximised window
+    // returns to its normal size); the pointer then keeps its place on the window where it
+    // still can.
+    void dragStarted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +77,8 @@ protected:
 private:
     QWidget* window_;
     oScreenMove move_;
+    QPoint pressGlobal_;
+    bool started_ = false;
 };
 
 // Bottom-right grip: resizes its window by the pointer's displacement, refusing a width or a

@@ -1,0 +1,626 @@
+#include "simserver.h"
+
+#include <QFutureWatcher>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtConcurrent>
+
+#include "net/clientquery.h"
+#include "net/fields.h"
+#include "net/lineconnection.h"
+#include "net/servererror.h"
+#include "net/signon.h"
+#include "net/stationreport.h"
+#include "net/textmessage.h"
+#include "simlog.h"
+
+namespace kelm::sim {
+
+// A controller connected over TCP, from the first byte to its leave.
+class TcpStation : public QObject, public SimStation {
+public:
+    enum class Phase { AwaitSignOn, Verifying, AwaitCheck, Registered, Closing };
+
+    TcpStation(SimServer* server, QTcpSocket* socket)
+        : server_(server)
+        , conn(new LineConnection(socket, this))
+    {
+        conn->setFlushEachLine(false); // relays come in bursts: let the socket batch them
+        opened.start();
+        lastHeard.start();
+        peer = conn->peerAddress();
+    }
+
+    void deliver(const QString& line) override
+    {
+        if (phase == Phase::Closing)
+            return;
+        if (server_->log_)
+            server_->log_->lineOut(who(), line);
+        conn->send(line);
+    }
+    void drop() override
+    {
+        phase = Phase::Closing;
+        conn->close();
+    }
+    bool isRemote() const override { return true; }
+
+    QString who() const { return callsign.isEmpty() ? peer : callsign; }
+
+    SimServer* server_;
+    LineConnection* conn;
+    Phase phase = Phase::AwaitSignOn;
+    QString token;
+    QString peer;
+    QElapsedTimer opened;
+};
+
+namespace {
+
+const QString kServer = QStringLiteral("SERVER");
+
+QString upper(const QString& s)
+{
+    return s.toUpper();
+}
+
+bool validCallsign(const QString& c)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{2,20}$"));
+    return re.match(c).hasMatch();
+}
+
+QString freshToken()
+{
+    quint32 w[2];
+    QRandomGenerator::system()->fillRange(w, 2);
+    return QString::number(w[0], 16).rightJustified(8, QLatin1Char('0'))
+        + QString::number(w[1], 16).rightJustified(8, QLatin1Char('0'));
+}
+
+// Field 0 of the text after a prefix: the sender every client line must carry.
+QString senderField(const QString& line, int prefixLength)
+{
+    const qsizetype colon = line.indexOf(QLatin1Char(':'), prefixLength);
+    return colon < 0 ? line.mid(prefixLength) : line.mid(prefixLength, colon - prefixLength);
+}
+
+bool isCoordination(const QString& line)
+{
+    static const char* const prefixes[] = { "=A", "=R", "=F", "=S", "=W", "$HO", "$HA", "$HR", "$HC" };
+    for (const char* p : prefixes)
+        if (line.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+SimServer::SimServer(MemberStore members, QObject* parent)
+    : QObject(parent)
+    , members_(std::move(members))
+{
+    connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
+    timeoutTimer_.setInterval(1000);
+    connect(&timeoutTimer_, &QTimer::timeout, this, &SimServer::checkTimeouts);
+}
+
+SimServer::~SimServer()
+{
+    close();
+}
+
+void SimServer::setMetarLines(const QStringList& lines)
+{
+    metar_.clear();
+    for (const QString& l : lines) {
+        const QString t = l.trimmed();
+        if (t.size() >= 4)
+            metar_.insert(upper(t.left(4)), t);
+    }
+}
+
+bool SimServer::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    tcp_.setMaxPendingConnections(64);
+    if (!tcp_.listen(address, port)) {
+        if (error)
+            *error = tcp_.errorString();
+        return false;
+    }
+    timeoutTimer_.start();
+    if (log_)
+        log_->note(QStringLiteral("listening on %1:%2").arg(address.toString()).arg(tcp_.serverPort()));
+    return true;
+}
+
+void SimServer::close()
+{
+    tcp_.close();
+    timeoutTimer_.stop();
+    const auto conns = connections_;
+    for (TcpStation* s : conns) {
+        s->conn->disconnect(this);
+        s->conn->abort();
+        delete s;
+    }
+    connections_.clear();
+    reserved_.clear();
+    // In-process stations stay owned by whoever added them.
+    byCall_.clear();
+}
+
+SimStation* SimServer::station(const QString& callsign) const
+{
+    return byCall_.value(upper(callsign), nullptr);
+}
+
+QList<SimStation*> SimServer::stations() const
+{
+    return byCall_.values();
+}
+
+// --- connections ---------------------------------------------------------------------------------
+
+void SimServer::onNewConnection()
+{
+    while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+        if (int(connections_.size()) >= options_.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* s = new TcpStation(this, socket);
+        s->conn->setMaxPendingOutput(options_.maxPendingOutput);
+        connections_.push_back(s);
+        s->conn->setLineSink([this, s](const QString& line) { onTcpLine(s, line); });
+        connect(s->conn, &LineConnection::disconnected, this, [this, s] { onTcpClosed(s); });
+        if (log_)
+            log_->note(QStringLiteral("connection from %1").arg(s->peer));
+    }
+}
+
+void SimServer::onTcpClosed(TcpStation* s)
+{
+    auto it = std::find(connections_.begin(), connections_.end(), s);
+    if (it == connections_.end())
+        return;
+    connections_.erase(it);
+    if (s->phase == TcpStation::Phase::Registered || byCall_.value(upper(s->callsign)) == s)
+        leave(s);
+    if (reserved_.value(upper(s->callsign)) == s)
+        reserved_.remove(upper(s->callsign));
+    s->phase = TcpStation::Phase::Closing;
+    if (log_)
+        log_->note(QStringLiteral("%1 closed").arg(s->who()));
+    s->deleteLater();
+}
+
+void SimServer::onTcpLine(TcpStation* s, const QString& line)
+{
+    if (log_)
+        log_->lineIn(s->who(), line);
+    switch (s->phase) {
+    case TcpStation::Phase::AwaitSignOn:
+        if (line.startsWith(QLatin1String("#AA")))
+            signOn(s, line.mid(3));
+        return;
+    case TcpStation::Phase::AwaitCheck:
+        if (line.startsWith(QLatin1String("!C")))
+            finishSignOn(s, line.mid(2));
+        return;
+    case TcpStation::Phase::Registered:
+        s->lastHeard.start();
+        receive(s, line);
+        return;
+    case TcpStation::Phase::Verifying:
+    case TcpStation::Phase::Closing:
+        return;
+    }
+}
+
+void SimServer::refuse(TcpStation* s, int code, const QString& text1, const QString& text2)
+{
+    oServerError e;
+    e.addressee = s->callsign.isEmpty() ? QStringLiteral("unknown") : s->callsign;
+    e.code = code;
+    e.text1 = text1;
+    e.text2 = text2;
+    s->deliver(formatServerError(e));
+    if (reserved_.value(upper(s->callsign)) == s)
+        reserved_.remove(upper(s->callsign));
+    s->drop();
+}
+
+void SimServer::signOn(TcpStation* s, const QString& text)
+{
+    const auto a = parseSignOn(text);
+    if (!a) {
+        refuse(s, kErrSignOnFailed, QStringLiteral("Sign-on failed"), QStringLiteral("The sign-on line is incomplete."));
+        return;
+    }
+    s->callsign = a->CALLS;
+    if (!validCallsign(a->CALLS)) {
+        s->callsign.clear();
+        refuse(s, kErrCallsignInvalid, QStringLiteral("Invalid callsign"),
+            QStringLiteral("Use 2 to 20 letters, digits, - or _."));
+        return;
+    }
+    const QString key = upper(a->CALLS);
+    if (byCall_.contains(key) || reserved_.contains(key)) {
+        // refuse() leaves the holder's reservation alone: it is not this connection's.
+        refuse(s, kErrCallsignInUse, QStringLiteral("Callsign in use"),
+            QStringLiteral("%1 is already connected.").arg(a->CALLS));
+        return;
+    }
+    const Member* m = members_.find(a->CVID.trimmed());
+    if (!m) {
+        refuse(s, kErrUnknownMember, QStringLiteral("Unknown member"),
+            QStringLiteral("Member %1 is not registered on this server.").arg(a->CVID.left(10)));
+        return;
+    }
+    reserved_.insert(key, s);
+    s->vid = m->vid;
+    s->name = a->CNAME.trimmed().isEmpty() ? m->name : a->CNAME.trimmed();
+    s->rating = m->rating;
+    s->supervisorLevel = m->supervisorLevel;
+    s->hideSupervisor = a->rating.trimmed() == QLatin1String("0");
+    s->phase = TcpStation::Phase::Verifying;
+
+    // The key derivation is slow on purpose: run it aside so other stations are not held up.
+    auto* watcher = new QFutureWatcher<bool>(s);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, s, watcher] {
+        watcher->deleteLater();
+        if (s->phase != TcpStation::Phase::Verifying)
+            return;
+        if (!watcher->result()) {
+            refuse(s, kErrInvalidPassword, QStringLiteral("Invalid password"),
+                QStringLiteral("The password does not match member %1.").arg(s->vid));
+            return;
+        }
+        s->token = freshToken();
+        s->phase = TcpStation::Phase::AwaitCheck;
+        oServerIdent id;
+        id.addressee = s->callsign;
+        id.info = QStringLiteral("KELM-SIM");
+        id.token = s->token;
+        s->deliver(formatServerIdent(id));
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [password = a->CPASSW, hash = m->passwordHash] { return MemberStore::verifyPassword(password, hash); }));
+}
+
+void SimServer::finishSignOn(TcpStation* s, const QString& text)
+{
+    const auto c = parseSignOnCheck(text);
+    if (!c || c->CALLS != s->callsign || c->token != s->token || s->token.isEmpty()) {
+        refuse(s, kErrSignOnFailed, QStringLiteral("Sign-on failed"),
+            QStringLiteral("The identification was not answered correctly."));
+        return;
+    }
+    reserved_.remove(upper(s->callsign));
+    s->phase = TcpStation::Phase::Registered;
+    s->kind = SimStation::Kind::Atc;
+    s->lastHeard.start();
+    oRegistration r;
+    r.addressee = s->callsign;
+    r.rating = s->rating;
+    r.supervisorLevel = s->supervisorLevel;
+    r.publicAddress = s->peer;
+    s->deliver(formatRegistration(r));
+    registerStation(s);
+}
+
+// --- stations --------------------------------------------------------------------------------------
+
+void SimServer::registerStation(SimStation* s)
+{
+    // The newcomer sees at once who is there; the others learn of it from its first report.
+    for (SimStation* other : std::as_const(byCall_))
+        if (!other->lastReport.isEmpty())
+            sendTo(s, other->lastReport);
+    byCall_.insert(upper(s->callsign), s);
+    if (log_)
+        log_->note(QStringLiteral("%1 signed on (member %2)").arg(s->callsign, s->vid));
+    emit stationJoined(s->callsign);
+}
+
+bool SimServer::addStation(SimStation* station)
+{
+    if (!station || !validCallsign(station->callsign))
+        return false;
+    const QString key = upper(station->callsign);
+    if (byCall_.contains(key) || reserved_.contains(key))
+        return false;
+    station->lastHeard.start();
+    registerStation(station);
+    return true;
+}
+
+void SimServer::removeStation(SimStation* station)
+{
+    if (station && byCall_.value(upper(station->callsign)) == station)
+        leave(station);
+}
+
+void SimServer::leave(SimStation* s)
+{
+    const QString key = upper(s->callsign);
+    if (byCall_.value(key) != s)
+        return;
+    byCall_.remove(key);
+    const QString line = (s->kind == SimStation::Kind::Pilot ? QStringLiteral("#DP") : QStringLiteral("#DA"))
+        + s->callsign;
+    for (SimStation* other : std::as_const(byCall_))
+        sendTo(other, line);
+    if (log_)
+        log_->note(QStringLiteral("%1 left").arg(s->callsign));
+    emit stationLeft(s->callsign);
+}
+
+void SimServer::checkTimeouts()
+{
+    const auto conns = connections_;
+    for (TcpStation* s : conns) {
+        switch (s->phase) {
+        case TcpStation::Phase::AwaitSignOn:
+        case TcpStation::Phase::AwaitCheck:
+            if (s->opened.elapsed() > options_.signOnTimeoutMs)
+                refuse(s, kErrSignOnTimeout, QStringLiteral("Sign-on timed out"),
+                    QStringLiteral("No sign-on within %1 s.").arg(options_.signOnTimeoutMs / 1000));
+            break;
+        case TcpStation::Phase::Registered:
+            if (s->lastHeard.elapsed() > options_.silenceTimeoutMs) {
+                if (log_)
+                    log_->note(QStringLiteral("%1 timed out").arg(s->callsign));
+                leave(s);
+                s->drop();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// --- routing ---------------------------------------------------------------------------------------
+
+void SimServer::sendTo(SimStation* to, const QString& line)
+{
+    to->deliver(line);
+}
+
+void SimServer::relayToOthers(SimStation* from, const QString& line, bool atcOnly)
+{
+    // Copy: a delivery can drop a peer that does not read.
+    const auto all = byCall_.values();
+    for (SimStation* other : all) {
+        if (other == from || (atcOnly && other->kind != SimStation::Kind::Atc))
+            continue;
+        sendTo(other, line);
+    }
+}
+
+bool SimServer::withinBudget(SimStation* from)
+{
+    if (!from->isRemote() || options_.relayLinesPerSecond <= 0)
+        return true;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 second = clock.elapsed() / 1000;
+    if (second != from->budgetSecond) {
+        from->budgetSecond = second;
+        from->budgetUsed = 0;
+    }
+    return ++from->budgetUsed <= options_.relayLinesPerSecond;
+}
+
+void SimServer::drop(SimStation* from, const QString& line, const char* why)
+{
+    ++droppedLines_;
+    if (log_)
+        log_->note(QStringLiteral("dropped from %1 (%2): %3").arg(from->callsign, QLatin1String(why), line.left(200)));
+}
+
+void SimServer::receive(SimStation* from, const QString& line)
+{
+    if (!from || byCall_.value(upper(from->callsign)) != from || line.isEmpty())
+        return;
+    if (!withinBudget(from)) {
+        ++droppedLines_;
+        return;
+    }
+    if (line.startsWith(QLatin1Char('@'))) {
+        onPilotReport(from, line);
+        return;
+    }
+    // Every other client line names its sender first: it must be the station itself.
+    static const char* const prefixes3[] = { "$FP", "#DP", "#DA", "#TM", "$CR", "$CQ", "#AT", "#AC", "$HO", "$HA",
+        "$HR", "$HC" };
+    int prefixLength = 0;
+    for (const char* p : prefixes3)
+        if (line.startsWith(QLatin1String(p)))
+            prefixLength = 3;
+    if (prefixLength == 0) {
+        if (line.startsWith(QLatin1Char('%')))
+            prefixLength = 1;
+        else if (line.size() >= 2 && (line.at(0) == QLatin1Char('=') || line.startsWith(QLatin1String("&D"))))
+            prefixLength = 2;
+    }
+    if (prefixLength == 0) {
+        drop(from, line, "unknown prefix");
+        return;
+    }
+    if (senderField(line, prefixLength).compare(from->callsign, Qt::CaseInsensitive) != 0) {
+        drop(from, line, "sender is not the station");
+        return;
+    }
+
+    if (line.startsWith(QLatin1Char('%'))) {
+        onStationReport(from, line);
+    } else if (line.startsWith(QLatin1String("#TM"))) {
+        onText(from, line);
+    } else if (line.startsWith(QLatin1String("$CQ"))) {
+        onQuery(from, line);
+    } else if (line.startsWith(QLatin1String("$CR"))) {
+        onReply(from, line);
+    } else if (isCoordination(line)) {
+        relayToOthers(from, line, true);
+    } else if (line.startsWith(QLatin1String("#AC"))) {
+        onAtis(from, line, true);
+    } else if (line.startsWith(QLatin1String("#AT"))) {
+        onAtis(from, line, false);
+    } else if (line.startsWith(QLatin1String("&D"))) {
+        onMetarRequest(from, line);
+    } else if (line.startsWith(QLatin1String("$FP"))) {
+        if (from->kind == SimStation::Kind::Pilot)
+            from->flightPlan = line.mid(3);
+    } else if (line.startsWith(QLatin1String("#DA")) || line.startsWith(QLatin1String("#DP"))) {
+        leave(from);
+        from->drop();
+    } else {
+        drop(from, line, "not passed on");
+    }
+}
+
+void SimServer::onStationReport(SimStation* from, const QString& line)
+{
+    auto r = parseStationReport(line.mid(1));
+    if (!r) {
+        drop(from, line, "malformed station report");
+        return;
+    }
+    r->CALLS = from->callsign;
+    r->rating = QString::number(from->shownRating());
+    from->frequency = r->CFREQX;
+    from->lastReport = formatStationReport(*r);
+    relayToOthers(from, from->lastReport, false);
+}
+
+void SimServer::onPilotReport(SimStation* from, const QString& line)
+{
+    const QStringList f = splitFields(line.mid(1), FieldSplit::KeepEmpty);
+    if (from->kind != SimStation::Kind::Pilot || fieldAt(f, 1).trimmed().compare(from->callsign, Qt::CaseInsensitive) != 0) {
+        drop(from, line, "position report of another station");
+        return;
+    }
+    from->lastReport = line;
+    relayToOthers(from, line, false);
+}
+
+void SimServer::onText(SimStation* from, const QString& line)
+{
+    const auto m = parseTextMessage(line.mid(3));
+    if (!m) {
+        drop(from, line, "malformed text");
+        return;
+    }
+    switch (textAddressKind(m->to)) {
+    case TextAddress::Frequency:
+    case TextAddress::Guard:
+        relayToOthers(from, line, false);
+        break;
+    case TextAddress::AtcChannel:
+        relayToOthers(from, line, true);
+        break;
+    case TextAddress::Broadcast:
+        if (!from->isSupervisor()) {
+            drop(from, line, "broadcast without supervisor rights");
+            break;
+        }
+        relayToOthers(from, line, false);
+        break;
+    case TextAddress::Supervisors: {
+        const auto all = byCall_.values();
+        for (SimStation* s : all)
+            if (s != from && s->isSupervisor())
+                sendTo(s, line);
+        break;
+    }
+    case TextAddress::Private: {
+        QList<SimStation*> done;
+        for (const QString& call : privateAddressees(m->to)) {
+            SimStation* to = station(call);
+            if (to && to != from && !done.contains(to)) {
+                done << to;
+                sendTo(to, line);
+            }
+        }
+        break;
+    }
+    }
+}
+
+void SimServer::onQuery(SimStation* from, const QString& line)
+{
+    const auto q = parseClientQuery(line.mid(3));
+    if (!q) {
+        drop(from, line, "malformed query");
+        return;
+    }
+    const QString kind = q->kind.trimmed();
+    if (q->to.trimmed().compare(kServer, Qt::CaseInsensitive) == 0) {
+        if (kind == QLatin1String("FP")) {
+            SimStation* pilot = station(fieldAt(q->data, 0).trimmed());
+            if (pilot && pilot->kind == SimStation::Kind::Pilot && !pilot->flightPlan.isEmpty())
+                sendTo(from, QStringLiteral("$FP") + pilot->flightPlan);
+        }
+        return;
+    }
+    SimStation* to = station(q->to.trimmed());
+    if (!to)
+        return;
+    if (kind == QLatin1String("RN")) {
+        // Every member's name is known here: answer for the station.
+        sendTo(from, formatClientReply({ to->callsign, from->callsign, QStringLiteral("RN"), { to->name } }));
+        return;
+    }
+    if (kind == QLatin1String("ATIS")) {
+        for (const QString& l : std::as_const(to->atis))
+            sendTo(from, QStringLiteral("#AT") + to->callsign + QLatin1Char(':') + from->callsign + QLatin1Char(':') + l);
+        return;
+    }
+    if (kind == QLatin1String("INF") && !from->isSupervisor()) {
+        // The answer names the member, his address and machine: supervisors only.
+        drop(from, line, "information query without supervisor rights");
+        return;
+    }
+    sendTo(to, line);
+}
+
+void SimServer::onReply(SimStation* from, const QString& line)
+{
+    const auto r = parseClientReply(line.mid(3));
+    if (!r)
+        return;
+    if (SimStation* to = station(r->to.trimmed()); to && to != from)
+        sendTo(to, line);
+}
+
+void SimServer::onAtis(SimStation* from, const QString& line, bool clear)
+{
+    if (clear) {
+        from->atis.clear();
+        return;
+    }
+    // "#AT" call ":SERVER:A:" text: the text may itself hold ":".
+    const QString head = from->callsign + QStringLiteral(":SERVER:A:");
+    if (!line.mid(3).startsWith(head, Qt::CaseInsensitive))
+        return;
+    if (from->atis.size() < options_.maxAtisLines)
+        from->atis << line.mid(3 + head.size());
+}
+
+void SimServer::onMetarRequest(SimStation* from, const QString& line)
+{
+    const QStringList f = splitFields(line.mid(2), FieldSplit::KeepEmpty);
+    const QString code = upper(fieldAt(f, 3).trimmed());
+    const QString metar = metar_.value(code);
+    if (code.isEmpty() || metar.isEmpty())
+        return;
+    sendTo(from, QStringLiteral("&DSERVER:") + from->callsign + QStringLiteral(":0:") + metar);
+}
+
+} // namespace kelm::sim

@@ -1,0 +1,112 @@
+#pragma once
+// kelm-sim's network core: accepts controllers over TCP, signs them on against the members file
+// and routes lines between stations. Simulated pilots join the same core in-process through
+// addStation()/receive(), so they and any number of controllers share one server.
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "memberstore.h"
+#include "simstation.h"
+
+namespace kelm::sim {
+
+class SimLog;
+class TcpStation;
+
+struct SimServerOptions {
+    int signOnTimeoutMs = 30000;   // a connection that does not sign on is closed
+    int silenceTimeoutMs = 60000;  // a signed-on controller that sends nothing leaves
+    int maxConnections = 256;
+    int relayLinesPerSecond = 500; // per remote station; more is not passed on
+    qsizetype maxPendingOutput = 4 * 1024 * 1024; // a peer that does not read is dropped
+    int maxAtisLines = 20;
+};
+
+// "$ER" codes of kelm-sim (all shown by the client).
+enum SimError {
+    kErrCallsignInUse = 1,
+    kErrCallsignInvalid = 2,
+    kErrUnknownMember = 3,
+    kErrInvalidPassword = 6,
+    kErrSignOnTimeout = 12,
+    kErrSignOnFailed = 13,
+};
+
+class SimServer : public QObject {
+    Q_OBJECT
+public:
+    explicit SimServer(MemberStore members, QObject* parent = nullptr);
+    ~SimServer() override;
+
+    void setOptions(const SimServerOptions& o) { options_ = o; }
+    void setLog(SimLog* log) { log_ = log; }
+    // METAR lines for "&D" requests, keyed by station code (first four characters of each line).
+    void setMetarLines(const QStringList& lines);
+
+    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    quint16 port() const { return tcp_.serverPort(); }
+    void close();
+
+    // --- in-process stations (simulated pilots) ---------------------------------------------
+    // Joins a station that is already signed on; false when its call sign is taken.
+    bool addStation(SimStation* station);
+    // The station leaves; the others are told ("#DP"/"#DA").
+    void removeStation(SimStation* station);
+    // A line from a station, routed as if it came over the network.
+    void receive(SimStation* from, const QString& line);
+
+    SimStation* station(const QString& callsign) const;
+    QList<SimStation*> stations() const;
+    int connectionCount() const { return int(connections_.size()); }
+    quint64 droppedLines() const { return droppedLines_; }
+
+signals:
+    void stationJoined(const QString& callsign);
+    void stationLeft(const QString& callsign);
+
+private:
+    friend class TcpStation;
+
+    void onNewConnection();
+    void onTcpLine(TcpStation* s, const QString& line);
+    void onTcpClosed(TcpStation* s);
+    void signOn(TcpStation* s, const QString& text);
+    void finishSignOn(TcpStation* s, const QString& text);
+    void refuse(TcpStation* s, int code, const QString& text1, const QString& text2);
+    void registerStation(SimStation* s);
+    void leave(SimStation* s);
+    void checkTimeouts();
+
+    void sendTo(SimStation* to, const QString& line);
+    void relayToOthers(SimStation* from, const QString& line, bool atcOnly);
+    bool withinBudget(SimStation* from);
+    void drop(SimStation* from, const QString& line, const char* why);
+
+    void onStationReport(SimStation* from, const QString& line);
+    void onPilotReport(SimStation* from, const QString& line);
+    void onText(SimStation* from, const QString& line);
+    void onQuery(SimStation* from, const QString& line);
+    void onReply(SimStation* from, const QString& line);
+    void onAtis(SimStation* from, const QString& line, bool clear);
+    void onMetarRequest(SimStation* from, const QString& line);
+
+    MemberStore members_;
+    SimServerOptions options_;
+    SimLog* log_ = nullptr;
+    QTcpServer tcp_;
+    QTimer timeoutTimer_;
+    std::vector<TcpStation*> connections_; // owned; deleted with deleteLater() once closed
+    QHash<QString, SimStation*> byCall_; // upper-case call sign -> registered station
+    QHash<QString, TcpStation*> reserved_; // call signs of sign-ons in progress
+    QHash<QString, QString> metar_;
+    quint64 droppedLines_ = 0;
+};
+
+} // namespace kelm::sim

@@ -1,0 +1,29 @@
+#pragma once
+// kelm-sim's web-service folder: answers GET of any file below one folder over HTTP (the METAR
+// list, voice servers, reference lists, update files). Nothing outside the folder is reachable:
+// ".." segments, absolute paths and links that lead out are refused.
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QObject>
+#include <QString>
+
+namespace kelm::sim {
+
+class SimWeb : public QObject {
+    Q_OBJECT
+public:
+    explicit SimWeb(const QString& folder, QObject* parent = nullptr);
+
+    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    quint16 port() const { return port_; }
+
+    // The file a request path names, or empty when it is not a readable file below the folder.
+    QString resolve(const QString& urlPath) const;
+
+private:
+    QString root_; // canonical
+    QHttpServer http_;
+    quint16 port_ = 0;
+};
+
+} // namespace kelm::sim

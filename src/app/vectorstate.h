@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kelm {
+
+// Qt's platform set-up can leave the upper halves of the AVX registers dirty on the GUI thread;
+// until they are cleared, every SSE instruction pays a transition penalty (libm-heavy code such
+// as the geodesy ran about five times slower). Call once after the QApplication exists.
+void clearVectorState();
+
+} // namespace kelm

@@ -1,0 +1,219 @@
+#include "net/tcpsession.h"
+
+#include <QDebug>
+#include <QTime>
+
+#include "comms/ratings.h"
+#include "net/clientquery.h"
+#include "net/clientversion.h"
+#include "net/fields.h"
+#include "net/servererror.h"
+#include "net/signon.h"
+#include "net/stationreport.h"
+#include "net/textmessage.h"
+
+namespace kelm {
+
+TcpSession::TcpSession(oConnection* record, QObject* parent)
+    : QObject(parent)
+    , RCON(record ? *record : ownRecord_)
+    , clTCP_(this)
+    , facts_(currentSystemFacts())
+    , logLines_(qEnvironmentVariableIsSet("KELM_NET_LOG"))
+{
+    clTCP_.setLineSink([this](const QString& line) { onLine(line); });
+    connect(&clTCP_, &LineConnection::connected, this, &TcpSession::clTCPConnected);
+    connect(&clTCP_, &LineConnection::disconnected, this, &TcpSession::clTCPDisconnected);
+    connect(&clTCP_, &LineConnection::connectFailed, this, [this](const QString& reason) {
+        setState(State::Disconnected);
+        const QString host = RCON.CADDR.isEmpty() ? QStringLiteral("127.0.0.1") : RCON.CADDR;
+        emit connectFailed(tr("Could not connect to %1 (port %2): %3").arg(host).arg(RCON.PORT).arg(reason));
+    });
+
+    tmrTCPRefrPos_.setInterval(500);
+    connect(&tmrTCPRefrPos_, &QTimer::timeout, this, &TcpSession::tmrTCPRefrPosTimer);
+
+    PANTCPDATA.registerHandler(QStringLiteral("!S"), [this](const QString& t) { PANTCPSIGN(t); });
+    PANTCPDATA.registerHandler(QStringLiteral("!R"), [this](const QString& t) { PANTCPREG(t); });
+    PANTCPDATA.registerHandler(QStringLiteral("$ER"), [this](const QString& t) { PANTCPERR(t); });
+    PANTCPDATA.registerHandler(QStringLiteral("$CQ"), [this](const QString& t) { PANTCPREQ(t); });
+}
+
+TcpSession::~TcpSession()
+{
+    clTCP_.disconnect(this);
+}
+
+void TcpSession::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged(s);
+}
+
+void TcpSession::setConnected(bool on)
+{
+    if (LCONNECTED == on)
+        return;
+    LCONNECTED = on;
+    emit connectedChanged(on);
+}
+
+void TcpSession::connectToServer()
+{
+    if (LCONNECTED || clTCP_.isConnecting())
+        return;
+    const QString host = RCON.CADDR.isEmpty() ? QStringLiteral("127.0.0.1") : RCON.CADDR;
+    const quint16 port = RCON.PORT > 0 && RCON.PORT <= 65535 ? quint16(RCON.PORT) : quint16(6809);
+    setState(State::Connecting);
+    emit connecting();
+    clTCP_.connectToHost(host, port);
+}
+
+void TcpSession::disconnectFromServer()
+{
+    const bool wasOpen = LCONNECTED;
+    setConnected(false);
+    if (clTCP_.isConnecting()) {
+        clTCP_.abort();
+        setState(State::Disconnected);
+    } else {
+        clTCP_.close();
+    }
+    if (!wasOpen && state_ != State::Disconnected)
+        setState(State::Disconnected);
+    emit listsCleared();
+}
+
+void TcpSession::send(const QString& line)
+{
+    if (logLines_ || receivers(SIGNAL(lineSent(QString))) > 0) {
+        const QString shown = redactForLog(line);
+        if (logLines_)
+            qInfo().noquote() << "net >" << shown;
+        emit lineSent(shown);
+    }
+    clTCP_.send(line);
+}
+
+void TcpSession::onLine(const QString& line)
+{
+    if (logLines_)
+        qInfo().noquote() << "net <" << line;
+    emit lineReceived(line);
+    PANTCPDATA.dispatch(line);
+}
+
+void TcpSession::clTCPConnected()
+{
+    // The controller's airport becomes the centre point (the last matching airport line wins).
+    if (hooks_.centreOnAirport)
+        hooks_.centreOnAirport(RCON.CALLS.left(4));
+    NRATE = 0;
+    CRATE.clear();
+    PUBIP.clear();
+    CINFOTEXT.clear();
+    send(formatSignOn(signOnFromConnection(RCON)));
+    tmrTCPRefrPos_.setInterval(kFirstReportMs);
+    tmrTCPRefrPos_.start();
+    setConnected(true);
+    setState(State::SigningOn);
+    emit connected();
+    if (RCON.LVOICE && RCON.NFACILITY > 0 && hooks_.openUrl) {
+        const QUrl url = voiceUrl(RCON);
+        if (url.isValid())
+            hooks_.openUrl(url);
+    }
+}
+
+void TcpSession::clTCPDisconnected()
+{
+    // Lost while still marked connected (the server or the network closed it): the same step as
+    // the controller's disconnect.
+    if (LCONNECTED)
+        disconnectFromServer();
+    setConnected(false);
+    tmrTCPRefrPos_.stop();
+    setState(State::Disconnected);
+    const QString mm = QTime::currentTime().toString(QStringLiteral("mm"));
+    emit disconnected(QStringLiteral("KELM ATC (") + mm + QStringLiteral(")> ") + RCON.CALLS
+        + QStringLiteral(" disconnected.."));
+}
+
+void TcpSession::PANTCPSIGN(const QString& text)
+{
+    const oServerIdent s = parseServerIdent(text);
+    oSignOnCheck c;
+    c.CALLS = RCON.CALLS;
+    c.token = s.addressee == RCON.CALLS ? s.token : QString();
+    c.version = clientVersionText();
+    send(formatSignOnCheck(c));
+    send(formatAtisClear(RCON.CALLS));
+}
+
+void TcpSession::PANTCPREG(const QString& text)
+{
+    oRegistration r = parseRegistration(text);
+    if (r.addressee != RCON.CALLS)
+        r = oRegistration {};
+    RCON.NSUP = r.supervisorLevel;
+    NRATE = r.rating;
+    CRATE = FATCRAT(NRATE).left(3);
+    PUBIP = r.publicAddress.left(20);
+    CINFOTEXT = buildInfoText(RCON, PUBIP, facts_);
+    registeredRange_ = FFACILITYTORANGE(RCON.NFACILITY, RCON.NSUP);
+    if (hooks_.setRadarRanges)
+        hooks_.setRadarRanges(registeredRange_);
+    LISEXAM = hooks_.isExaminer ? hooks_.isExaminer(RCON.CVID) : false;
+    setState(State::Registered);
+    emit registered();
+    send(formatAtisClear(RCON.CALLS));
+    send(formatAtisLine(RCON.CALLS, RCON.CADDRVCNM + QLatin1Char('/') + RCON.CALLS));
+}
+
+void TcpSession::PANTCPERR(const QString& text)
+{
+    const auto e = parseServerError(text);
+    if (!e)
+        return;
+    emit serverError(e->text1 + QStringLiteral("\n\n") + e->text2, isShownServerError(e->code));
+}
+
+void TcpSession::PANTCPREQ(const QString& text)
+{
+    const auto q = parseClientQuery(text);
+    if (!q || q->to != RCON.CALLS || q->kind != QLatin1String("INF"))
+        return;
+    send(formatTextMessage({ RCON.CALLS, q->from, CINFOTEXT }));
+}
+
+QString TcpSession::stationReportLine() const
+{
+    oStationReport r;
+    r.CALLS = RCON.CALLS;
+    r.CFREQX = RCON.CFREQ1X.isEmpty() ? networkFrequencyForm(RCON.CFREQ1) : RCON.CFREQ1X;
+    r.NFACILITY = RCON.NFACILITY;
+    r.range = hooks_.visibilityRange ? hooks_.visibilityRange() : registeredRange_;
+    if (hooks_.centrePoint) {
+        const StationPoint p = hooks_.centrePoint();
+        r.lat = p.lat;
+        r.lon = p.lon;
+    }
+    return formatStationReport(r);
+}
+
+void TcpSession::tmrTCPRefrPosTimer()
+{
+    if (!LCONNECTED) {
+        tmrTCPRefrPos_.stop();
+        return;
+    }
+    send(stationReportLine());
+    if (tmrTCPRefrPos_.interval() < kReportMs) {
+        tmrTCPRefrPos_.setInterval(kReportMs);
+        emit firstStationReport();
+    }
+}
+
+} // namespace kelm

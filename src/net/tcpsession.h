@@ -1,0 +1,136 @@
+#pragma once
+// The network session (clTCP and its sign-on): opens and closes the connection, signs on with
+// "#AA", answers the server's "!S", takes the rating and supervisor level from "!R", shows server
+// errors, answers "INF" queries and sends the own-station report every 15 s. Everything runs on
+// the GUI thread; the socket is asynchronous, so a queued line goes out at once.
+//
+// The session knows nothing of traffic or sectors: what it needs from them it asks through
+// TcpSessionHooks, what it changes elsewhere it announces through signals.
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+#include "net/connection.h"
+#include "net/infotext.h"
+#include "net/lineconnection.h"
+#include "net/tcpdispatcher.h"
+
+namespace kelm {
+
+struct StationPoint {
+    double lat = 0;
+    double lon = 0;
+};
+
+struct TcpSessionHooks {
+    // Whether a sector is loaded (the connect step needs one); unset counts as loaded.
+    std::function<bool()> sectorLoaded;
+    // The sector's frequency of a position call sign (AATCFREQ), and whether it has any.
+    std::function<QString(const QString& position)> positionFrequency;
+    std::function<bool()> hasPositionFrequencies;
+    // On connect: the sector's airport line whose description equals code (the first four
+    // characters of the call sign; the last match) becomes the centre point LCTRPNT.
+    std::function<void(const QString& code)> centreOnAirport;
+    // The centre point LCTRPNT, reported as the station's position.
+    std::function<StationPoint()> centrePoint;
+    // The larger of the two horizontal radar ranges, and setting both after registration.
+    std::function<int()> visibilityRange;
+    std::function<void(int range)> setRadarRanges;
+    // Whether a member id is one of the examiners (AEXAMVID).
+    std::function<bool(const QString& vid)> isExaminer;
+    // Opens the voice client's address (set by the window layer; nothing is opened without it).
+    std::function<void(const QUrl& url)> openUrl;
+};
+
+class TcpSession : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Disconnected, Connecting, SigningOn, Registered };
+    Q_ENUM(State)
+
+    static constexpr int kFirstReportMs = 1000;
+    static constexpr int kReportMs = 15000;
+
+    // record: the connection record to use (the profile's RCON); without one the session keeps
+    // its own.
+    explicit TcpSession(oConnection* record = nullptr, QObject* parent = nullptr);
+    ~TcpSession() override;
+
+    void setHooks(TcpSessionHooks hooks) { hooks_ = std::move(hooks); }
+    TcpSessionHooks& hooks() { return hooks_; }
+    void setSystemFacts(const oSystemFacts& f) { facts_ = f; }
+
+    // --- operations -------------------------------------------------------------------------
+    // Opens the connection to RCON.CADDR:RCON.PORT (the loopback host when CADDR is empty).
+    void connectToServer();
+    // The controller's disconnect: closes the connection and asks the owners to empty the
+    // traffic, ATC and QDM-line lists (listsCleared).
+    void disconnectFromServer();
+    // Queues one line on RCTCPCOM (written at once while connected).
+    void send(const QString& line);
+
+    // --- handlers of the session's own families (registered on PANTCPDATA) ------------------
+    void PANTCPSIGN(const QString& text);
+    void PANTCPREG(const QString& text);
+    void PANTCPERR(const QString& text);
+    void PANTCPREQ(const QString& text);
+    // One tick of the own-station report.
+    void tmrTCPRefrPosTimer();
+    QString stationReportLine() const;
+
+    State state() const { return state_; }
+    LineConnection& clTCP() { return clTCP_; }
+    QTimer& tmrTCPRefrPos() { return tmrTCPRefrPos_; }
+
+    // --- state --------------------------------------------------------------------------------
+    TcpDispatcher PANTCPDATA;
+private:
+    oConnection ownRecord_;
+public:
+    oConnection& RCON;              // the connection record of the profile in use
+    QList<oServer> ASERVER;         // network servers ("SHARD1", "SHARD2")
+    QList<oServer> AVCSERVER;       // voice servers (downloaded)
+    bool LCONNECTED = false;
+    // Filled by the registration ("!R"); the profile keeps them.
+    int NRATE = 0;
+    QString CRATE;
+    QString PUBIP;
+    QString CINFOTEXT;
+    bool LISEXAM = false;
+
+signals:
+    void stateChanged(kelm::TcpSession::State state);
+    void connectedChanged(bool connected);   // LCONNECTED changed
+    void connecting();                       // start the blink timers
+    void connected();                        // clTCPConnected done: start the refresh pass
+    void connectFailed(const QString& message);
+    void listsCleared();                     // the disconnect step: empty traffic, ATC, QDM lines
+    void disconnected(const QString& line);  // clTCPDisconnected: the line for the box
+    void registered();                       // "!R" taken: rating, level, information text
+    // A server error's text (CERRMSG); shown == true when its code is one the controller sees
+    // (LERRMSG), titled "ERROR".
+    void serverError(const QString& text, bool shown);
+    void firstStationReport();               // the first METAR check
+    void primaryFrequencyChanged(const QString& frequency); // the dialog set CFREQ1 from the sector
+    void lineReceived(const QString& line);  // for logs
+    void lineSent(const QString& line);      // for logs (the password is redacted)
+
+private:
+    void setState(State s);
+    void setConnected(bool on);
+    void clTCPConnected();
+    void clTCPDisconnected();
+    void onLine(const QString& line);
+
+    LineConnection clTCP_;
+    QTimer tmrTCPRefrPos_;
+    TcpSessionHooks hooks_;
+    oSystemFacts facts_;
+    State state_ = State::Disconnected;
+    int registeredRange_ = 0;
+    bool logLines_ = false;
+};
+
+} // namespace kelm

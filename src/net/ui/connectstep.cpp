@@ -1,0 +1,44 @@
+#include "net/ui/connectstep.h"
+
+#include <QDesktopServices>
+
+#include "app/client.h"
+#include "net/ui/tfconnect.h"
+
+namespace kelm {
+
+ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
+{
+    TcpSession& net = client.net;
+    if (net.hooks().sectorLoaded && !net.hooks().sectorLoaded()) {
+        emit client.sectorChooserRequested();
+        return ConnectStep::SectorChooser;
+    }
+    if (net.LCONNECTED || net.state() != TcpSession::State::Disconnected) {
+        net.disconnectFromServer();
+        return ConnectStep::Disconnected;
+    }
+    if (net.ASERVER.isEmpty()) {
+        for (const auto& [name, address] : client.RDEPLOY.defaultServers())
+            net.ASERVER.append(oServer { name, address, 0 });
+    }
+    if (!net.hooks().openUrl)
+        net.hooks().openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    dialog.setServerLists(net.ASERVER, net.AVCSERVER);
+    dialog.setFrequencyLookup(net.hooks().positionFrequency,
+        net.hooks().positionFrequency && net.hooks().hasPositionFrequencies && net.hooks().hasPositionFrequencies());
+    const QString before = net.RCON.CFREQ1;
+    if (!dialog.ask(net.RCON))
+        return ConnectStep::Cancelled;
+    if (net.RCON.CFREQ1 != before)
+        emit net.primaryFrequencyChanged(net.RCON.CFREQ1);
+    net.connectToServer();
+    return ConnectStep::Connecting;
+}
+
+QString connectCaption(const Client& client)
+{
+    return client.net.LCONNECTED ? QStringLiteral("DISCONNECT") : QStringLiteral("CONNECT");
+}
+
+} // namespace kelm

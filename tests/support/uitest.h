@@ -1,0 +1,45 @@
+#pragma once
+// Helpers for window tests: waiting on the event loop and answering modal questions.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace kelm::test {
+
+// Runs the event loop until pred() holds or the time is up; returns pred().
+inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 3000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return pred();
+}
+
+// Clicks the child named `buttonName` of the next modal window that appears (within the time);
+// calls `seen` with that window first, when given.
+inline void answerNextModal(const QString& buttonName, std::function<void(QWidget*)> seen = {},
+                            int timeoutMs = 3000)
+{
+    auto* poll = new QTimer;
+    auto* started = new QDeadlineTimer(timeoutMs);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && !started->hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete started;
+        if (!modal)
+            return;
+        if (seen)
+            seen(modal);
+        if (auto* b = modal->findChild<QWidget*>(buttonName))
+            QTest::mouseClick(b, Qt::LeftButton);
+    });
+    poll->start(5);
+}
+
+} // namespace kelm::test
