@@ -4,7 +4,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include "profile/colortext.h"
-#include "sector/cleanvectorstate.h"
+#include "app/vectorstate.h"
 #include "sector/linecalc.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
@@ -64,7 +64,7 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         if (cancelled())
             return;
         const Job& job = jobs[c.job];
-        clearVectorUpperState();
+        clearVectorState();
         LineCalcScratch& scratch = threadScratch();
         ParsedLine parsed;
         for (qsizetype i = c.begin; i < c.end; ++i) {

@@ -54,7 +54,7 @@ private:
         std::uint32_t length;
         std::uint32_t origin; // file << 24 | line, or ~0 when unknown
     };
-    static constexpr qsizetype kPageBits = 12; // the line index grows in pages: no copying
+    static constexpr qsizetype kPageBits = 10; // the line index grows in pages: no copying
     static constexpr qsizetype kPageSize = qsizetype(1) << kPageBits;
     struct Data {
         std::vector<std::unique_ptr<char[]>> blocks;
