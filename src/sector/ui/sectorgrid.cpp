@@ -89,7 +89,7 @@ SectorGrid::SectorGrid(const QString& textHeader, const QString& actionHeader, A
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: #303030; color: white; border: none; padding-left: 8px; }"));
+        "QHeaderView::section { background: #303030; color: white; border: none; padding: 0px; }"));
     setItemDelegate(new Delegate(action, this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
