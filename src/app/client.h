@@ -20,6 +20,8 @@
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
+#include "radar/mousemove.h"
+#include "radar/viewtransform.h"
 #include "sector/atcfreq.h"
 #include "sector/prefix.h"
 #include "sector/sector.h"
@@ -79,7 +81,6 @@ public:
     void notifyPreferencesChanged();
     // ---- end profile ----
 
-
     // --- Sector data -------------------------------------------------------------------
     // The loaded sector, replaced in one step by each publication of the loader.
     oSector RSECTOR;
@@ -100,6 +101,17 @@ public:
     // clock tick; a failed connect is shown at once; disconnectRequested runs its disconnect.
     // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
     TcpSession net{&RCPROF.RCON};
+
+    // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
+    // state and the zoom square being dragged ---
+    ViewTransform RVIEW;
+    oMouseMove RMOUSEMOVE;
+    oLinePath RZOOMSQR;
+    // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
+    void requestRadarRepaint();
+
+signals:
+    void radarRepaintRequested();
 
 signals:
     void messageRequested(const QString& message, const QString& title);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/ui/mainbars.h"
 #include "app/ui/tfh.h"
 #include "app/vectorstate.h"
+#include "radar/ui/radarview.h"
 
 int main(int argc, char** argv)
 {
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
 
     kelm::TfH mainWindow;
+    kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
+    kelm::MainBars::install(mainWindow, *radar);
     mainWindow.show();
     return app.exec();
 }

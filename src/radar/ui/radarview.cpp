@@ -1,0 +1,294 @@
+#include "radar/ui/radarview.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "app/ui/tfh.h"
+#include "radar/mousereadout.h"
+
+namespace kelm {
+
+namespace {
+// One notch of a wheel.
+constexpr int kWheelStep = 120;
+// A zoom square must be more than this many pixels wide and high.
+constexpr double kMinSquarePx = 20.0;
+} // namespace
+
+RadarView::RadarView(Client& client, QWidget* parent)
+    : RadarPaintWidget(&client.RVIEW, parent)
+    , client_(client)
+    , version_(QStringLiteral(KELM_VERSION))
+{
+    setPointerState(&client.RMOUSEMOVE, &client.RZOOMSQR);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    connect(this, &RadarPaintWidget::viewResized, this, [this] {
+        PSETCAPTION();
+        client_.LPAINT = true;
+    });
+    bindClient();
+}
+
+void RadarView::bindClient()
+{
+    Client& c = client_;
+    RadarSource src;
+    src.sector = &c.RSECTOR;
+    src.prefs = &c.RCPREF;
+    src.colors = &c.RCCOLSCH;
+    src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
+    src.connected = [&c] { return c.LCONNECTED; };
+    setSource(src);
+    auto repaint = [this] { update(); };
+    connect(&c, &Client::radarRepaintRequested, this, repaint);
+    connect(&c, &Client::preferencesChanged, this, repaint);
+    connect(&c, &Client::colorSchemeChanged, this, repaint);
+    // A new sector file shows the profile's home view when it is the profile's sector, else the
+    // sector centre at zoom 1; a re-parse (rotation) keeps the view.
+    connect(&c.sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
+        if (reading)
+            newSectorView_ = true;
+    });
+    connect(&c.sectorLoader(), &SectorLoader::stagePublished, this, [this] {
+        if (newSectorView_) {
+            newSectorView_ = false;
+            const oPreferences& p = client_.RCPREF;
+            if (!client_.RSECTOR.CFILE.isEmpty() && client_.RSECTOR.CFILE == client_.RCPROF.RFL.CSECTOR)
+                view().setView(p.SCMAIN.XLEFT, p.SCMAIN.XTOP, p.SCMAIN.NZM);
+            else
+                view().setView(0, 0, 1);
+            // Until the mouse moves over the map the read-out shows the view centre, not (0, 0).
+            if (!underMouse())
+                mouseReadout(client_.RMOUSEMOVE, view(), {view().NCX, view().NCY}, mapFrame(), client_.RSECTOR.NVAR);
+            PSETCAPTION();
+        }
+        changed();
+    });
+    // Saving the profile keeps the current view as the home view.
+    connect(&c, &Client::profileAboutToBeSaved, this, [this] {
+        client_.RCPREF.SCMAIN.XLEFT = view().L;
+        client_.RCPREF.SCMAIN.XTOP = view().T;
+        client_.RCPREF.SCMAIN.NZM = view().Z;
+    });
+}
+
+RadarView* RadarView::install(TfH& window)
+{
+    auto* view = new RadarView(window.client());
+    window.setMapView(view);
+    connect(view, &RadarView::captionChanged, &window, &TfH::setCaption);
+    view->PSETCAPTION();
+    return view;
+}
+
+MapFrame RadarView::mapFrame() const
+{
+    MapFrame f;
+    if (const oSector* s = source().sector) {
+        f.RGEO = s->RGEO;
+        f.MAP_HORIZONTAL_RATIO = s->MAP_HORIZONTAL_RATIO;
+        f.MAP_VERTICAL_RATIO = s->MAP_VERTICAL_RATIO;
+    }
+    if (source().prefs)
+        f.NRDRROT = source().prefs->NRDRROT;
+    return f;
+}
+
+void RadarView::changed()
+{
+    client_.LPAINT = true;
+    update();
+}
+
+void RadarView::PSETCAPTION()
+{
+    const RadarSource& src = source();
+    const QString version = client_.CVERNOW.isEmpty() ? version_ : client_.CVERNOW;
+    const QString callsign = src.ownCallsign ? src.ownCallsign() : QString();
+    oGeoPos anchor, centre;
+    if (src.sector) {
+        anchor = src.sector->LANCHOR.FRGEO;
+        centre = src.sector->LCTRPNT.FRGEO;
+    }
+    const bool useAnchor = src.prefs && src.prefs->LANCHOR;
+    caption_ = kelm::captionText(captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version));
+    emit captionChanged(caption_);
+}
+
+void RadarView::homeView()
+{
+    if (const oPreferences* p = source().prefs)
+        view().setView(p->SCMAIN.XLEFT, p->SCMAIN.XTOP, p->SCMAIN.NZM);
+    else
+        view().setView(0, 0, 1);
+    PSETCAPTION();
+    changed();
+}
+
+void RadarView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (!hasSector())
+        return;
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / kWheelStep;
+    wheelRest_ -= steps * kWheelStep;
+    if (steps == 0)
+        return;
+    const oPreferences* p = source().prefs;
+    const int speed = p ? p->NRDRZMSP : 5;
+    const bool centred = p && p->LZMCNTR;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            view().wheelUp(event->position(), speed, centred);
+        else
+            view().wheelDown(event->position(), speed, centred);
+    }
+    PSETCAPTION();
+    changed();
+}
+
+void RadarView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (!hasSector())
+        return;
+    oMouseMove& m = client_.RMOUSEMOVE;
+    const QPointF pos = event->position();
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
+        m.CBUTTON = event->button();
+        m.LACT = true;
+        client_.RZOOMSQR.LVIS = false;
+    }
+    m.X = pos.x();
+    m.Y = pos.y();
+    if (event->button() == Qt::RightButton) {
+        emit contextRequested(event->globalPosition().toPoint());
+        changed();
+        return;
+    }
+    emit mapPressed(event->button(), pos);
+    changed();
+}
+
+void RadarView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!hasSector())
+        return;
+    oMouseMove& m = client_.RMOUSEMOVE;
+    const QPointF pos = event->position();
+    mouseReadout(m, view(), pos, mapFrame(), source().sector->NVAR);
+    bool repaint = false;
+    if (m.LACT && m.CBUTTON == Qt::LeftButton) {
+        view().pan({m.X, m.Y}, pos);
+        m.X = pos.x();
+        m.Y = pos.y();
+        repaint = true;
+    } else if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
+        const bool labels = labelDragActive && labelDragActive();
+        const bool zoomRange = source().prefs ? source().prefs->LZMRNG : true;
+        if (!labels && zoomRange) {
+            oLinePath& sq = client_.RZOOMSQR;
+            if (!sq.LVIS) {
+                // The square starts where the button went down.
+                oMouseMove start;
+                mouseReadout(start, view(), {m.X, m.Y}, mapFrame(), source().sector->NVAR);
+                sq.FRGEO = start.RGEO;
+                sq.FRX = start.NPOS.FRX;
+                sq.FRY = start.NPOS.FRY;
+                sq.LVIS = true;
+            }
+            sq.TOGEO = m.RGEO;
+            sq.TOX = m.NPOS.FRX;
+            sq.TOY = m.NPOS.FRY;
+            repaint = true;
+        }
+    }
+    emit mapMouseMoved(pos);
+    PSETCAPTION();
+    client_.LPAINT = true;
+    // Repaint at once when something follows the mouse: the cross, the labels near it, a drag.
+    const oPreferences* p = source().prefs;
+    if (repaint || (p && (p->LMOUSECURSO || p->LPRMOUNAV)))
+        update();
+}
+
+void RadarView::mouseReleaseEvent(QMouseEvent*)
+{
+    oMouseMove& m = client_.RMOUSEMOVE;
+    m.LACT = false;
+    oLinePath& sq = client_.RZOOMSQR;
+    const bool defineArea = source().prefs && source().prefs->LDEFAREA;
+    // Only a rectangle drawn in this drag counts (its corners are stale otherwise).
+    if (hasSector() && sq.LVIS) {
+        const double minUnits = kMinSquarePx / view().Z;
+        if (std::abs(sq.FRX - sq.TOX) > minUnits && std::abs(sq.FRY - sq.TOY) > minUnits) {
+            if (sq.FRX > sq.TOX) {
+                std::swap(sq.FRX, sq.TOX);
+                std::swap(sq.FRGEO.LON, sq.TOGEO.LON);
+            }
+            if (sq.FRY > sq.TOY) {
+                std::swap(sq.FRY, sq.TOY);
+                std::swap(sq.FRGEO.LAT, sq.TOGEO.LAT);
+            }
+            if (defineArea) {
+                emit defineAreaRequested();
+            } else {
+                view().zoomSquare({sq.FRX, sq.FRY}, {sq.TOX, sq.TOY});
+                PSETCAPTION();
+            }
+        }
+    }
+    sq.LVIS = false;
+    changed();
+}
+
+void RadarView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!hasSector())
+        return;
+    emit mapDoubleClicked(event->position());
+    changed();
+}
+
+void RadarView::runKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const KeyAction a = keyAction(key, modifiers);
+    if (a.kind == KeyAction::None)
+        return;
+    if (a.kind == KeyAction::Home) {
+        homeView();
+        return;
+    }
+    emit keyActionTriggered(a);
+}
+
+void RadarView::keyPressEvent(QKeyEvent* event)
+{
+    const KeyAction a = keyAction(event->key(), event->modifiers());
+    if (a.kind == KeyAction::None) {
+        RadarPaintWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    runKey(event->key(), event->modifiers());
+}
+
+bool RadarView::focusNextPrevChild(bool)
+{
+    // Tab belongs to the radar (routes of the selected aircraft), not to focus moves.
+    return false;
+}
+
+void RadarView::leaveEvent(QEvent* event)
+{
+    RadarPaintWidget::leaveEvent(event);
+    // The mouse cross goes with the mouse.
+    if (source().prefs && source().prefs->LMOUSECURSO)
+        update();
+}
+
+} // namespace kelm

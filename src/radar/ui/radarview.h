@@ -1,0 +1,75 @@
+#pragma once
+// The main radar view: the picture plus the mouse and keyboard of the map. The wheel zooms,
+// a left drag pans, a middle drag on empty map draws the zoom square, F2 returns to the home
+// view, every mouse move updates the read-out in the caption. What the other parts do with a
+// press, a double click, the right button or a shortcut they learn from the signals.
+#include "app/client.h"
+#include "radar/keytable.h"
+#include "radar/ui/radarpaintwidget.h"
+
+namespace kelm {
+
+class TfH;
+
+class RadarView : public RadarPaintWidget {
+    Q_OBJECT
+public:
+    explicit RadarView(Client& client, QWidget* parent = nullptr);
+
+    Client& client() { return client_; }
+    // Rebuilds the caption line from the mouse state (PSETCAPTION).
+    void PSETCAPTION();
+    QString captionText() const { return caption_; }
+    // F2: the home view of the profile.
+    void homeView();
+    // Runs a key as the radar view's keyboard table says (keys the view handles itself are
+    // done here, the others are handed on by keyActionTriggered).
+    void runKey(int key, Qt::KeyboardModifiers modifiers);
+    // Version text in the caption (the client's running version when set).
+    void setVersion(const QString& version) { version_ = version; }
+
+    // Set by the traffic part: a middle drag then moves the labels of the selected aircraft
+    // instead of drawing the zoom square.
+    std::function<bool()> labelDragActive;
+
+    // Puts a radar view into the main window's map area and wires its caption and repaints.
+    static RadarView* install(TfH& window);
+
+signals:
+    void captionChanged(const QString& caption);
+    // A shortcut of the keyboard table other than F2 (menus, toggles, groups, insets, Tab, F8).
+    void keyActionTriggered(const kelm::KeyAction& action);
+    // Left or middle button pressed on the map (drop-down lists close; traffic hit test).
+    void mapPressed(Qt::MouseButton button, const QPointF& pos);
+    // The mouse moved over the map, after the read-out (hover of label lines, QDM lines).
+    void mapMouseMoved(const QPointF& pos);
+    // Right button: the traffic context window (RCLICK) opens at the global position.
+    void contextRequested(const QPoint& globalPos);
+    void mapDoubleClicked(const QPointF& pos);
+    // Released after a rectangle in define-area mode; RZOOMSQR holds it.
+    void defineAreaRequested();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // Shows the client's sector, preferences and colours and follows their changes.
+    void bindClient();
+    MapFrame mapFrame() const;
+    void changed(); // LPAINT and a repaint
+
+    Client& client_;
+    QString caption_;
+    QString version_;
+    int wheelRest_ = 0; // wheel angle not yet turned into steps (fine-grained wheels)
+    bool newSectorView_ = false; // a sector file is being read: its first stage sets the view
+};
+
+} // namespace kelm

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/client.h"
+#include "app/ui/barbutton.h"
+#include "app/ui/mainbars.h"
+#include "app/ui/tfh.h"
+#include "app/ui/menubar.h"
+#include "app/ui/prefbar.h"
+#include "app/wincolor.h"
+#include "profile/ui/profilewindows.h"
+#include "profile/ui/tfcolorscheme.h"
+#include "profile/ui/tfset.h"
+#include "radar/ui/radarview.h"
+
+using namespace kelm;
+
+namespace {
+const QColor kWhite = winColor(0xFFFFFF);
+const QColor kGrey = winColor(0x949494);
+} // namespace
+
+TEST(PrefBar, AClickFlipsTheFlagAndTheLabel)
+{
+    Client client;
+    PrefBar bar(client);
+    bar.resize(3000, 26);
+    bar.show();
+    QSignalSpy changed(&client, &Client::preferencesChanged);
+    BarButton* cst = bar.button(20);
+    ASSERT_NE(cst, nullptr);
+    EXPECT_EQ(cst->labelColor(), kWhite);
+    QTest::mouseClick(cst, Qt::LeftButton);
+    EXPECT_FALSE(client.RCPREF.LCOAST);
+    EXPECT_EQ(cst->labelColor(), kGrey);
+    EXPECT_TRUE(client.LPAINT);
+    EXPECT_EQ(changed.count(), 1);
+    // Shift variant through a shortcut: RWC underlines only.
+    bar.press(31, true);
+    EXPECT_FALSE(client.RCPREF.LRWCI);
+    EXPECT_FALSE(bar.button(31)->underline());
+    EXPECT_EQ(bar.button(31)->labelColor(), kWhite);
+    // A profile load's PSETPREFS recolours every label.
+    client.RCPREF.LVOR = false;
+    client.notifyPreferencesChanged();
+    EXPECT_EQ(bar.button(41)->labelColor(), kGrey);
+}
+
+TEST(PrefBar, GroupsAndTheTwoRowWrap)
+{
+    Client client;
+    PrefBar bar(client);
+    bar.resize(3000, 26);
+    bar.show();
+    EXPECT_FALSE(bar.twoRows());
+    EXPECT_EQ(bar.height(), 26);
+    bar.resize(700, bar.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(bar.twoRows());
+    EXPECT_EQ(bar.height(), 52);
+    // The traffic group starts the second row.
+    EXPECT_EQ(bar.panel(ToggleGroup::Traffic)->pos(), QPoint(0, 26));
+    // Group buttons hide their panel (label grey) and the bar lays itself out again.
+    for (int tag : {0, 1, 2}) {
+        bar.press(tag, false);
+        EXPECT_EQ(bar.button(tag)->labelColor(), kGrey);
+    }
+    EXPECT_TRUE(bar.panel(ToggleGroup::Nav)->isHidden());
+    EXPECT_FALSE(bar.twoRows());
+    bar.press(1, false);
+    EXPECT_EQ(bar.button(1)->labelColor(), kWhite);
+    EXPECT_FALSE(bar.panel(ToggleGroup::Geo)->isHidden());
+}
+
+TEST(PrefBar, RequestsForOtherPartsAndClearRoutes)
+{
+    Client client;
+    PrefBar bar(client);
+    QSignalSpy requests(&bar, &PrefBar::toggleRequested);
+    oStarSid star;
+    star.LVIS = star.LVISL = true;
+    client.RSECTOR.ASTAR.append(star);
+    client.RSECTOR.ASID.append(star);
+    QSignalSpy repaint(&client, &Client::radarRepaintRequested);
+    bar.press(67, false); // CLR
+    EXPECT_FALSE(client.RSECTOR.ASTAR[0].LVIS || client.RSECTOR.ASTAR[0].LVISL);
+    EXPECT_FALSE(client.RSECTOR.ASID[0].LVIS);
+    EXPECT_EQ(repaint.count(), 1);
+    bar.press(74, true);
+    ASSERT_EQ(requests.count(), 2);
+    const auto inset = requests[1][0].value<ToggleOutcome>();
+    EXPECT_EQ(inset.request, ToggleOutcome::Inset);
+    EXPECT_EQ(inset.value, 4);
+    EXPECT_TRUE(inset.shift);
+    // Inset labels are white while their window is shown.
+    bar.insetShown = [](int n) { return n == 4; };
+    bar.refreshLooks();
+    EXPECT_EQ(bar.button(74)->labelColor(), kWhite);
+    EXPECT_EQ(bar.button(75)->labelColor(), kGrey);
+}
+
+TEST(MenuBar, EntriesActAndShowTheirWindowsState)
+{
+    Client client;
+    QWidget window;
+    MenuBar menu(client, &window, &window);
+    window.resize(1000, 300);
+    menu.resize(1000, 34);
+    window.show();
+    EXPECT_EQ(menu.button(menutag::Com)->width(), 125);
+    EXPECT_EQ(menu.button(menutag::Atc)->x(), 3 * 126);
+
+    bool comShown = false;
+    menu.setAction(menutag::Com, [&] { comShown = !comShown; }, [&] { return comShown; });
+    QTest::mouseClick(menu.button(menutag::Com), Qt::LeftButton);
+    EXPECT_TRUE(comShown);
+    EXPECT_EQ(menu.button(menutag::Com)->labelColor(), winColor(0x00C6C6));
+    menu.press(menutag::Com);
+    EXPECT_EQ(menu.button(menutag::Com)->labelColor(), winColor(0xFFFFFF));
+
+    // Entries without a window yet do nothing.
+    menu.press(menutag::Atis);
+    menu.press(menutag::Connect);
+}
+
+TEST(MenuBar, AirportsWithoutAirportsAndSupervisorLevel)
+{
+    Client client;
+    QWidget window;
+    MenuBar menu(client, &window, &window);
+    QSignalSpy messages(&client, &Client::messageRequested);
+    int airportsOpened = 0;
+    menu.setAction(menutag::Airports, [&] { ++airportsOpened; }, [] { return false; });
+    menu.press(menutag::Airports);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("There are no airports loaded."));
+    EXPECT_EQ(messages[0][1].toString(), QStringLiteral("NO AIRPORTS"));
+    EXPECT_EQ(airportsOpened, 0);
+    EXPECT_EQ(menu.button(menutag::Airports)->labelColor(), winColor(0xFFFFFF));
+    client.RSECTOR.AAIRP.append(oAirport());
+    menu.press(menutag::Airports);
+    EXPECT_EQ(airportsOpened, 1);
+
+    int supervisor = 0;
+    menu.setAction(menutag::Supervisor, [&] { ++supervisor; });
+    menu.profileList()->show();
+    client.RCPROF.RCON.NSUP = 10;
+    menu.press(menutag::Supervisor);
+    EXPECT_EQ(supervisor, 0);
+    EXPECT_FALSE(menu.profileList()->isVisible());
+    client.RCPROF.RCON.NSUP = 11;
+    menu.press(menutag::Supervisor);
+    EXPECT_EQ(supervisor, 1);
+}
+
+TEST(MenuBar, HoverOpensTheDropDownLists)
+{
+    Client client;
+    QWidget window;
+    window.resize(1000, 400);
+    MenuBar menu(client, &window, &window);
+    menu.resize(1000, 34);
+    window.show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(menu.button(menutag::Pvd), &enter);
+    EXPECT_TRUE(menu.displayList()->isVisible());
+    EXPECT_FALSE(menu.profileList()->isVisible());
+    // The list hangs under its button.
+    EXPECT_EQ(menu.displayList()->x(), menu.button(menutag::Pvd)->x() - 1);
+    EXPECT_EQ(menu.displayList()->y(), 34);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(menu.button(menutag::Pvd), &leave);
+    // Moving on into the list keeps it open.
+    QApplication::sendEvent(menu.button(menutag::Settings), &enter);
+    QTest::qWait(120);
+    EXPECT_TRUE(menu.displayList()->isVisible());
+    QApplication::sendEvent(menu.button(menutag::Settings), &leave);
+    QTest::qWait(120);
+    EXPECT_FALSE(menu.displayList()->isVisible());
+    // A press on the radar closes both.
+    QApplication::sendEvent(menu.button(menutag::Profile), &enter);
+    EXPECT_TRUE(menu.profileList()->isVisible());
+    menu.hideLists();
+    EXPECT_FALSE(menu.profileList()->isVisible());
+}
+
+TEST(MainBars, SettingsAndColoursEntriesOpenTheProfileWindows)
+{
+    QTemporaryDir tmp;
+    TfH window(tmp.path());
+    RadarView* view = RadarView::install(window);
+    MainBars bars = MainBars::install(window, *view);
+    ProfileWindows* pw = window.profileWindows();
+    ASSERT_NE(pw, nullptr);
+
+    bars.menu->press(menutag::Settings);
+    EXPECT_TRUE(pw->fSet()->isVisible());
+    bars.menu->press(menutag::Colors);
+    EXPECT_TRUE(pw->colorScheme()->isVisible());
+    bars.menu->press(menutag::Settings);
+    EXPECT_FALSE(pw->fSet()->isVisible());
+}
