@@ -123,8 +123,8 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
         const LineCalcContext context = lineCalcContext(s, settings_.NRDRROT, nullptr);
         s.LCTRPNT.FRGEO = s.RGEO;
         s.LCTRPNT.TOGEO = s.RGEO;
-        projectLinePath(context.frame, s.RGEO, s.LCTRPNT, s.NVAR, false);
         s.LCTRPNT.LVIS = true;
+        projectLinePath(context.frame, s.RGEO, s.LCTRPNT, s.NVAR, false);
         s.LCTRPNTDFLT = s.LCTRPNT;
         s.LANCHOR = s.LCTRPNT;
     }
