@@ -149,20 +149,21 @@ struct Generated {
                                    "PIER;", "STOPBAR;", "DANGER;", "RESTRICT;", "PROHIBIT;", "PARKING;"};
             w.line("[GEO]");
             w.line("F;geo.txt");
-            // Geography comes in polylines, as coastlines and outlines do: each segment starts
-            // where the one before it ended.
-            QByteArray from = pointOrName(next());
+            // Geography comes in polylines of one kind, as coastlines and outlines do: each
+            // segment starts where the one before it ended. Half of them are in an include file.
+            QByteArray from;
             for (int i = 0; i < 590000; ++i) {
-                Writer& out = i % 2 ? geo : w;
+                const int line = i / 50;
+                Writer& out = line % 2 ? geo : w;
                 if (i % 50 == 0)
                     from = pointOrName(next());
                 const QByteArray to = point(next());
                 const QByteArray seg = from + ";" + to + ";";
                 from = to;
-                if (i % 10 == 0)
-                    out.line(seg + "COLOUR" + QByteArray::number(i % 10) + ";");
+                if (line % 10 == 0)
+                    out.line(seg + "COLOUR" + QByteArray::number(line % 7) + ";");
                 else
-                    out.line(seg + kinds[i % 12]);
+                    out.line(seg + kinds[line % 12]);
             }
             const char* airspace[] = {"[ARTCC]", "[ARTCC LOW]", "[ARTCC HIGH]"};
             for (int k = 0; k < 3; ++k) {
@@ -292,7 +293,7 @@ void load(benchmark::State& state, bool parallel)
 {
     const Generated& g = generated();
     QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     malloc_trim(0);
     double peak = 0, growth = 0, readMs = 0, parseMs = 0;
     qint64 items = 0;

@@ -20,8 +20,8 @@ SectorLoader::SectorLoader(oSector& target, QList<oATCFreq>& atcfreq, QObject* p
     , atcfreq_(atcfreq)
 {
     runner_.setMaxThreadCount(1);
-    // The job's own thread works along while it waits for the helpers.
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    // The job's own thread only waits while the helpers parse: one helper per core.
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 SectorLoader::~SectorLoader()
