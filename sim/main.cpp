@@ -18,6 +18,8 @@
 #include <QSocketNotifier>
 
 #include "memberstore.h"
+#include "pilotfleet.h"
+#include "scenario.h"
 #include "simlog.h"
 #include "simserver.h"
 #include "simweb.h"
@@ -160,6 +162,8 @@ int main(int argc, char** argv)
         { QStringLiteral("supervisor"), QStringLiteral("With --add-member: supervisor level 0-12 (default 0)."),
             QStringLiteral("N") },
         { QStringLiteral("name"), QStringLiteral("With --add-member: the member's name."), QStringLiteral("TEXT") },
+        { QStringLiteral("scenario"), QStringLiteral("Fly the simulated pilots of FILE (see sim/SCENARIO.md)."),
+            QStringLiteral("FILE") },
     });
     p.process(app);
 
@@ -215,6 +219,18 @@ int main(int argc, char** argv)
             return fail(error);
         std::fprintf(stderr, "kelm-sim: web folder %s on http://%s:%u/\n", qPrintable(p.value(QStringLiteral("web"))),
             qPrintable(address.toString()), web->port());
+    }
+    std::unique_ptr<PilotFleet> fleet;
+    if (p.isSet(QStringLiteral("scenario"))) {
+        Scenario scenario;
+        if (!loadScenario(p.value(QStringLiteral("scenario")), scenario, &error))
+            return fail(error);
+        for (const QString& w : std::as_const(scenario.warnings))
+            std::fprintf(stderr, "kelm-sim: scenario %s\n", qPrintable(w));
+        std::fprintf(stderr, "kelm-sim: scenario of %lld flights%s\n", qlonglong(scenario.flights.size()),
+            scenario.cycle > 0 ? qPrintable(QStringLiteral(", repeating every %1 s").arg(scenario.cycle)) : "");
+        fleet = std::make_unique<PilotFleet>(server, std::move(scenario));
+        fleet->start();
     }
     QObject::connect(&server, &SimServer::stationJoined,
         [](const QString& c) { std::fprintf(stderr, "kelm-sim: %s signed on\n", qPrintable(c)); });

@@ -10,6 +10,11 @@ namespace kelm {
 Client::Client(QObject* parent)
     : QObject(parent)
 {
+    traffic.env.RSECTOR = &RSECTOR;
+    traffic.env.RCPREF = &RCPREF;
+    traffic.env.RCPROF = &RCPROF;
+    traffic.env.hooks.airlineName = [this](const QString& code) { return FGETPREFIX(APREFIX, code); };
+
     // Profile: the start-up loads "last.ini"'s profile and applies the built-in defaults first.
     loadProfileHook = [this](const QString& path) { return FLDPROF(*this, path); };
     connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
@@ -20,6 +25,7 @@ Client::Client(QObject* parent)
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 
     linkSessionToClient(*this);
+    traffic.attach(net);
 }
 
 Client::~Client() = default;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include "net/tcpsession.h"
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
 #include "app/prog.h"
@@ -20,6 +21,7 @@
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
+#include "traffic/traffichub.h"
 #include "radar/mousemove.h"
 #include "radar/viewtransform.h"
 #include "sector/atcfreq.h"
@@ -102,6 +104,11 @@ public:
     // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
     TcpSession net{&RCPROF.RCON};
 
+    // ---- Traffic (src/traffic) ----
+    // The traffic table ATRAF (traffic.ATRAF), its refresh pass and blink phases; its line
+    // handlers sit on net.PANTCPDATA. Set traffic.env.RSECTOR when a sector is published.
+    TrafficHub traffic;
+    // ---- end traffic ----
     // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
     // state and the zoom square being dragged ---
     ViewTransform RVIEW;

@@ -4,9 +4,11 @@
 #include <QLocale>
 
 #include "app/ui/mainbars.h"
+#include "app/ui/prefbar.h"
 #include "app/ui/tfh.h"
 #include "app/vectorstate.h"
 #include "radar/ui/radarview.h"
+#include "radar/ui/trafficoverlay.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +21,9 @@ int main(int argc, char** argv)
 
     kelm::TfH mainWindow;
     kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
-    kelm::MainBars::install(mainWindow, *radar);
+    kelm::TrafficOverlay* traffic = kelm::TrafficOverlay::install(*radar, mainWindow);
+    const kelm::MainBars bars = kelm::MainBars::install(mainWindow, *radar);
+    QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
     mainWindow.show();
     return app.exec();
 }

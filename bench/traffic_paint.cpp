@@ -1,0 +1,173 @@
+// A repaint of the radar at 1920 x 1080 over the cached map of the demo sector with 300 and
+// 1,000 targets (history dots, speed vectors, two- and three-line labels, leader lines), with
+// the label texts kept as images between paints and, beside it, drawn anew every paint.
+// Goals: under 4 ms with 300 targets, under 10 ms with 1,000.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <memory>
+
+#include "app/vectorstate.h"
+#include "geo/geodesy.h"
+#include "profile/colorfile.h"
+#include "profile/preferences.h"
+#include "radar/maprenderer.h"
+#include "radar/trafficpainter.h"
+#include "sector/sectorloader.h"
+#include "traffic/pilotreport.h"
+#include "traffic/trafficenv.h"
+#include "traffic/trafficrefresh.h"
+#include "traffic/traffictable.h"
+#include "traffic/trafficupdate.h"
+
+using namespace kelm;
+
+namespace {
+
+constexpr int kW = 1920;
+constexpr int kH = 1080;
+
+struct Demo {
+    oSector sector;
+    oColorScheme colors;
+    MapSettings settings;
+    oPreferences prefs;
+};
+
+const Demo& demo()
+{
+    static std::unique_ptr<Demo> d;
+    if (!d) {
+        d = std::make_unique<Demo>();
+        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
+        QList<oATCFreq> freq;
+        SectorLoader loader(d->sector, freq);
+        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
+        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings {});
+        loader.waitForIdle(120000);
+        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), d->colors);
+        d->settings.LPRMOUNAV = false;
+        d->prefs.CAIRCFNT = QStringLiteral("DejaVu Sans Mono");
+        d->prefs.NACSPVCT = 1;
+        d->prefs.NTRAFHYSDOTS = 10;
+        d->prefs.NRDRRNGH = 400;
+        d->prefs.LPRMOUNAV = false;
+    }
+    return *d;
+}
+
+// n aircraft spread over the view, each with ten history points, a vector and its label 2 NM
+// away; one in five is ours (a three-line label), some climb or descend.
+struct Sky {
+    TrafficTable table;
+    TrafficEnv env;
+    qint64 clock = 1'700'000'000'000;
+
+    Sky(int n, const Demo& d, const ViewTransform& view)
+    {
+        env.ATRAF = &table;
+        env.RSECTOR = &d.sector;
+        env.RCPREF = &d.prefs;
+        env.now = [this] { return clock; };
+        QRandomGenerator rng(7);
+        const QRectF map = view.visibleMapRect();
+        struct Plan {
+            oGeoPos pos;
+            double hdg;
+            int alt, speed;
+        };
+        std::vector<Plan> plans;
+        for (int i = 0; i < n; ++i) {
+            const double u = map.left() + rng.bounded(map.width()), v = map.top() + rng.bounded(map.height());
+            Plan pl;
+            pl.pos.LAT = d.sector.RGEO.LAT - (v - kMapCentre) / d.sector.MAP_VERTICAL_RATIO;
+            pl.pos.LON = d.sector.RGEO.LON + (u - kMapCentre) / d.sector.MAP_HORIZONTAL_RATIO;
+            pl.hdg = rng.bounded(360.0);
+            pl.alt = 3000 + int(rng.bounded(35)) * 1000;
+            pl.speed = 250 + int(rng.bounded(200));
+            plans.push_back(pl);
+        }
+        // Eleven reports each, 5 s apart, with a refresh after every round: ten history dots.
+        for (int k = 10; k >= 0; --k) {
+            for (int i = 0; i < n; ++i) {
+                const Plan& pl = plans[std::size_t(i)];
+                const oGeoPos p = FGEOPOSBRGDST(pl.pos, -k * 0.35, pl.hdg);
+                oPilotReport r;
+                r.mode = QStringLiteral("N");
+                r.callsign = QStringLiteral("KLM%1").arg(100 + i);
+                r.squawk = QString::number(1000 + i);
+                r.lat = p.LAT;
+                r.lon = p.LON;
+                r.alt = pl.alt + (i % 3 == 0 ? 0 : (i % 3 == 1 ? 100 : -100)) * (10 - k);
+                r.speed = pl.speed;
+                r.packed = encodePacked(0, 0, pl.hdg, false);
+                PANTCPTRAF(env, formatPilotReport(r).mid(1));
+            }
+            clock += 5000;
+            PTRAFREFR(env);
+        }
+        for (int i = 0; i < n; ++i) {
+            oTraffic& t = *table.find(QStringLiteral("KLM%1").arg(100 + i));
+            t.NLNDST = 2;
+            t.NLNANG = 225;
+            t.RFP.CAIRCW = QStringLiteral("M");
+            if (i % 5 == 0)
+                t.RLBL.OWNBY = QStringLiteral("EHAA_CTR");
+        }
+    }
+};
+
+void repaint(benchmark::State& state, bool cached)
+{
+    clearVectorState();
+    const Demo& d = demo();
+    MapRenderer map;
+    MapScene scene;
+    scene.sector = &d.sector;
+    scene.colors = &d.colors;
+    scene.settings = d.settings;
+    scene.view.setViewSize({ kW, kH });
+    scene.view.Z = 8; // the terminal area, about 100 NM across
+    Sky sky(int(state.range(0)), d, scene.view);
+    TrafficPainter painter;
+    TrafficPaintState ps;
+    ps.sector = &d.sector;
+    ps.prefs = &d.prefs;
+    ps.colors = &d.colors;
+    ps.ownCall = QStringLiteral("EHAA_CTR");
+    ps.cacheLabels = cached;
+    QImage frame(kW, kH, QImage::Format_RGB32);
+    {
+        QPainter p(&frame);
+        map.paint(p, scene);
+        painter.paint(p, scene.view, sky.table, ps);
+    }
+    bool blink = false;
+    for (auto _ : state) {
+        QPainter p(&frame);
+        map.paint(p, scene);
+        ps.LBLINK = blink = !blink; // a blink tick: nothing else changed
+        painter.paint(p, scene.view, sky.table, ps);
+    }
+    if (map.fullRenders() != 1)
+        state.SkipWithError("the map cache was not used");
+    state.counters["targets"] = double(sky.table.size());
+    state.SetLabel(cached ? "label images kept" : "labels drawn every paint");
+}
+
+void BM_TrafficRepaintCached(benchmark::State& state)
+{
+    repaint(state, true);
+}
+void BM_TrafficRepaintUncached(benchmark::State& state)
+{
+    repaint(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_TrafficRepaintCached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficRepaintUncached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

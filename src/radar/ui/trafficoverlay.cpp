@@ -1,0 +1,129 @@
+#include "radar/ui/trafficoverlay.h"
+
+#include "app/client.h"
+#include "app/toggletable.h"
+#include "app/ui/tfh.h"
+#include "radar/trafficmouse.h"
+#include "radar/ui/radarview.h"
+#include "traffic/trafficdisplayops.h"
+#include "traffic/ui/tfflpl.h"
+
+namespace kelm {
+
+TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
+    : QObject(&view)
+    , view_(view)
+    , client_(view.client())
+    , flpl_(new TfFlPl(view.client(), windowParent))
+{
+    flpl_->hide();
+    view_.setOverlay(RadarStage::Traffic, [this](QPainter& p, const ViewTransform& v) { paint(p, v); });
+    TrafficHub& hub = client_.traffic;
+    connect(&hub, &TrafficHub::repaintRequested, &view_, [this] {
+        client_.LPAINT = true;
+        view_.update();
+    });
+    connect(&hub, &TrafficHub::flightPlanChanged, this, [this](const QString&) {
+        if (flpl_->isVisible())
+            flpl_->PSETFP();
+    });
+    connect(&view_, &RadarView::mapPressed, this, &TrafficOverlay::pressed);
+    connect(&view_, &RadarView::mapMouseMoved, this, &TrafficOverlay::moved);
+    connect(&view_, &RadarView::keyActionTriggered, this, [this](const KeyAction& a) {
+        if (a.kind == KeyAction::FlightPlan)
+            flpl_->setVisible(!flpl_->isVisible());
+    });
+    view_.labelDragActive = [this] {
+        const TrafficTable& t = client_.traffic.ATRAF;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i].LSEL)
+                return true;
+        return false;
+    };
+}
+
+TrafficOverlay* TrafficOverlay::install(RadarView& view, TfH& window)
+{
+    return new TrafficOverlay(view, &window);
+}
+
+void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
+{
+    TrafficTable& table = client_.traffic.ATRAF;
+    bool changed = false;
+    switch (outcome.request) {
+    case ToggleOutcome::LabelFurther:
+    case ToggleOutcome::LabelCloser:
+        changed = trafficLabelDistance(table, client_.RVIEW.Z, outcome.request == ToggleOutcome::LabelFurther);
+        break;
+    case ToggleOutcome::HaloUp:
+    case ToggleOutcome::HaloDown:
+        changed = trafficHalo(table, outcome.request == ToggleOutcome::HaloUp);
+        break;
+    case ToggleOutcome::RingAdd:
+    case ToggleOutcome::RingRemove:
+        changed = trafficRings(table, outcome.request == ToggleOutcome::RingAdd);
+        break;
+    case ToggleOutcome::SpeedVectors:
+        trafficSpeedVectors(client_.traffic.env);
+        changed = true;
+        break;
+    case ToggleOutcome::ClearRoutes:
+        changed = trafficRoutesOff(table);
+        break;
+    default:
+        break;
+    }
+    if (changed) {
+        client_.LPAINT = true;
+        view_.update();
+    }
+}
+
+void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
+{
+    TrafficPaintState s;
+    s.sector = &client_.RSECTOR;
+    s.prefs = &client_.RCPREF;
+    s.colors = &client_.RCCOLSCH;
+    s.ownCall = client_.net.RCON.CALLS;
+    bool ok = false;
+    s.atisTransitionAltitude = client_.RCPROF.RAT.NTRNSA.trimmed().toInt(&ok);
+    if (!ok)
+        s.atisTransitionAltitude = 0;
+    s.LBLINK = client_.traffic.LBLINK;
+    s.LSQKIDENT = client_.traffic.LSQKIDENT;
+    s.mouseKnown = view_.underMouse();
+    s.mouseGeo = client_.RMOUSEMOVE.RGEOVAR;
+    painter_.paint(p, v, client_.traffic.ATRAF, s);
+}
+
+void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
+{
+    if (button != Qt::LeftButton && button != Qt::MiddleButton)
+        return;
+    const TrafficPress r = trafficMouseDown(client_.traffic.ATRAF, button, pos);
+    if (r.hit) {
+        if (flpl_->isVisible())
+            flpl_->PSETFP();
+        if (r.clearance)
+            emit clearanceRequested(r.hit->CCALL, r.clearanceType, r.clearanceAlt);
+    }
+    client_.LPAINT = true;
+    view_.update();
+}
+
+void TrafficOverlay::moved(const QPointF& pos)
+{
+    TrafficTable& table = client_.traffic.ATRAF;
+    const oMouseMove& m = client_.RMOUSEMOVE;
+    if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
+        if (trafficLabelDrag(table, m.RGEO, client_.RSECTOR.NVAR))
+            view_.update();
+        return;
+    }
+    if (!m.LACT && trafficHover(table, pos, client_.net.RCON.CALLS))
+        view_.update();
+}
+
+} // namespace kelm

@@ -1,0 +1,48 @@
+#pragma once
+// The traffic on the main radar view: the traffic painter in the view's traffic stage, repaints
+// on every report, refresh and blink, and the aircraft mouse actions (picking, label turn, label
+// drag with the middle button, hover of the label lines), with the flight plan window that
+// follows the picked aircraft.
+#include <QObject>
+
+#include "radar/trafficpainter.h"
+
+namespace kelm {
+
+struct ToggleOutcome;
+class Client;
+class RadarView;
+class TfFlPl;
+class TfH;
+
+class TrafficOverlay : public QObject {
+    Q_OBJECT
+public:
+    TrafficOverlay(RadarView& view, QWidget* windowParent);
+
+    // Puts the traffic on a radar view installed in the main window.
+    static TrafficOverlay* install(RadarView& view, TfH& window);
+
+    TfFlPl& flightPlanWindow() { return *flpl_; }
+
+    // A press of a traffic button of the toggle bar (label distance, halo, rings, vectors, CLR).
+    void toggleRequested(const ToggleOutcome& outcome);
+    TrafficPainter& painter() { return painter_; }
+
+signals:
+    // A left press on a label line of an aircraft of ours: the quick clearance window should
+    // open for it (type 0 altitude, 1 speed, 2 route).
+    void clearanceRequested(const QString& call, int type, int altitude);
+
+private:
+    void paint(QPainter& p, const ViewTransform& view);
+    void pressed(Qt::MouseButton button, const QPointF& pos);
+    void moved(const QPointF& pos);
+
+    RadarView& view_;
+    Client& client_;
+    TrafficPainter painter_;
+    TfFlPl* flpl_;
+};
+
+} // namespace kelm

@@ -1,0 +1,51 @@
+#pragma once
+// One aircraft of the traffic table (ATRAF).
+#include <QList>
+#include <QString>
+
+#include "geo/geodesy.h"
+#include "geo/linepath.h"
+#include "traffic/flplan.h"
+#include "traffic/trafhistory.h"
+#include "traffic/traflbl.h"
+#include "traffic/trafpos.h"
+
+namespace kelm {
+
+inline constexpr int kCallMax = 15;
+inline constexpr int kCompanyMax = 30;
+
+struct oTraffic {
+    bool LVIS = false;    // shown on the radar (inside the secondary coverage or owned)
+    bool LSEL = false;    // selected by the controller
+    bool LALRT = false;   // in conflict with another traffic
+    bool LRTPTH = false;  // show the route path
+    bool LVISPSR = false; // inside the primary coverage
+    bool LDUPE = false;   // another visible traffic squawks the same code
+    QString CCALL;        // call sign, the key (at most 15)
+    QString CCOMPANY;     // radio call name of the operator (at most 30)
+    QString CNM;          // pilot's full name
+    qint32 NRATE = 0;     // pilot rating
+    qint32 FLAGS = 0;     // pressure-altitude difference of the last report, feet
+    oLinePath NPOS;       // current position: both ends the position, projected
+    oLinePath NSPV;       // speed vector
+    QList<oLinePath> ARTPATH; // route path from the flight plan
+    double NLNANG = 0;    // label leader-line angle, degrees
+    double NLNDST = 0.01; // label leader-line length, at least 0.01
+    qint32 NRINGS = 0;    // rings around the target, 0..6
+    qint32 NHALO = 0;     // halo step 0..10; 0 on the ground
+    oTrafPos RPOS;        // displayed (promoted) report
+    oTrafPos RPOST;       // latest received report, not yet promoted
+    // Screen geometry of the label written by the painter for the mouse: label box, symbol
+    // box, leader-line end, and the altitude, speed and waypoint lines (LVIS: mouse over it).
+    oLinePath RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;
+    TrafHistory AHIS;     // position history, element 0 newest
+    oFlPlan RFP;          // flight plan
+    qint32 NPSIT = 3;     // 1 departure, 2 arrival, 3 other
+    oQDM RQDMCTR;         // distance and bearing from the station's centre point
+    oTrafLbl RLBL;        // label and coordination data
+    // Whether the painter drew this aircraft in the last paint (its hit boxes are current).
+    bool LPAINTED = false;
+};
+
+} // namespace kelm

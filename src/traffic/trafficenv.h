@@ -1,0 +1,82 @@
+#pragma once
+// What the traffic operations read and call besides the traffic table: the loaded sector, the
+// preferences and profile, the outgoing queue, the clock, and the hooks into other subsystems
+// (ATC list, gates, QDM lines, sounds, windows). The owner fills it once; a hook left empty
+// does nothing. Everything runs on the GUI thread.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "geo/linepath.h"
+
+namespace kelm {
+
+struct oSector;
+struct oPreferences;
+struct oProfFile;
+struct oConnection;
+struct oTraffic;
+class TrafficTable;
+class RouteNames;
+
+struct TrafficHooks {
+    // PDELTRAF for a call sign that is no traffic: remove that ATC station; true when one was.
+    std::function<bool(const QString& call)> removeAtc;
+    // Call signs of ATC stations whose last report is more than 25 whole seconds old.
+    std::function<QStringList(qint64 nowMs)> agedAtc;
+    // Gate occupancy: clear all occupants; mark the gates within 0.018 NM of a position.
+    std::function<void()> clearGates;
+    std::function<void(const oGeoPos& pos, const QString& call)> occupyGates;
+    std::function<void()> gatesRefreshed;
+    // QDM lines whose ends name this traffic follow its new position.
+    std::function<void(const oTraffic& t)> qdmFollow;
+    // The conflict sound (sound 8).
+    std::function<void()> conflictSound;
+    // A report was taken for this traffic (traffic manager strip, exam record).
+    std::function<void(oTraffic& t)> reportTaken;
+    // The table changed (traffic added or removed): lists showing it refresh.
+    std::function<void()> tableChanged;
+    // The picture is out of date (LPAINT) and the view should repaint.
+    std::function<void()> repaint;
+    // A flight plan arrived for this traffic (windows showing it refresh).
+    std::function<void(oTraffic& t)> flightPlanTaken;
+    // The supervisor's pending information request (its call sign), filled from "$FP".
+    std::function<void(const QString& call, const QString& dep, const QString& arr)> infoRequestPlan;
+    // The operator name of the airline whose three-letter code this is (FGETPREFIX); empty when none.
+    std::function<QString(const QString& code)> airlineName;
+};
+
+struct TrafficEnv {
+    TrafficTable* ATRAF = nullptr;
+    const oSector* RSECTOR = nullptr;   // null before a sector is loaded
+    const oPreferences* RCPREF = nullptr;
+    const oProfFile* RCPROF = nullptr;  // ATIS transition altitude; own call sign when RCON is unset
+    const oConnection* RCON = nullptr;  // the session's connection record: own call sign
+    std::function<void(const QString& line)> send;
+    std::function<qint64()> now;        // milliseconds since the epoch; the system clock when empty
+    TrafficHooks hooks;
+
+private:
+    mutable std::shared_ptr<const RouteNames> routeNames_;
+public:
+
+    qint64 nowMs() const;
+    QString ownCall() const;
+    // NTRNSA of the station's ATIS as a number, 0 when it is none.
+    qint32 atisTransitionAltitude() const;
+    // The projection frame of the loaded sector (the default frame without one).
+    MapFrame frame() const;
+    double NVAR() const;
+    // Name look-ups of the loaded sector for routes, rebuilt when the sector changes; null
+    // without a sector.
+    const RouteNames* routeNames() const;
+    void queue(const QString& line) const
+    {
+        if (send)
+            send(line);
+    }
+};
+
+} // namespace kelm

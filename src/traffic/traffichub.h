@@ -1,0 +1,65 @@
+#pragma once
+// The traffic subsystem's run-time state on the core object: the traffic table ATRAF, what its
+// operations read (TrafficEnv), the refresh timer tmrTraf and the blink phases of targets
+// (tmrBlink, tmrSQKID). attach() registers the handlers of "@", "$FP", "#DP" and "#DA" on the
+// session's dispatcher and runs the timers while connected.
+#include <QObject>
+#include <QTimer>
+
+#include "traffic/trafficenv.h"
+#include "traffic/trafficrefresh.h"
+#include "traffic/traffictable.h"
+
+namespace kelm {
+
+class TcpSession;
+
+class TrafficHub : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 1500;
+    static constexpr int kBlinkMs = 400;
+    static constexpr int kIdentBlinkMs = 600;
+
+    explicit TrafficHub(QObject* parent = nullptr);
+
+    TrafficTable ATRAF;
+    TrafficEnv env;
+    bool LBLINK = false;    // blink phase of transfer indications (tmrBlink)
+    bool LSQKIDENT = false; // blink phase of ident indications (tmrSQKID)
+
+    // Registers the line handlers on the session and follows its connection state.
+    void attach(TcpSession& session);
+
+    // --- operations (the line handlers and what windows call) -------------------------------
+    oTraffic* PANTCPTRAF(const QString& text);
+    void PDELTRAF(const QString& text);
+    oTraffic* PANTCPFLPL(const QString& text);
+    RefreshResult PTRAFREFR();
+    void PTRAFSPDVCT(const QString& call);
+    void PSETROUTE(const QString& call);
+    // The reply to the full-name query: "$CR" pilot ":" asker ":RN:" name (text after "$CR").
+    // True when it was such a reply for a traffic.
+    bool takeNameReply(const QString& text);
+    // The disconnect: the table empties and the timers stop.
+    void clear();
+
+    QTimer& tmrTraf() { return tmrTraf_; }
+    QTimer& tmrBlink() { return tmrBlink_; }
+    QTimer& tmrSQKID() { return tmrSQKID_; }
+    void startTimers();
+    void stopTimers();
+
+signals:
+    void repaintRequested();           // LPAINT: the targets changed
+    void tableChanged();               // a traffic was added or removed
+    void flightPlanChanged(const QString& call);
+    void refreshed();                  // one refresh pass ran (traffic manager lists follow)
+
+private:
+    QTimer tmrTraf_;
+    QTimer tmrBlink_;
+    QTimer tmrSQKID_;
+};
+
+} // namespace kelm

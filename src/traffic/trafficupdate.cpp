@@ -1,0 +1,195 @@
+#include "traffic/trafficupdate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geo/bitstring.h"
+#include "geo/geodesy.h"
+#include "net/clientquery.h"
+#include "profile/preferences.h"
+#include "traffic/pilotreport.h"
+#include "traffic/traffictable.h"
+
+namespace kelm {
+
+namespace {
+
+// What FLINEC does for a path whose two ends are one point and whose second end stays
+// unturned (LSND), with one geodesic pair instead of two: it runs for every report.
+bool nearInLongitude(const oGeoPos& a, const oGeoPos& b)
+{
+    double d = std::fabs(a.LON - b.LON);
+    if (!(d <= 720.0))
+        return false;
+    while (d > 180.0)
+        d = std::fabs(d - 360.0);
+    return d <= 90.0 && std::fabs(a.LAT) <= 90.0 && std::fabs(b.LAT) <= 90.0;
+}
+
+void mapPoint(const MapFrame& f, const oGeoPos& g, double& x, double& y)
+{
+    x = kMapCentre - (f.RGEO.LON - g.LON) * f.MAP_HORIZONTAL_RATIO;
+    y = (f.RGEO.LAT - g.LAT) * f.MAP_VERTICAL_RATIO + kMapCentre;
+}
+
+} // namespace
+
+void projectTrafficPosition(const TrafficEnv& env, oLinePath& path)
+{
+    const MapFrame f = env.frame();
+    const double NVAR = env.NVAR();
+    if (path.FRGEO.LAT != path.TOGEO.LAT || path.FRGEO.LON != path.TOGEO.LON) {
+        projectLinePath(f, f.RGEO, path, NVAR, true);
+        return;
+    }
+    const oGeoPos& LCTR = f.RGEO;
+    const double a = NVAR + f.NRDRROT;
+    double d = 0;
+    if (a == 0 && nearInLongitude(LCTR, path.FRGEO)) {
+        path.FRGEOV = path.FRGEO;
+        path.TOGEOV = path.TOGEO;
+    } else {
+        const oQDM q = FQDM(LCTR, path.FRGEO);
+        d = q.DIST;
+        if (a == 0) {
+            path.FRGEOV = path.FRGEO;
+            path.TOGEOV = path.TOGEO;
+        } else {
+            double lat, lon;
+            if (!geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon))
+                return;
+            path.FRGEOV = oGeoPos();
+            path.FRGEOV.LAT = lat;
+            path.FRGEOV.LON = lon;
+            path.TOGEOV = path.TOGEO;
+        }
+    }
+    mapPoint(f, path.FRGEOV, path.FRX, path.FRY);
+    mapPoint(f, path.TOGEOV, path.TOX, path.TOY);
+    path.LVIS = !((path.FRGEOV.isZero() && path.TOGEOV.isZero()) || (path.FRGEO.isZero() && path.TOGEO.isZero())
+        || d > kMaxVisibleDistNm);
+}
+
+oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
+{
+    if (!env.ATRAF)
+        return nullptr;
+    const oPilotReport r = parsePilotReport(text);
+    // The key is kept at its field width; looking up the cut text keeps a long call sign on one record.
+    const QString call = r.callsign.left(kCallMax);
+    if (call.isEmpty())
+        return nullptr;
+
+    oTraffic* t = env.ATRAF->find(call);
+    const bool isNew = t == nullptr;
+    if (isNew) {
+        t = env.ATRAF->append(call);
+        if (!t)
+            return nullptr;
+    }
+
+    oTrafPos& p = t->RPOST;
+    p.SQKID = r.mode;
+    p.CSSR = r.squawk;
+    t->NRATE = r.rating;
+    p.RGEO = oGeoPos();
+    p.RGEO.LAT = r.lat;
+    p.RGEO.LON = r.lon;
+    p.NALT = r.alt;
+    p.NSPD = r.speed;
+    const oPackedAttitude a = decodePacked(r.packed);
+    p.CPS = FINTTOBIN(r.packed);
+    p.NPTCH = a.NPTCH;
+    p.NBNK = a.NBNK;
+    p.NHDG = a.NHDG;
+    p.LONGR = a.LONGR;
+    p.NTM = env.nowMs();
+    t->FLAGS = r.pressureDiff;
+
+    // Above the transition altitude the altitude is shown as pressure altitude.
+    if (env.atisTransitionAltitude() < p.NALT)
+        p.NALT = qint32(std::clamp<qint64>(qint64(p.NALT) + t->FLAGS, INT32_MIN, INT32_MAX));
+
+    if (isNew) {
+        t->LVIS = false;
+        t->LVISPSR = false;
+        t->RLBL.LVOICE = true;
+        t->NLNANG = p.NHDG + 90;
+        if (t->NLNANG > 360)
+            t->NLNANG -= 360;
+        t->NLNDST = 0.01;
+        t->NPOS.FRGEO = p.RGEO;
+        t->NPOS.TOGEO = p.RGEO;
+        projectTrafficPosition(env, t->NPOS);
+        t->NPSIT = 3;
+        p.NTRC = 0;
+        t->RPOS = p;
+        t->AHIS.fill(oHisPos::fromPath(t->NPOS));
+        env.queue(formatClientQuery({ env.ownCall(), call, QStringLiteral("RN"), {} }));
+    } else if (!t->RFP.LRTREQ) {
+        env.queue(formatClientQuery({ env.ownCall(), QStringLiteral("SERVER"), QStringLiteral("FP"), { call } }));
+        t->RFP.LRTREQ = true;
+    }
+
+    if (env.hooks.reportTaken)
+        env.hooks.reportTaken(*t);
+    if (isNew && env.hooks.tableChanged)
+        env.hooks.tableChanged();
+    return t;
+}
+
+void PDELTRAF(const TrafficEnv& env, const QString& text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const QString call = colon < 0 ? text : text.left(colon);
+    if (env.ATRAF && env.ATRAF->remove(call)) {
+        if (env.hooks.tableChanged)
+            env.hooks.tableChanged();
+        return;
+    }
+    if (env.hooks.removeAtc)
+        env.hooks.removeAtc(call);
+}
+
+void PTRAFSPDVCT(const TrafficEnv& env, const QString& call)
+{
+    if (!env.ATRAF)
+        return;
+    if (oTraffic* t = env.ATRAF->find(call))
+        PTRAFSPDVCT(env, *t);
+}
+
+void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t)
+{
+    double trc = t.RPOS.NTRC;
+    if (!std::isfinite(trc))
+        trc = 0;
+    trc = std::fmod(trc, 360.0);
+    if (trc < 0)
+        trc += 360.0;
+
+    const oHisPos& h0 = t.AHIS[0];
+    const oHisPos& h1 = t.AHIS[1];
+    if (!(h0.LAT == 0 && h0.LON == 0) && !h0.samePoint(h1)) {
+        oGeoPos a, b;
+        a.LAT = h1.LAT;
+        a.LON = h1.LON;
+        b.LAT = h0.LAT;
+        b.LON = h0.LON;
+        const oQDM q = FQDM(a, b);
+        if (!q.failed()) {
+            trc = std::round(q.BEAR);
+            t.RPOS.NTRC = trc;
+            t.RPOST.NTRC = trc;
+        }
+    }
+    const qint32 minutes = env.RCPREF ? env.RCPREF->NACSPVCT : 0;
+    const double d = trc == 0 ? 0.0 : minutes * t.RPOS.NSPD / 60.0;
+
+    t.NSPV.FRGEO = t.RPOS.RGEO;
+    t.NSPV.TOGEO = FGEOPOSBRGDST(t.RPOS.RGEO, d, trc);
+    const MapFrame f = env.frame();
+    projectLinePath(f, f.RGEO, t.NSPV, env.NVAR(), false);
+}
+
+} // namespace kelm

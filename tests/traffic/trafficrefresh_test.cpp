@@ -1,0 +1,357 @@
+// The refresh pass: ageing, history, visibility, situation, duplicates, conflicts, vertical
+// speed, promotion, and the pair prefilter agreeing with the plain all-pairs scan.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "trafficfixture.h"
+#include "traffic/trafficrefresh.h"
+#include "traffic/trafficupdate.h"
+
+using namespace kelm;
+using namespace kelm::test;
+
+namespace {
+
+// Two reports 5 s apart and one pass: the second report is promoted.
+oTraffic* reportTwice(TrafficWorld& w, const QString& call, const oGeoPos& p1, const oGeoPos& p2, int alt1,
+    int alt2, int speed = 250, const QString& squawk = QStringLiteral("4521"), bool ground = false)
+{
+    PANTCPTRAF(w.env, report(call, p1, alt1, speed, squawk, 90, ground));
+    w.advance(5000);
+    return PANTCPTRAF(w.env, report(call, p2, alt2, speed, squawk, 90, ground));
+}
+
+} // namespace
+
+TEST(TrafficRefresh, PromotesAndComputesVerticalSpeed)
+{
+    struct Case {
+        int alt1, alt2;
+        qint64 dtMs;
+        int vs;
+    };
+    const Case cases[] = {
+        { 5000, 5100, 6000, 1000 },
+        { 5000, 4952, 6000, -480 },
+        { 5000, 5000, 6000, 0 },
+        { 5000, 5001, 7000, 9 }, // 8.57 rounds to 9
+    };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        PANTCPTRAF(w.env, report(QStringLiteral("VS1"), offset(10, 0), c.alt1));
+        w.advance(c.dtMs);
+        oTraffic* t = PANTCPTRAF(w.env, report(QStringLiteral("VS1"), offset(11, 0), c.alt2));
+        const RefreshResult r = PTRAFREFR(w.env);
+        EXPECT_EQ(r.newReports, 1);
+        EXPECT_EQ(t->RPOS.NTM, t->RPOST.NTM);
+        EXPECT_EQ(t->RPOS.NALT, c.alt2);
+        EXPECT_EQ(t->RPOS.NVS, c.vs) << c.alt2;
+        // Nothing new at the next pass: the displayed report and its rate stay.
+        EXPECT_EQ(PTRAFREFR(w.env).newReports, 0);
+        EXPECT_EQ(t->RPOS.NVS, c.vs);
+    }
+}
+
+TEST(TrafficRefresh, HistoryPushesPreviousOrRepeatsNewest)
+{
+    TrafficWorld w;
+    // North-east: latitude and longitude both change, the previous position is pushed.
+    oTraffic* ne = reportTwice(w, QStringLiteral("NE1"), offset(10, 0), offset(12, 45), 5000, 5000);
+    const double firstLat = ne->NPOS.FRGEO.LAT;
+    // Due north: the longitude stays, the newest point is repeated instead.
+    const oGeoPos n1 = offset(10, 90);
+    oGeoPos n2 = n1;
+    n2.LAT += 0.05;
+    oTraffic* north = reportTwice(w, QStringLiteral("N1"), n1, n2, 5000, 5000);
+    north->AHIS[0].LAT = 1; // mark the newest point so the repeat shows
+    PTRAFREFR(w.env);
+    EXPECT_EQ(ne->AHIS[0].LAT, firstLat);
+    EXPECT_EQ(ne->AHIS[1].LAT, firstLat); // filled at creation
+    EXPECT_NEAR(ne->NPOS.FRGEO.LAT, offset(12, 45).LAT, 1e-6);
+    EXPECT_EQ(north->AHIS[0].LAT, 1);
+    EXPECT_EQ(north->AHIS[1].LAT, 1);
+}
+
+TEST(TrafficRefresh, Visibility)
+{
+    struct Case {
+        double nm;
+        int alt;
+        bool owned;
+        bool lvis, lvispsr;
+    };
+    const Case cases[] = {
+        { 100, 10000, false, true, true },
+        { 200, 10000, false, false, false },
+        { 200, 10000, true, true, false },  // owned stays visible
+        { 100, 45000, false, false, true }, // above the ceiling
+        { 100, 500, false, false, true },   // below the floor
+        { 100, 500, true, true, true },
+    };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        w.prefs.NRDRRNGH = 150;
+        w.prefs.NRDRRNGV = 40000;
+        w.prefs.NRDRRNGVF = 1000;
+        w.prefs.NRDRRNGHPR = 120;
+        w.prefs.NRDRRNGVPR = 60000;
+        w.prefs.NRDRRNGVFPR = 0;
+        const oGeoPos p = offset(c.nm, 30);
+        oTraffic* t = reportTwice(w, QStringLiteral("V1"), p, p, c.alt, c.alt);
+        if (c.owned)
+            t->RLBL.OWNBY = w.prof.RCON.CALLS;
+        PTRAFREFR(w.env);
+        EXPECT_EQ(t->LVIS, c.lvis) << c.nm << " " << c.alt << " " << c.owned;
+        EXPECT_EQ(t->LVISPSR, c.lvispsr) << c.nm << " " << c.alt;
+        EXPECT_NEAR(t->RQDMCTR.DIST, c.nm, 1e-3); // the line carries 6 decimals
+    }
+}
+
+TEST(TrafficRefresh, SituationBetweenControlledAirports)
+{
+    struct Case {
+        double fromA, aToB;
+        int psit;
+    };
+    const Case cases[] = { { 10, 70, 1 }, { 20, 80, 2 } };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        oAirport a, b;
+        a.ICAO = QStringLiteral("EHAA");
+        a.RGEO = offset(0, 0);
+        a.LCTRL = true;
+        a.NTRANSALT = 3000;
+        b.ICAO = QStringLiteral("EHBB");
+        b.RGEO = offset(c.aToB, 90);
+        b.LCTRL = true;
+        b.NTRANSALT = 4000;
+        w.sector.AAIRP = { a, b };
+        const oGeoPos p = offset(c.fromA, 90);
+        oTraffic* t = reportTwice(w, QStringLiteral("S1"), p, p, 5000, 5000);
+        t->RFP.CDEP = a.ICAO;
+        t->RFP.CARR = b.ICAO;
+        PTRAFREFR(w.env);
+        EXPECT_EQ(t->NPSIT, c.psit) << c.fromA;
+        EXPECT_EQ(t->RFP.NTRANSALT, 4000);
+    }
+    // An uncontrolled departure and no destination: other.
+    TrafficWorld w;
+    oAirport a;
+    a.ICAO = QStringLiteral("EHAA");
+    w.sector.AAIRP = { a };
+    oTraffic* t = reportTwice(w, QStringLiteral("S2"), offset(5, 0), offset(5, 0), 5000, 5000);
+    t->RFP.CDEP = a.ICAO;
+    t->NPSIT = 1;
+    PTRAFREFR(w.env);
+    EXPECT_EQ(t->NPSIT, 3);
+    EXPECT_EQ(t->RFP.NTRANSALT, 0);
+}
+
+TEST(TrafficRefresh, DuplicateSquawks)
+{
+    struct Case {
+        const char* code;
+        bool dupe;
+    };
+    const Case cases[] = { { "4521", true }, { "7000", false }, { "2000", false }, { "1200", false },
+        { "1000", false }, { "7500", false }, { "7600", false }, { "7700", false } };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        const QString code = QString::fromLatin1(c.code);
+        oTraffic* a = reportTwice(w, QStringLiteral("D1"), offset(10, 0), offset(10, 0), 5000, 5000, 250, code);
+        oTraffic* b = reportTwice(w, QStringLiteral("D2"), offset(40, 90), offset(40, 90), 9000, 9000, 250, code);
+        PTRAFREFR(w.env); // the first pass decides visibility
+        w.advance(1000);
+        PANTCPTRAF(w.env, report(QStringLiteral("D1"), offset(10, 0), 5000, 250, code));
+        PANTCPTRAF(w.env, report(QStringLiteral("D2"), offset(40, 90), 9000, 250, code));
+        PTRAFREFR(w.env);
+        EXPECT_EQ(a->LDUPE, c.dupe) << c.code;
+        EXPECT_EQ(b->LDUPE, c.dupe) << c.code;
+    }
+    // A hidden aircraft is no duplicate.
+    TrafficWorld w;
+    w.prefs.NRDRRNGH = 50;
+    oTraffic* a = reportTwice(w, QStringLiteral("D1"), offset(10, 0), offset(10, 0), 5000, 5000);
+    reportTwice(w, QStringLiteral("D2"), offset(90, 0), offset(90, 0), 5000, 5000);
+    PTRAFREFR(w.env);
+    w.advance(1000);
+    PANTCPTRAF(w.env, report(QStringLiteral("D1"), offset(10, 0), 5000));
+    PTRAFREFR(w.env);
+    EXPECT_FALSE(a->LDUPE);
+}
+
+TEST(TrafficRefresh, Conflicts)
+{
+    struct Case {
+        double apartNm;
+        int alt1, alt2, speed2;
+        bool alert;
+    };
+    const Case cases[] = {
+        { 3, 12000, 12500, 250, true },
+        { 3, 12000, 12500, 30, false },  // one is taxiing
+        { 0.05, 12000, 12000, 250, false }, // the same place
+        { 3, 12000, 13000, 250, false }, // vertical separation met (not less than 1000)
+        { 6, 12000, 12000, 250, false }, // horizontal separation met
+        { 3, 4000, 4000, 250, false },   // at or below the ignore level
+        { 4.9, 12000, 12999, 250, true },
+    };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        w.prefs.NCNFLVSEP = 1000;
+        w.prefs.NCNFLHSEP = 5;
+        w.prefs.NCNFLALT = 5000;
+        int sounds = 0;
+        w.env.hooks.conflictSound = [&] { ++sounds; };
+        const oGeoPos p1 = offset(20, 0), p2 = FGEOPOSBRGDST(p1, c.apartNm, 90);
+        oTraffic* a = reportTwice(w, QStringLiteral("C1"), p1, p1, c.alt1, c.alt1);
+        oTraffic* b = reportTwice(w, QStringLiteral("C2"), p2, p2, c.alt2, c.alt2, c.speed2);
+        b->RLBL.OWNBY = w.prof.RCON.CALLS;
+        PTRAFREFR(w.env);
+        const bool bAlerts = c.alert && c.alt2 > w.prefs.NCNFLALT;
+        EXPECT_EQ(a->LALRT, c.alert) << c.apartNm << " " << c.alt2 << " " << c.speed2;
+        EXPECT_EQ(b->LALRT, bAlerts) << c.apartNm << " " << c.alt2;
+        // The sound is played once, while the owned partner is not yet in conflict.
+        EXPECT_EQ(sounds, c.alert ? 1 : 0);
+    }
+}
+
+TEST(TrafficRefresh, AgeingOfTrafficAndAtc)
+{
+    TrafficWorld w;
+    QStringList atc { QStringLiteral("EHAM_TWR") };
+    qint64 atcHeard = w.clock;
+    w.env.hooks.agedAtc = [&](qint64 now) {
+        return wholeSecondsBetween(atcHeard, now) > kAtcAgeoutSeconds ? atc : QStringList();
+    };
+    w.env.hooks.removeAtc = [&](const QString& c) { return atc.removeOne(c); };
+    PANTCPTRAF(w.env, report(QStringLiteral("OLD"), offset(5, 0), 3000));
+    w.advance(25'999);
+    PTRAFREFR(w.env);
+    EXPECT_EQ(atc.size(), 1); // 25 whole seconds
+    w.advance(1);
+    PTRAFREFR(w.env);
+    EXPECT_TRUE(atc.isEmpty()); // 26
+    w.advance(4'999);
+    PTRAFREFR(w.env);
+    EXPECT_EQ(w.table.size(), 1); // 30.999 s: 30 whole seconds
+    w.advance(1);
+    const RefreshResult r = PTRAFREFR(w.env);
+    EXPECT_EQ(w.table.size(), 0); // 31
+    EXPECT_EQ(r.removed, QStringList { QStringLiteral("OLD") });
+
+    EXPECT_EQ(wholeSecondsBetween(0, 1999), 1);
+    EXPECT_EQ(wholeSecondsBetween(0, 2000), 2);
+}
+
+TEST(TrafficRefresh, UpkeepOfSquawkHaloAndGates)
+{
+    TrafficWorld w;
+    const oGeoPos gate = offset(1, 10);
+    QString occupant = QStringLiteral("stale");
+    w.env.hooks.clearGates = [&] { occupant.clear(); };
+    w.env.hooks.occupyGates = [&](const oGeoPos& p, const QString& c) {
+        if (FQDM(p, gate).DIST < 0.018)
+            occupant = c;
+    };
+    oTraffic* t = reportTwice(w, QStringLiteral("G1"), gate, gate, 0, 0, 0, QStringLiteral("2000"), true);
+    PTRAFREFR(w.env); // promote the ground report
+    t->RLBL.CSSR = QStringLiteral("2000 ");
+    t->NHALO = 5;
+    PTRAFREFR(w.env);
+    EXPECT_TRUE(t->RLBL.CSSR.isEmpty());
+    EXPECT_EQ(t->NHALO, 0);
+    EXPECT_EQ(occupant, QStringLiteral("G1"));
+    // It leaves: the gate is free at the next pass.
+    w.advance(1000);
+    PANTCPTRAF(w.env, report(QStringLiteral("G1"), offset(1, 200), 0, 15, QStringLiteral("2000"), 90, true));
+    PTRAFREFR(w.env);
+    PTRAFREFR(w.env);
+    EXPECT_TRUE(occupant.isEmpty());
+}
+
+TEST(TrafficRefresh, AnchorTimeOfOwnedTraffic)
+{
+    TrafficWorld w;
+    w.prefs.LANCHOR = true;
+    w.sector.LANCHOR.FRGEO = offset(0, 0);
+    oTraffic* t = reportTwice(w, QStringLiteral("AN1"), offset(30, 0), offset(30, 0), 5000, 5000, 240);
+    t->RLBL.OWNBY = w.prof.RCON.CALLS;
+    PTRAFREFR(w.env);
+    EXPECT_EQ(t->RLBL.CANTXT, QStringLiteral("7:30")); // 30 NM at 240 kt
+    t->RLBL.OWNBY = QStringLiteral("OTHER");
+    w.advance(1000);
+    PANTCPTRAF(w.env, report(QStringLiteral("AN1"), offset(30, 0), 5000, 240));
+    PTRAFREFR(w.env);
+    EXPECT_TRUE(t->RLBL.CANTXT.isEmpty());
+}
+
+// The prefiltered pass must give exactly what the all-pairs pass gives.
+TEST(TrafficRefresh, PrefilterMatchesAllPairs)
+{
+    for (quint32 seed : { 1u, 7u, 42u }) {
+        TrafficWorld plain, fast;
+        int soundsPlain = 0, soundsFast = 0;
+        for (TrafficWorld* w : { &plain, &fast }) {
+            w->prefs.NCNFLVSEP = 1000;
+            w->prefs.NCNFLHSEP = 5;
+            w->prefs.NCNFLALT = 3000;
+            w->prefs.NRDRRNGH = 60;
+        }
+        plain.env.hooks.conflictSound = [&] { ++soundsPlain; };
+        fast.env.hooks.conflictSound = [&] { ++soundsFast; };
+        QRandomGenerator rng(seed);
+        const QStringList codes { QStringLiteral("1234"), QStringLiteral("4521"), QStringLiteral("7000"),
+            QStringLiteral("2000"), QStringLiteral("6601") };
+        const int n = 500;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < n; ++i) {
+                if (round > 0 && rng.bounded(3) == 0)
+                    continue; // not every traffic reports every time
+                const oGeoPos p = offset(rng.bounded(80.0), rng.bounded(360.0));
+                const int alt = 2000 + int(rng.bounded(8)) * 600;
+                const int spd = rng.bounded(5) == 0 ? 20 : 280;
+                const QString code = codes.at(int(rng.bounded(codes.size())));
+                const QString line = report(QStringLiteral("T%1").arg(i), p, alt, spd, code);
+                PANTCPTRAF(plain.env, line);
+                PANTCPTRAF(fast.env, line);
+                if (round == 0 && i % 7 == 0) {
+                    plain.table[i].RLBL.OWNBY = plain.prof.RCON.CALLS;
+                    fast.table[i].RLBL.OWNBY = fast.prof.RCON.CALLS;
+                }
+            }
+            plain.advance(3000);
+            fast.advance(3000);
+            PTRAFREFR(plain.env, PairScan::AllPairs);
+            PTRAFREFR(fast.env, PairScan::Prefiltered);
+            int alerts = 0, dupes = 0;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(plain.table[i].LALRT, fast.table[i].LALRT) << seed << " " << i;
+                ASSERT_EQ(plain.table[i].LDUPE, fast.table[i].LDUPE) << seed << " " << i;
+                alerts += plain.table[i].LALRT;
+                dupes += plain.table[i].LDUPE;
+            }
+            if (round > 0) {
+                EXPECT_GT(alerts, 0); // the data does exercise both checks
+                EXPECT_GT(dupes, 0);
+            }
+        }
+        EXPECT_EQ(soundsPlain, soundsFast);
+    }
+}
+
+TEST(TrafficRefresh, DistanceLowerBoundNeverExceedsGeodesic)
+{
+    QRandomGenerator rng(3);
+    for (int i = 0; i < 20000; ++i) {
+        oGeoPos a, b;
+        a.LAT = rng.bounded(178.0) - 89;
+        a.LON = rng.bounded(360.0) - 180;
+        b = FGEOPOSBRGDST(a, rng.bounded(30.0), rng.bounded(360.0));
+        const oQDM q = FQDM(a, b);
+        if (q.failed())
+            continue;
+        EXPECT_LE(distanceLowerBoundNm(a.LAT, a.LON, b.LAT, b.LON), q.DIST + 1e-9) << a.LAT << " " << a.LON;
+    }
+}
