@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 #include "geo/linepath.h"
 
 namespace kelm {
@@ -64,6 +66,14 @@ struct SectorItemExtra {
 class LinePathArray {
 public:
     using const_iterator = QList<SectorItem>::const_iterator;
+
+    LinePathArray() = default;
+    // An array of these records (tests and small hand-made lists).
+    LinePathArray(std::initializer_list<oLinePath> paths)
+    {
+        for (const oLinePath& p : paths)
+            append(p);
+    }
 
     qsizetype size() const { return items_.size(); }
     qsizetype count() const { return items_.size(); }
