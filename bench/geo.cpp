@@ -9,7 +9,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "geo/linepath.h"
 #include "geo/navaidlookup.h"

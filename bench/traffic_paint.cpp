@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "profile/colorfile.h"
 #include "profile/preferences.h"

@@ -6,7 +6,7 @@
 #include "app/ui/mainbars.h"
 #include "app/ui/prefbar.h"
 #include "app/ui/tfh.h"
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/trafficoverlay.h"
 

@@ -1,4 +1,5 @@
 #include "geo/bearing.h"
+#include "geo/vectorstate.h"
 
 #include <cmath>
 
@@ -32,6 +33,7 @@ double FMOD(double X, double Y)
 
 bool TBearing::CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2)
 {
+    clearVectorState();
     FDISTANCE = FINITIALBEARING = FFINALBEARING = 0;
     FITER = 0;
     if (!std::isfinite(P1.LATITUDE) || !std::isfinite(P1.LONGITUDE) || !std::isfinite(P2.LATITUDE)

@@ -1,4 +1,5 @@
 #include "geo/geodesy.h"
+#include "geo/vectorstate.h"
 
 #include <cmath>
 
@@ -53,6 +54,7 @@ double FDISTLATLON(double LAT1, double LON1, double LAT2, double LON2)
 bool geoDirect(double lat, double lon, double distNm, double bearingDeg, double& outLat,
                double& outLon)
 {
+    clearVectorState();
     const double phi1 = lat * kDegToRad;
     const double lambda1 = lon * kDegToRad;
     const double alpha = bearingDeg * kDegToRad;

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "traffic/traffictable.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "geo/unitconv.h"
 #include "profile/colorscheme.h"

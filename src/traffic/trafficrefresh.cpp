@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "profile/preferences.h"
 #include "sector/sector.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "app/vectorstate.h"
+#include "geo/vectorstate.h"
 
 #include <gtest/gtest.h>
 
