@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/vectorstate.h"
 #include "geo/geodesy.h"
 #include "geo/linepath.h"
 
@@ -122,7 +121,6 @@ void PAIRPRW(oSector& sector, const RunwayLineSettings& settings)
 
 void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& settings)
 {
-    clearVectorState(); // see app/vectorstate.h: the geodesy below runs slowly otherwise
     const MapFrame frame = frameOf(sector, settings.NRDRROT);
     for (oAirport& a : sector.AAIRP) {
         for (oRunWay& r : a.ARW) {

@@ -6,7 +6,6 @@
 #include "geo/geodesy.h"
 #include "geo/geopos.h"
 #include "profile/colortext.h"
-#include "app/vectorstate.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
 
@@ -121,9 +120,6 @@ LineCalcScratch::TurnedEnd LineCalcScratch::turn(const oGeoPos& centre, double a
         if (cache_[i].lat == lat && cache_[i].lon == lon && !std::isnan(lat))
             return cache_[i].end;
     }
-    // Some string routines leave the vector registers' upper halves dirty; the geodesy's plain
-    // SSE code would then run several times slower.
-    clearVectorState();
     oGeoPos p;
     p.LAT = lat;
     p.LON = lon;

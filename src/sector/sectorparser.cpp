@@ -4,7 +4,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include "profile/colortext.h"
-#include "app/vectorstate.h"
 #include "sector/linecalc.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
@@ -64,7 +63,6 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         if (cancelled())
             return;
         const Job& job = jobs[c.job];
-        clearVectorState();
         LineCalcScratch& scratch = threadScratch();
         ParsedLine parsed;
         for (qsizetype i = c.begin; i < c.end; ++i) {
