@@ -26,8 +26,9 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-// A coordinate in one of the forms sector files use, spread over 5 x 5 degrees.
-QByteArray coordinate(quint32 n, bool lat)
+// A coordinate in one of the forms sector files use, spread over 5 x 5 degrees; `form` picks
+// the form, the same for the latitude and the longitude of a point.
+QByteArray coordinate(quint32 n, bool lat, quint32 form)
 {
     const double v = (lat ? 50.0 : 2.0) + (n % 500000) * 1e-5;
     const int d = int(v);
@@ -35,7 +36,7 @@ QByteArray coordinate(quint32 n, bool lat)
     const int s = int(((v - d) * 60 - m) * 60);
     const int ms = int((((v - d) * 60 - m) * 60 - s) * 1000);
     char buf[32];
-    switch (n % 20) {
+    switch (form % 20) {
     case 0: // decimal degrees
         std::snprintf(buf, sizeof buf, "%.6f", v);
         break;
@@ -50,7 +51,7 @@ QByteArray coordinate(quint32 n, bool lat)
 
 QByteArray point(quint32 n)
 {
-    return coordinate(n * 7919u, true) + ';' + coordinate(n * 104729u, false);
+    return coordinate(n * 7919u, true, n) + ';' + coordinate(n * 104729u, false, n);
 }
 
 // Every 25th point is given by a fix name, as sector files often do.
@@ -96,6 +97,11 @@ struct Generated {
 
     Generated()
     {
+        // KELM_BENCH_KEEP=1 keeps the generated sector for a look after the run.
+        if (qEnvironmentVariableIsSet("KELM_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "generated sector kept in %s\n", qPrintable(dir.path()));
+        }
         const QString inc = dir.filePath("Include/BENCH/");
         file = dir.filePath("bench.ksx");
         quint32 n = 1;
@@ -143,20 +149,21 @@ struct Generated {
                                    "PIER;", "STOPBAR;", "DANGER;", "RESTRICT;", "PROHIBIT;", "PARKING;"};
             w.line("[GEO]");
             w.line("F;geo.txt");
-            // Geography comes in polylines, as coastlines and outlines do: each segment starts
-            // where the one before it ended.
-            QByteArray from = pointOrName(next());
+            // Geography comes in polylines of one kind, as coastlines and outlines do: each
+            // segment starts where the one before it ended. Half of them are in an include file.
+            QByteArray from;
             for (int i = 0; i < 590000; ++i) {
-                Writer& out = i % 2 ? geo : w;
+                const int line = i / 50;
+                Writer& out = line % 2 ? geo : w;
                 if (i % 50 == 0)
                     from = pointOrName(next());
                 const QByteArray to = point(next());
                 const QByteArray seg = from + ";" + to + ";";
                 from = to;
-                if (i % 10 == 0)
-                    out.line(seg + "COLOUR" + QByteArray::number(i % 10) + ";");
+                if (line % 10 == 0)
+                    out.line(seg + "COLOUR" + QByteArray::number(line % 7) + ";");
                 else
-                    out.line(seg + kinds[i % 12]);
+                    out.line(seg + kinds[line % 12]);
             }
             const char* airspace[] = {"[ARTCC]", "[ARTCC LOW]", "[ARTCC HIGH]"};
             for (int k = 0; k < 3; ++k) {
@@ -286,7 +293,7 @@ void load(benchmark::State& state, bool parallel)
 {
     const Generated& g = generated();
     QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     malloc_trim(0);
     double peak = 0, growth = 0, readMs = 0, parseMs = 0;
     qint64 items = 0;

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     const bool read = FLDSECTOR(path, sector, atc, report, options);
     if (read) {
         QThreadPool pool;
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         SectorParser::Options parse;
         parse.pool = &pool;
         parse.report = &report;

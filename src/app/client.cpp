@@ -20,6 +20,7 @@ Client::Client(QObject* parent)
     connect(this, &Client::defaultsRequested, this, [this] { applyBuiltInDefaults(*this); });
     linkProfileToSector(*this);
 
+    sectorLoader_.setSectorDir([this] { return RKELCPR.CSECDIR; });
     connect(&sectorLoader_, &SectorLoader::failed, this,
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 

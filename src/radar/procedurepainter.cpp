@@ -25,8 +25,8 @@ void paintProcedures(PaintContext& ctx, bool sids)
         // The path is drawn whatever lies on screen; the batch clips it. A point without a
         // position leaves the pen where it is.
         LineBatch batch(ctx.box);
-        QPointF pen = ctx.start(proc.ARTE.first());
-        for (const oLinePath& pt : proc.ARTE) {
+        QPointF pen = ctx.start(proc.ARTE[0]);
+        for (const SectorItem& pt : proc.ARTE) {
             if (!pt.LVIS)
                 continue;
             const QPointF at = ctx.start(pt);
@@ -43,15 +43,17 @@ void paintProcedures(PaintContext& ctx, bool sids)
         if (!proc.LVISL || !label.isValid())
             continue;
         ctx.p.setPen(label);
-        for (const oLinePath& pt : proc.ARTE) {
+        for (qsizetype i = 0; i < proc.ARTE.size(); ++i) {
+            const SectorItem& pt = proc.ARTE[i];
             if (!pt.LVIS)
                 continue;
             const QPointF at = ctx.start(pt);
             if (!ctx.labelMayShow(at))
                 continue;
-            ctx.texts.draw(ctx.p, at, pt.CDESC2, font);
-            if (!pt.CDESCSIDSTAR.isEmpty())
-                ctx.texts.draw(ctx.p, {at.x(), at.y() + lineHeight}, pt.CDESCSIDSTAR, font);
+            const SectorItemExtra& x = proc.ARTE.extra(i);
+            ctx.texts.draw(ctx.p, at, x.CDESC2, font);
+            if (!x.CDESCSIDSTAR.isEmpty())
+                ctx.texts.draw(ctx.p, {at.x(), at.y() + lineHeight}, x.CDESCSIDSTAR, font);
         }
     }
 }

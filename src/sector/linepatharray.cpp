@@ -34,18 +34,45 @@ const SectorItemExtra& LinePathArray::extra(qsizetype i) const
     return e >= 0 ? extras_[e] : emptyExtra();
 }
 
+oGeoPos LinePathArray::fromMap(double x, double y, double lat, double lon) const
+{
+    if (frame_.hr == 0 || frame_.vr == 0)
+        return position(lat, lon);
+    return position(frame_.lat - (y - kMapCentre) / frame_.vr, frame_.lon - (kMapCentre - x) / frame_.hr);
+}
+
 oGeoPos LinePathArray::FRGEOV(qsizetype i) const
 {
-    if (rotated_.isEmpty())
-        return items_[i].FRGEO();
-    return position(rotated_[i].frLat, rotated_[i].frLon);
+    const SectorItem& it = items_[i];
+    if (!rotated_.isEmpty())
+        return position(rotated_[i].frLat, rotated_[i].frLon);
+    if (frame_.valid)
+        return fromMap(it.FRX, it.FRY, it.FRLAT, it.FRLON);
+    return it.FRGEO();
 }
 
 oGeoPos LinePathArray::TOGEOV(qsizetype i) const
 {
-    if (rotated_.isEmpty())
-        return items_[i].TOGEO();
-    return position(rotated_[i].toLat, rotated_[i].toLon);
+    const SectorItem& it = items_[i];
+    if (!rotated_.isEmpty())
+        return position(rotated_[i].toLat, rotated_[i].toLon);
+    if (frame_.valid)
+        return fromMap(it.TOX, it.TOY, it.TOLAT, it.TOLON);
+    return it.TOGEO();
+}
+
+// From taking turned ends back from the map to storing them, for items appended one by one.
+void LinePathArray::storeTurnedEnds()
+{
+    if (!rotated_.isEmpty() || items_.isEmpty())
+        return;
+    rotated_.reserve(items_.capacity());
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        const oGeoPos fr = FRGEOV(i);
+        const oGeoPos to = TOGEOV(i);
+        rotated_.append({fr.LAT, fr.LON, to.LAT, to.LON});
+    }
+    frame_ = Frame();
 }
 
 oLinePath LinePathArray::at(qsizetype i) const
@@ -88,6 +115,8 @@ void LinePathArray::clear()
     items_.clear();
     extras_.clear();
     rotated_.clear();
+    frame_ = Frame();
+    fillItems_ = nullptr;
 }
 
 SectorItem toSectorItem(const oLinePath& p, SectorItemExtra* extra)
@@ -141,6 +170,8 @@ void LinePathArray::append(SectorItem item, const SectorItemExtra& extra, const 
     }
     const bool turned = frv && tov
         && (frv->LAT != item.FRLAT || frv->LON != item.FRLON || tov->LAT != item.TOLAT || tov->LON != item.TOLON);
+    if (frame_.valid)
+        storeTurnedEnds();
     if (turned && rotated_.size() < items_.size() + 1) {
         // The first turned item: every earlier one is its own display position.
         rotated_.reserve(items_.capacity());
@@ -162,6 +193,10 @@ void LinePathArray::append(LinePathArray&& other)
         *this = std::move(other);
         return;
     }
+    if (frame_.valid)
+        storeTurnedEnds();
+    if (other.frame_.valid)
+        other.storeTurnedEnds();
     const qint32 extraBase = qint32(extras_.size());
     if (!other.rotated_.isEmpty() && rotated_.size() < items_.size()) {
         for (qsizetype i = rotated_.size(); i < items_.size(); ++i)
@@ -191,6 +226,21 @@ namespace kelm {
 
 void LinePathArray::appendFrom(const LinePathArray& other, qsizetype i)
 {
+    // Items of one parse share its frame: keep taking their turned ends from the map.
+    if (items_.isEmpty() && rotated_.isEmpty() && other.frame_.valid)
+        frame_ = other.frame_;
+    if (frame_.valid && frame_ == other.frame_ && other.rotated_.isEmpty()) {
+        SectorItem item = other.items_[i];
+        const SectorItemExtra& x = other.extra(i);
+        if (!x.isEmpty()) {
+            item.extra = qint32(extras_.size());
+            extras_.append(x);
+        } else {
+            item.extra = -1;
+        }
+        items_.append(std::move(item));
+        return;
+    }
     const oGeoPos frv = other.FRGEOV(i);
     const oGeoPos tov = other.TOGEOV(i);
     append(other.items_[i], other.extra(i), &frv, &tov);
@@ -200,24 +250,18 @@ void LinePathArray::appendFrom(const LinePathArray& other, qsizetype i)
 
 namespace kelm {
 
-void LinePathArray::resizeForFill(qsizetype n, bool turned)
+void LinePathArray::resizeForFill(qsizetype n, bool turned, const MapFrame& frame)
 {
     clear();
     items_.resize(n);
     fillItems_ = items_.data();
-    if (turned) {
-        rotated_.resize(n);
-        fillRotated_ = rotated_.data();
-    } else {
-        fillRotated_ = nullptr;
-    }
+    if (turned)
+        frame_ = {frame.RGEO.LAT, frame.RGEO.LON, frame.MAP_HORIZONTAL_RATIO, frame.MAP_VERTICAL_RATIO, true};
 }
 
-void LinePathArray::setItem(qsizetype i, SectorItem&& item, const oGeoPos& frv, const oGeoPos& tov)
+void LinePathArray::setItem(qsizetype i, SectorItem&& item, const oGeoPos&, const oGeoPos&)
 {
     fillItems_[i] = std::move(item);
-    if (fillRotated_)
-        fillRotated_[i] = {frv.LAT, frv.LON, tov.LAT, tov.LON};
 }
 
 void LinePathArray::adoptExtras(qsizetype begin, qsizetype end, QList<SectorItemExtra>&& extras)

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 #include "geo/linepath.h"
 
 namespace kelm {
@@ -65,6 +67,14 @@ class LinePathArray {
 public:
     using const_iterator = QList<SectorItem>::const_iterator;
 
+    LinePathArray() = default;
+    // An array of these records (tests and small hand-made lists).
+    LinePathArray(std::initializer_list<oLinePath> paths)
+    {
+        for (const oLinePath& p : paths)
+            append(p);
+    }
+
     qsizetype size() const { return items_.size(); }
     qsizetype count() const { return items_.size(); }
     bool isEmpty() const { return items_.isEmpty(); }
@@ -93,7 +103,9 @@ public:
     // Filling from several threads: size the array once, let each thread set the items of its
     // own range (with the rarer fields in a list of its own), then join the ranges' lists in
     // the order of the ranges.
-    void resizeForFill(qsizetype n, bool turned);
+    // turned: the items are projected on a turned map with `frame`; their turned ends are then
+    // not stored but taken back from the map coordinates (exact to about 1e-12 degrees).
+    void resizeForFill(qsizetype n, bool turned, const MapFrame& frame = {});
     void setItem(qsizetype i, SectorItem&& item, const oGeoPos& frv, const oGeoPos& tov);
     void adoptExtras(qsizetype begin, qsizetype end, QList<SectorItemExtra>&& extras);
 
@@ -106,9 +118,17 @@ private:
     struct Rotated {
         double frLat, frLon, toLat, toLon;
     };
+    struct Frame {
+        double lat = 0, lon = 0, hr = 0, vr = 0;
+        bool valid = false;
+        bool operator==(const Frame&) const = default;
+    };
+    oGeoPos fromMap(double x, double y, double lat, double lon) const;
+    void storeTurnedEnds();
+
     QList<SectorItem> items_;
     SectorItem* fillItems_ = nullptr;
-    Rotated* fillRotated_ = nullptr;
+    Frame frame_; // set: turned ends come from the map coordinates
     QList<SectorItemExtra> extras_;
     // Either empty (no item is rotated) or one entry per item.
     QList<Rotated> rotated_;

@@ -1,5 +1,6 @@
 #include "sector/linereader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelm {
@@ -25,8 +26,13 @@ bool LineReader::fill()
         end_ = rest;
         begin_ = 0;
     }
-    if (buffer_.size() - end_ < kChunk)
-        buffer_.resize(std::max<qsizetype>(buffer_.size() * 2, end_ + kChunk));
+    if (buffer_.size() - end_ < kChunk) {
+        // Small files (most include files) get a buffer of their own size.
+        const qint64 rest = device_.isSequential() ? kChunk : device_.size() - device_.pos() + 1;
+        const qsizetype want = std::clamp<qint64>(rest, 4096, kChunk);
+        if (buffer_.size() - end_ < want)
+            buffer_.resize(std::max<qsizetype>(buffer_.size() * 2, end_ + want));
+    }
     const qint64 got = device_.read(buffer_.data() + end_, buffer_.size() - end_);
     if (got < 0) {
         failed_ = true;

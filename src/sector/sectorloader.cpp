@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -19,8 +20,8 @@ SectorLoader::SectorLoader(oSector& target, QList<oATCFreq>& atcfreq, QObject* p
     , atcfreq_(atcfreq)
 {
     runner_.setMaxThreadCount(1);
-    // The job's own thread works along while it waits for the helpers.
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    // The job's own thread only waits while the helpers parse: one helper per core.
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 SectorLoader::~SectorLoader()
@@ -34,7 +35,7 @@ SectorLoader::~SectorLoader()
 
 void SectorLoader::load(const QString& path, const SectorParseSettings& settings)
 {
-    start(Request{path, settings, {}, sectorDir_});
+    start(Request{path, settings, {}, sectorDir()});
 }
 
 void SectorLoader::reparse(const SectorParseSettings& settings)
@@ -46,10 +47,10 @@ void SectorLoader::reparse(const SectorParseSettings& settings)
             return;
     }
     if (running_ && !running_->path.isEmpty()) {
-        start(Request{running_->path, settings, {}, sectorDir_});
+        start(Request{running_->path, settings, {}, sectorDir()});
         return;
     }
-    Request r{QString(), settings, target_, sectorDir_};
+    Request r{QString(), settings, target_, QString()};
     r.text.clearParsed();
     start(std::move(r));
 }
@@ -68,8 +69,8 @@ void SectorLoader::start(Request request)
         pending_ = std::move(request);
         return;
     }
-    if (request.sectorDir.isEmpty())
-        request.sectorDir = sectorDir_;
+    if (request.sectorDir.isEmpty() && !request.path.isEmpty())
+        request.sectorDir = QFileInfo(request.path).absolutePath();
     Job job;
     job.id = ++nextId_;
     job.path = request.path;

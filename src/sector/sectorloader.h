@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,9 +35,11 @@ public:
     SectorLoader(oSector& target, QList<oATCFreq>& atcfreq, QObject* parent = nullptr);
     ~SectorLoader() override;
 
-    // The folder whose "Include" sub-folder holds the include files.
+    // The folder whose "Include" sub-folder holds the include files (the client's sector
+    // folder). Without one, the folder of the sector file itself.
     void setSectorDir(const QString& dir) { sectorDir_ = dir; }
-    QString sectorDir() const { return sectorDir_; }
+    void setSectorDir(std::function<QString()> dir) { sectorDirFn_ = std::move(dir); }
+    QString sectorDir() const { return sectorDirFn_ ? sectorDirFn_() : sectorDir_; }
     // Parse on one thread only (for comparisons; the default uses every core).
     void setSingleThreaded(bool on) { singleThreaded_ = on; }
 
@@ -93,6 +96,7 @@ private:
     oSector& target_;
     QList<oATCFreq>& atcfreq_;
     QString sectorDir_;
+    std::function<QString()> sectorDirFn_;
     bool singleThreaded_ = false;
     QThreadPool runner_;    // one thread for the job itself
     QThreadPool pool_;      // helpers for parsing in parallel

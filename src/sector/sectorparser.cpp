@@ -55,7 +55,7 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
     QList<Chunk> chunks;
     for (qsizetype j = 0; j < jobs.size(); ++j) {
         const qsizetype n = jobs[j].lines->size();
-        jobs[j].out->resizeForFill(n, turned);
+        jobs[j].out->resizeForFill(n, turned, context.frame);
         for (qsizetype b = 0; b < n; b += kChunkLines)
             chunks.append({j, b, std::min(n, b + kChunkLines), {}, {}, 0});
     }
@@ -121,8 +121,8 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
         const LineCalcContext context = lineCalcContext(s, settings_.NRDRROT, nullptr);
         s.LCTRPNT.FRGEO = s.RGEO;
         s.LCTRPNT.TOGEO = s.RGEO;
-        projectLinePath(context.frame, s.RGEO, s.LCTRPNT, s.NVAR, false);
         s.LCTRPNT.LVIS = true;
+        projectLinePath(context.frame, s.RGEO, s.LCTRPNT, s.NVAR, false);
         s.LCTRPNTDFLT = s.LCTRPNT;
         s.LANCHOR = s.LCTRPNT;
     }
@@ -261,7 +261,7 @@ void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& 
             p.CNM = p.CPOS.CDESC.left(20);
             out.append(p);
         } else if (!out.isEmpty()) {
-            out.last().ARTE.append(parsed.at(i));
+            out.last().ARTE.appendFrom(parsed, i);
         } else if (options_.report) {
             options_.report->dropped(lines.origin(i), QStringLiteral("procedure point before any procedure header"));
         }

@@ -124,7 +124,7 @@ bool SectorFileReader::readMain(const QString& path)
             continue;
         }
         if (section == Section::Info) {
-            readInfo(reader, line, fileIndex);
+            readInfo(reader, line);
             section = Section::None;
             continue;
         }
@@ -146,7 +146,7 @@ bool SectorFileReader::readMain(const QString& path)
     return !cancelled();
 }
 
-void SectorFileReader::readInfo(LineReader& reader, QByteArrayView first, std::int32_t file)
+void SectorFileReader::readInfo(LineReader& reader, QByteArrayView first)
 {
     // The first line and the five after it, taken as they come.
     QByteArray lines[6];
@@ -158,7 +158,6 @@ void SectorFileReader::readInfo(LineReader& reader, QByteArrayView first, std::i
         ++report_.linesRead;
         lines[i] = next.toByteArray();
     }
-    (void)file;
     const QByteArrayView lat = trimmed(lines[0]);
     const QByteArrayView lon = trimmed(lines[1]);
     const auto dlat = toDecimal(lat);

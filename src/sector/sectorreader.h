@@ -53,7 +53,7 @@ private:
     };
     static Section sectionOf(QByteArrayView header);
 
-    void readInfo(LineReader& reader, QByteArrayView first, std::int32_t file);
+    void readInfo(LineReader& reader, QByteArrayView first);
     void handleLine(Section section, QByteArrayView line, LineOrigin origin);
     void addInclude(QStringList& names, QByteArrayView name, LineOrigin origin);
     void addAtc(const sectortext::Fields& fields);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "geo/linepath.h"
+#include "sector/linepatharray.h"
 
 namespace kelm {
 
@@ -14,7 +15,7 @@ struct oStarSid {
     oLinePath CPOS;         // the header line parsed; its point starts the procedure
     bool LVIS = false;      // route shown
     bool LVISL = false;     // route labels shown
-    QList<oLinePath> ARTE;  // the following points, in file order
+    LinePathArray ARTE;     // the following points, in file order
 };
 
 } // namespace kelm

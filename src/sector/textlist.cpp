@@ -36,22 +36,41 @@ char* TextList::Data::store(QByteArrayView bytes)
     return dest;
 }
 
+void TextList::Data::push(const Line& l)
+{
+    if ((count & (kPageSize - 1)) == 0)
+        pages.emplace_back(new Line[kPageSize]);
+    line(count) = l;
+    ++count;
+}
+
+namespace {
+constexpr std::uint32_t kNoOrigin = 0xFFFFFFFFu;
+
+std::uint32_t packOrigin(LineOrigin o)
+{
+    if (o.file < 0 || o.file > 254 || o.line < 0 || o.line > 0xFFFFFF)
+        return kNoOrigin;
+    return (std::uint32_t(o.file) << 24) | std::uint32_t(o.line);
+}
+} // namespace
+
 void TextList::detach()
 {
     if (d_.use_count() == 1)
         return;
     auto copy = std::make_shared<Data>();
-    copy->lines.reserve(d_->lines.size());
-    for (const Line& l : d_->lines) {
+    for (qsizetype i = 0; i < d_->count; ++i) {
+        const Line& l = d_->line(i);
         char* text = copy->store(QByteArrayView(l.text, qsizetype(l.length)));
-        copy->lines.push_back({text, l.length, l.origin});
+        copy->push({text, l.length, l.origin});
     }
     d_ = std::move(copy);
 }
 
 QByteArrayView TextList::at(qsizetype i) const
 {
-    const Line& l = d_->lines[std::size_t(i)];
+    const Line& l = d_->line(i);
     return QByteArrayView(l.text, qsizetype(l.length));
 }
 
@@ -62,7 +81,10 @@ QString TextList::text(qsizetype i) const
 
 LineOrigin TextList::origin(qsizetype i) const
 {
-    return d_->lines[std::size_t(i)].origin;
+    const std::uint32_t o = d_->line(i).origin;
+    if (o == kNoOrigin)
+        return {};
+    return {std::int32_t(o >> 24), std::int32_t(o & 0xFFFFFF)};
 }
 
 void TextList::append(QByteArrayView line, LineOrigin origin)
@@ -71,14 +93,14 @@ void TextList::append(QByteArrayView line, LineOrigin origin)
     // Lines beyond 4 GiB cannot come from a line reader that holds a line in memory.
     const auto length = std::uint32_t(std::min<qsizetype>(line.size(), UINT32_MAX));
     char* text = d_->store(line.first(qsizetype(length)));
-    d_->lines.push_back({text, length, origin});
+    d_->push({text, length, packOrigin(origin)});
 }
 
 void TextList::replace(qsizetype i, QByteArrayView line)
 {
     detach();
     const auto length = std::uint32_t(std::min<qsizetype>(line.size(), UINT32_MAX));
-    Line& l = d_->lines[std::size_t(i)];
+    Line& l = d_->line(i);
     l.text = d_->store(line.first(qsizetype(length)));
     l.length = length;
 }
@@ -86,7 +108,8 @@ void TextList::replace(qsizetype i, QByteArrayView line)
 void TextList::clear()
 {
     if (d_.use_count() == 1) {
-        d_->lines.clear();
+        d_->pages.clear();
+        d_->count = 0;
         d_->blocks.clear();
         d_->blockFree = 0;
         d_->blockBytes = 0;
@@ -98,7 +121,7 @@ void TextList::clear()
 
 qsizetype TextList::memoryUsed() const
 {
-    return qsizetype(d_->blockBytes + d_->lines.capacity() * sizeof(Line));
+    return qsizetype(d_->blockBytes + d_->pages.size() * kPageSize * sizeof(Line));
 }
 
 } // namespace kelm

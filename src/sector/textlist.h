@@ -27,9 +27,9 @@ class TextList {
 public:
     TextList();
 
-    qsizetype size() const { return d_->lines.size(); }
+    qsizetype size() const { return d_->count; }
     qsizetype count() const { return size(); }
-    bool isEmpty() const { return d_->lines.empty(); }
+    bool isEmpty() const { return d_->count == 0; }
 
     // The bytes of line i, valid as long as this list (or a copy of it) is alive and unchanged.
     QByteArrayView at(qsizetype i) const;
@@ -47,14 +47,21 @@ public:
     qsizetype memoryUsed() const;
 
 private:
+    // Sixteen bytes a line: the origin is packed (files up to 255, lines up to 16 million;
+    // beyond that the origin is unknown).
     struct Line {
         const char* text;
         std::uint32_t length;
-        LineOrigin origin;
+        std::uint32_t origin; // file << 24 | line, or ~0 when unknown
     };
+    static constexpr qsizetype kPageBits = 10; // the line index grows in pages: no copying
+    static constexpr qsizetype kPageSize = qsizetype(1) << kPageBits;
     struct Data {
         std::vector<std::unique_ptr<char[]>> blocks;
-        std::vector<Line> lines;
+        std::vector<std::unique_ptr<Line[]>> pages;
+        qsizetype count = 0;
+        Line& line(qsizetype i) { return pages[size_t(i >> kPageBits)][size_t(i & (kPageSize - 1))]; }
+        void push(const Line& l);
         char* fill = nullptr;      // next free byte of the last block
         std::size_t blockFree = 0; // bytes left in the last block
         std::size_t blockBytes = 0;

@@ -80,8 +80,8 @@ void addLines(const QList<oLinePath>& lines, std::vector<Candidate>& out, int& k
 void addProcedure(const oStarSid& proc, std::vector<Candidate>& out, int k)
 {
     // Procedure points carry their name in the second description.
-    for (const oLinePath& l : proc.ARTE) {
-        Candidate c { l, false, true, k };
+    for (qsizetype i = 0; i < proc.ARTE.size(); ++i) {
+        Candidate c { proc.ARTE.at(i), false, true, k };
         if (c.AREC.CDESC.isEmpty())
             c.AREC.CDESC = c.AREC.CDESC2;
         out.push_back(std::move(c));

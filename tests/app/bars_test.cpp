@@ -15,6 +15,7 @@
 #include "profile/ui/tfcolorscheme.h"
 #include "profile/ui/tfset.h"
 #include "radar/ui/radarview.h"
+#include "sector/ui/tfopsec.h"
 
 using namespace kelm;
 
@@ -187,7 +188,7 @@ TEST(MenuBar, HoverOpensTheDropDownLists)
     EXPECT_FALSE(menu.profileList()->isVisible());
 }
 
-TEST(MainBars, SettingsAndColoursEntriesOpenTheProfileWindows)
+TEST(MainBars, SettingsColoursAndSectorEntriesOpenTheirWindows)
 {
     QTemporaryDir tmp;
     TfH window(tmp.path());
@@ -202,4 +203,9 @@ TEST(MainBars, SettingsAndColoursEntriesOpenTheProfileWindows)
     EXPECT_TRUE(pw->colorScheme()->isVisible());
     bars.menu->press(menutag::Settings);
     EXPECT_FALSE(pw->fSet()->isVisible());
+
+    bars.menu->press(menutag::Sector);
+    EXPECT_TRUE(window.fOpSec()->isVisible());
+    bars.menu->press(menutag::Sector);
+    EXPECT_FALSE(window.fOpSec()->isVisible());
 }

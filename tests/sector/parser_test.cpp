@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sector/linecalc.h"
 #include "sectortestutil.h"
 
 using namespace kelm;
@@ -60,6 +61,7 @@ TEST(Parser, ProceduresFromHeadersAndPoints)
     EXPECT_EQ(s.ASID[1].CNM, "ZZZ1A");
     ASSERT_EQ(s.ASID[1].ARTE.size(), 2);
     EXPECT_TRUE(s.ASID[1].ARTE[1].LBRAKE);
+    EXPECT_EQ(s.ASID[1].ARTE.at(0).CDESCSIDSTAR, "");
     EXPECT_EQ(s.ASID[1].CICAO, "EHAM");
     EXPECT_EQ(s.ASID[1].CRW, "24");
     EXPECT_FALSE(s.ASID[1].LVIS);
@@ -170,6 +172,26 @@ TEST(Parser, CancelStopsIt)
     options.cancel = &cancel;
     ReadSector r = loadSector(kInfo + "[VOR]\nSPL;108.4;52.3;4.7;\n");
     EXPECT_FALSE(SectorParser({}, options).PRDSECTOREXE(r.sector));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Parser, TurnedEndsComeBackFromTheMap)
+{
+    SectorParseSettings settings;
+    settings.NRDRROT = 30;
+    const ReadSector r = loadSector(kInfo + "[GEO]\n52.5;4.5;53.5;5.5;COAST;\n", settings);
+    const oLinePath full = FLINECALC("52.5;4.5;53.5;5.5;COAST;", 0, lineCalcContext(r.sector, 30, nullptr));
+    ASSERT_EQ(r.sector.LGEO.size(), 1);
+    const oLinePath back = r.sector.LGEO.at(0);
+    EXPECT_NEAR(back.FRGEOV.LAT, full.FRGEOV.LAT, 1e-11);
+    EXPECT_NEAR(back.FRGEOV.LON, full.FRGEOV.LON, 1e-11);
+    EXPECT_NEAR(back.TOGEOV.LAT, full.TOGEOV.LAT, 1e-11);
+    EXPECT_NEAR(back.TOGEOV.LON, full.TOGEOV.LON, 1e-11);
+    EXPECT_NE(back.FRGEOV.LAT, back.FRGEO.LAT);
+    EXPECT_EQ(back.FRX, full.FRX);
 }
 
 } // namespace

@@ -166,3 +166,27 @@ TEST(Reader, DroppedLinesAreReportedWithTheirLineNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Reader, AHundredMegabyteLineIsJustADroppedLine)
+{
+    SectorFolder folder;
+    {
+        QFile f(folder.file("huge.ksx"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[INFO]\n52.0\n4.0\n50\n65\n0\n\n[GEO]\n");
+        const QByteArray chunk(1 << 20, 'x');
+        for (int i = 0; i < 100; ++i)
+            f.write(chunk);
+        f.write("\n[VOR]\nSPL;108.4;52.3;4.7;\n");
+    }
+    ReadSector r = readSector(folder, "huge.ksx");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.sector.DGEO.size(), 0);
+    EXPECT_EQ(r.sector.DVOR.size(), 1);
+    ASSERT_EQ(r.report.droppedCount, 1);
+    EXPECT_EQ(r.report.issues[0].origin.line, 9);
+}
+
+} // namespace

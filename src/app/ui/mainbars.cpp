@@ -10,6 +10,7 @@
 #include "profile/ui/tfcolorscheme.h"
 #include "profile/ui/tfset.h"
 #include "radar/ui/radarview.h"
+#include "sector/ui/tfopsec.h"
 
 namespace kelm {
 
@@ -42,6 +43,15 @@ MainBars MainBars::install(TfH& window, RadarView& view)
                         [pw] { return pw->colorScheme()->isVisible(); });
         QObject::connect(pw, &ProfileWindows::settingsVisibleChanged, menu, &MenuBar::refreshLabels);
         QObject::connect(pw, &ProfileWindows::colorSchemeVisibleChanged, menu, &MenuBar::refreshLabels);
+    }
+    // SECTOR: the sector chooser (the same window the first start opens).
+    if (TfOpSec* chooser = window.fOpSec()) {
+        menu->setAction(menutag::Sector, [chooser] {
+            chooser->setVisible(!chooser->isVisible());
+            if (chooser->isVisible())
+                chooser->raise();
+        }, [chooser] { return chooser->isVisible(); });
+        QObject::connect(chooser, &TfOpSec::visibleChanged, menu, &MenuBar::refreshLabels);
     }
     QObject::connect(&window, &TfH::formResized, menu, [menu, prefs, &view] {
         menu->relayout();

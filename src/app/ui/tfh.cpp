@@ -22,6 +22,7 @@
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
 #include "profile/ui/profilewindows.h"
+#include "sector/ui/tfopsec.h"
 
 namespace kelm {
 
@@ -90,6 +91,14 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fYesNo_ = new TfYesNo(this);
     connect(&client_, &Client::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
     shutdown_ = new Shutdown(this, client_, *fYesNo_, *fWait_);
+
+    // Sector: the chooser, created once; start-up without a last profile and a connect
+    // without a sector open it.
+    fOpSec_ = new TfOpSec(client_, *fYesNo_, *fWait_, this);
+    connect(&client_, &Client::sectorChooserRequested, fOpSec_, [this] {
+        fOpSec_->show();
+        fOpSec_->raise();
+    });
 
     // Profile: its windows, and the main window's place kept in the profile.
     profileWindows_ = new ProfileWindows(client_, this);

@@ -17,6 +17,7 @@ class MinimBar;
 class ProfileWindows;
 class ResizeGrip;
 class Shutdown;
+class TfOpSec;
 class TfShowInfo;
 class TfWait;
 class TfYesNo;
@@ -38,6 +39,8 @@ public:
     TfShowInfo* fShowInfo() const { return fShowInfo_; }
     TfYesNo* fYesNo() const { return fYesNo_; }
     TfWait* fWait() const { return fWait_; }
+    // The sector chooser.
+    TfOpSec* fOpSec() const { return fOpSec_; }
     // Settings screen, profile chooser and colour scheme editor.
     ProfileWindows* profileWindows() const { return profileWindows_; }
 
@@ -91,6 +94,7 @@ private:
     TfYesNo* fYesNo_ = nullptr;
     Shutdown* shutdown_ = nullptr;
     ProfileWindows* profileWindows_ = nullptr;
+    TfOpSec* fOpSec_ = nullptr;
 
     QTimer* tmrTime_ = nullptr;
     QTimer* tmrStartProf_ = nullptr;
