@@ -1,6 +1,6 @@
 // Radar map painting at 1920 x 1080: a full render of the map, a repaint from the cached map,
-// a pan step (only the uncovered strip is rendered) and, side by side, the paint the
-// specification describes, which walks and strokes every element on every paint. On the demo
+// a pan step (only the uncovered strip is rendered) and, side by side, the naive paint
+// that walks and strokes every element on every paint. On the demo
 // sector and on a generated sector of a million lines, at three zooms each.
 #include <benchmark/benchmark.h>
 
