@@ -62,7 +62,7 @@ void RadarView::bindClient()
             else
                 view().setView(0, 0, 1);
             // Until the mouse moves over the map the read-out shows the view centre, not (0, 0).
-            if (!underMouse())
+            if (!mouseReadOnMap_)
                 mouseReadout(client_.RMOUSEMOVE, view(), {view().NCX, view().NCY}, mapFrame(), client_.RSECTOR.NVAR);
             PSETCAPTION();
         }
@@ -182,6 +182,7 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
     oMouseMove& m = client_.RMOUSEMOVE;
     const QPointF pos = event->position();
     mouseReadout(m, view(), pos, mapFrame(), source().sector->NVAR);
+    mouseReadOnMap_ = true;
     bool repaint = false;
     if (m.LACT && m.CBUTTON == Qt::LeftButton) {
         view().pan({m.X, m.Y}, pos);

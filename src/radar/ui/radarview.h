@@ -70,6 +70,9 @@ private:
     QString version_;
     int wheelRest_ = 0; // wheel angle not yet turned into steps (fine-grained wheels)
     bool newSectorView_ = false; // a sector file is being read: its first stage sets the view
+    // The read-out has followed the pointer over the map at least once; until then it shows the
+    // view centre (a pointer resting over the map at start sends no move).
+    bool mouseReadOnMap_ = false;
 };
 
 } // namespace kelm
