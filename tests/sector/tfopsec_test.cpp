@@ -9,7 +9,7 @@
 #include "app/client.h"
 #include "app/ui/tfwait.h"
 #include "app/ui/tfyesno.h"
-#include "sector/ui/sectorgrid.h"
+#include "app/ui/actiongrid.h"
 #include "sector/ui/tfopsec.h"
 #include "sectortestutil.h"
 #include "support/httpfolder.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The two-column file list of the profile and colour choosers: "NAME" and "OPEN", one file a row.
 // A click in the OPEN column asks to open that file; a click in the name selects the row only.
-#include <QTableWidget>
+#include "app/ui/actiongrid.h"
 
 namespace kelm {
 
-class FileGrid : public QTableWidget {
+class FileGrid : public ActionGrid {
     Q_OBJECT
 public:
     explicit FileGrid(QWidget* parent = nullptr);
@@ -15,13 +15,10 @@ public:
     QStringList files() const { return paths_; }
 
     // The OPEN cell of a file row, for tests and keyboard use.
-    void openRow(int fileRow);
+    void openRow(int fileRow) { activateRow(fileRow); }
 
 signals:
     void openRequested(const QString& path);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QStringList paths_;

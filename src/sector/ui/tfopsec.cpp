@@ -13,13 +13,13 @@
 #include "app/ui/tfyesno.h"
 #include "app/ui/windowchrome.h"
 #include "sector/sectorparser.h"
-#include "sector/ui/sectorgrid.h"
+#include "app/ui/actiongrid.h"
 
 namespace kelm {
 
 namespace {
 
-QWidget* listPanel(const QString& caption, SectorGrid* grid, QWidget* parent)
+QWidget* listPanel(const QString& caption, ActionGrid* grid, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     auto* layout = new QVBoxLayout(panel);
@@ -62,9 +62,9 @@ TfOpSec::TfOpSec(Client& client, TfYesNo& yesNo, TfWait& wait, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
 
-    sgLocal_ = new SectorGrid(QStringLiteral("NAME"), QStringLiteral("OPEN"), SectorGrid::Action::Open);
+    sgLocal_ = new ActionGrid(QStringLiteral("NAME"), QStringLiteral("OPEN"), ActionGrid::Action::Open);
     sgLocal_->setObjectName(QStringLiteral("sgLocal"));
-    sgServer_ = new SectorGrid(QStringLiteral("SECTOR"), QStringLiteral("DWN"), SectorGrid::Action::Download);
+    sgServer_ = new ActionGrid(QStringLiteral("SECTOR"), QStringLiteral("DWN"), ActionGrid::Action::Download);
     sgServer_->setObjectName(QStringLiteral("sgServer"));
     sgServer_->setToolTip(QStringLiteral("CO = Country\r\nVER = Version\r\nDWNLD = Download sector"));
     splitter_ = new QSplitter(Qt::Horizontal, body());
@@ -79,8 +79,8 @@ TfOpSec::TfOpSec(Client& client, TfYesNo& yesNo, TfWait& wait, QWidget* parent)
     status_->setStyleSheet(QStringLiteral("color: white; padding: 2px 6px;"));
     layout->addWidget(status_);
 
-    connect(sgLocal_, &SectorGrid::actionRequested, this, &TfOpSec::sgLocalClick);
-    connect(sgServer_, &SectorGrid::actionRequested, this, &TfOpSec::sgServerClick);
+    connect(sgLocal_, &ActionGrid::actionRequested, this, &TfOpSec::sgLocalClick);
+    connect(sgServer_, &ActionGrid::actionRequested, this, &TfOpSec::sgServerClick);
     connect(&client_, &Client::sectorDownloadsChanged, this, [this] {
         // The package list arrived: both lists are built again while the chooser is shown.
         if (isVisible())

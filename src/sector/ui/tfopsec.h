@@ -14,7 +14,7 @@ class QSplitter;
 namespace kelm {
 
 class Client;
-class SectorGrid;
+class ActionGrid;
 class TfWait;
 class TfYesNo;
 
@@ -24,8 +24,8 @@ public:
     TfOpSec(Client& client, TfYesNo& yesNo, TfWait& wait, QWidget* parent = nullptr);
     ~TfOpSec() override;
 
-    SectorGrid* sgLocal() const { return sgLocal_; }
-    SectorGrid* sgServer() const { return sgServer_; }
+    ActionGrid* sgLocal() const { return sgLocal_; }
+    ActionGrid* sgServer() const { return sgServer_; }
     QLabel* statusLabel() const { return status_; }
     PackageInstaller& installer() { return installer_; }
     // Full paths of the sector files listed, while the chooser is shown.
@@ -62,8 +62,8 @@ private:
     PackageInstaller installer_;
     QStringList rfiles_;
     QSplitter* splitter_ = nullptr;
-    SectorGrid* sgLocal_ = nullptr;
-    SectorGrid* sgServer_ = nullptr;
+    ActionGrid* sgLocal_ = nullptr;
+    ActionGrid* sgServer_ = nullptr;
     QLabel* status_ = nullptr;
     QString loadingName_;
 };

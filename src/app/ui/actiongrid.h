@@ -1,17 +1,18 @@
 #pragma once
-// One list of the sector chooser: a text column and an action column (open or download) with
-// an icon; rows of 45 pixels in alternating greys, a thin scroll thumb instead of a scroll bar.
+// The owner-drawn lists of the choosers (sector, profile, colours): a text column and an action
+// column (open or download) with an icon; rows of 45 pixels in alternating greys, a thin scroll
+// thumb instead of a scroll bar.
 // A click in the action column asks for that row's action; the selection returns to the text.
 #include <QTableWidget>
 
 namespace kelm {
 
-class SectorGrid : public QTableWidget {
+class ActionGrid : public QTableWidget {
     Q_OBJECT
 public:
     enum class Action { Open, Download };
 
-    SectorGrid(const QString& textHeader, const QString& actionHeader, Action action, QWidget* parent = nullptr);
+    ActionGrid(const QString& textHeader, const QString& actionHeader, Action action, QWidget* parent = nullptr);
 
     void setRows(const QStringList& texts);
     QStringList rows() const { return texts_; }

@@ -1,4 +1,4 @@
-#include "sector/ui/sectorgrid.h"
+#include "app/ui/actiongrid.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -46,7 +46,7 @@ void drawDownloadIcon(QPainter* p, const QRect& cell)
 // Rows alternate $555555 (odd) and $525252 (even), the selected one $404040; white text.
 class Delegate : public QStyledItemDelegate {
 public:
-    Delegate(SectorGrid::Action action, QObject* parent)
+    Delegate(ActionGrid::Action action, QObject* parent)
         : QStyledItemDelegate(parent)
         , action_(action)
     {
@@ -64,7 +64,7 @@ public:
         }
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        if (action_ == SectorGrid::Action::Open)
+        if (action_ == ActionGrid::Action::Open)
             drawOpenIcon(p, option.rect);
         else
             drawDownloadIcon(p, option.rect);
@@ -72,12 +72,12 @@ public:
     }
 
 private:
-    SectorGrid::Action action_;
+    ActionGrid::Action action_;
 };
 
 } // namespace
 
-SectorGrid::SectorGrid(const QString& textHeader, const QString& actionHeader, Action action, QWidget* parent)
+ActionGrid::ActionGrid(const QString& textHeader, const QString& actionHeader, Action action, QWidget* parent)
     : QTableWidget(0, 2, parent)
     , action_(action)
 {
@@ -89,7 +89,7 @@ SectorGrid::SectorGrid(const QString& textHeader, const QString& actionHeader, A
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: #303030; color: white; border: none; padding: 0px; }"));
+        "QHeaderView::section { background: #303030; color: white; border: none; padding-left: 8px; }"));
     setItemDelegate(new Delegate(action, this));
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
@@ -110,7 +110,7 @@ SectorGrid::SectorGrid(const QString& textHeader, const QString& actionHeader, A
     });
 }
 
-void SectorGrid::setRows(const QStringList& texts)
+void ActionGrid::setRows(const QStringList& texts)
 {
     texts_ = texts;
     clearContents();
@@ -121,7 +121,7 @@ void SectorGrid::setRows(const QStringList& texts)
     }
 }
 
-void SectorGrid::activateRow(int row)
+void ActionGrid::activateRow(int row)
 {
     if (row < 0 || row >= texts_.size())
         return;
@@ -130,7 +130,7 @@ void SectorGrid::activateRow(int row)
     emit actionRequested(row);
 }
 
-void SectorGrid::resizeEvent(QResizeEvent* event)
+void ActionGrid::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
     // The action column is 50 pixels, the text takes the rest less the scroll track.
