@@ -11,17 +11,6 @@
 
 namespace kelm {
 
-namespace {
-ToolWindow::Options infoOptions()
-{
-    ToolWindow::Options o;
-    o.stayOnTop = true;
-    o.resizable = false;
-    o.alphaSlider = false;
-    return o;
-}
-} // namespace
-
 QString displayLines(const QString& text)
 {
     QString t = text;
@@ -40,7 +29,7 @@ void fitMessageWidth(QLabel* label)
 }
 
 TfShowInfo::TfShowInfo(QWidget* parent)
-    : ToolWindow(QStringLiteral("INFO"), infoOptions(), parent)
+    : ToolWindow(QStringLiteral("INFO"), ToolWindow::Options::dialog(), parent)
 {
     setObjectName(QStringLiteral("fShowInfo"));
     captionLabel()->setObjectName(QStringLiteral("lblCaption"));

@@ -12,19 +12,8 @@
 
 namespace kelm {
 
-namespace {
-ToolWindow::Options questionOptions()
-{
-    ToolWindow::Options o;
-    o.stayOnTop = true;
-    o.resizable = false;
-    o.alphaSlider = false;
-    return o;
-}
-} // namespace
-
 TfYesNo::TfYesNo(QWidget* parent)
-    : ToolWindow(QString(), questionOptions(), parent)
+    : ToolWindow(QString(), ToolWindow::Options::dialog(), parent)
 {
     setObjectName(QStringLiteral("fYesNo"));
     captionLabel()->setObjectName(QStringLiteral("lblCaption"));

@@ -24,6 +24,15 @@ public:
         bool alphaSlider = true;
         bool maximizeLabel = false;
         QSize minimumSize{51, 51};
+
+        // A small fixed dialog: on top, no grip, no transparency slider.
+        static Options dialog()
+        {
+            Options o;
+            o.resizable = false;
+            o.alphaSlider = false;
+            return o;
+        }
     };
 
     explicit ToolWindow(const QString& caption, QWidget* parent = nullptr);

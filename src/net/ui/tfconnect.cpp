@@ -65,15 +65,6 @@ bool notColon(QChar c)
     return c != QLatin1Char(':');
 }
 
-ToolWindow::Options dialogOptions()
-{
-    ToolWindow::Options o;
-    o.stayOnTop = true;
-    o.resizable = false;
-    o.alphaSlider = false;
-    return o;
-}
-
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -106,7 +97,7 @@ HoverLabel* toggleBox(const char* name, QWidget* parent)
 } // namespace
 
 TfConnect::TfConnect(QWidget* parent)
-    : ToolWindow(QStringLiteral("KELM Network Connect"), dialogOptions(), parent)
+    : ToolWindow(QStringLiteral("KELM Network Connect"), ToolWindow::Options::dialog(), parent)
 {
     setObjectName(QStringLiteral("fConnect"));
     auto* v = new QVBoxLayout(body());
