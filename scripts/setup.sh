@@ -9,10 +9,10 @@ PACKAGES=(
   # Qt 6 (Core, Gui, Widgets, Network, Concurrent, Multimedia, Test, HttpServer)
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-httpserver-dev
   qt6-websockets-dev libgl-dev libxkbcommon-dev
-  # archives and secrets
-  libzip-dev qtkeychain-qt6-dev
-  # tests, benchmarks, geodesy reference
-  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev zlib1g-dev
+  # archives, secrets, geodesy where the fast iteration does not converge
+  libzip-dev qtkeychain-qt6-dev libgeographiclib-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   # headless windows for tests and screenshots
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

@@ -27,7 +27,8 @@ double FMOD(double X, double Y);
 class TBearing {
 public:
     // Fills DISTANCE, INITIALBEARING and FINALBEARING. Reaching the iteration limit (nearly
-    // antipodal points) is not a failure: the last values are kept. Coincident positions give
+    // antipodal points) is not a failure here: the last values are kept, and FQDM, which sees it
+    // in ITER, answers from GeographicLib instead. Coincident positions give
     // 0 for all three. Returns false when the computation broke down (not a number,
     // infinity); the results are then meaningless.
     bool CALCULATE(const TLALODEGPOINT& P1, const TLALODEGPOINT& P2);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include "geo/bearing.h"
 #include "geo/smallangle.h"
 
@@ -26,16 +28,55 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180;
 constexpr double kRadToDeg = 180 / kPi;
 
+// Vincenty's iteration settles in at most seven passes everywhere but near the antipode, where it
+// slows down, may stop on the iteration limit with an answer up to 100 km and 90 degrees off, or
+// converges on bearings up to 0.005 degrees off (where the shortest line is nearly ambiguous).
+// A pair that needs more passes, or lies farther apart than this (178 degrees of arc), is nearly
+// antipodal: the answer comes from GeographicLib's inverse, which has no such region.
+constexpr qint32 kFastIterations = 10;
+constexpr double kNearlyAntipodalMetres = 19.8e6;
+
+// 0 to below 360, as the iteration gives them.
+double azimuth360(double a)
+{
+    double v = std::fmod(a, 360.0);
+    if (v < 0)
+        v += 360.0;
+    return v >= 360.0 ? 0.0 : v;
+}
+
+struct Inverse {
+    double metres = 0, bear = 0, fbear = 0;
+};
+
+// Distance and both azimuths; false when the computation broke down.
+bool inverse(double lat1, double lon1, double lat2, double lon2, Inverse& out)
+{
+    TBearing b;
+    if (!b.CALCULATE({lat1, lon1}, {lat2, lon2}))
+        return false;
+    if (b.ITER() <= kFastIterations && b.DISTANCE() < kNearlyAntipodalMetres) {
+        out = {b.DISTANCE(), b.INITIALBEARING(), b.FINALBEARING()};
+        return true;
+    }
+    double s12 = 0, azi1 = 0, azi2 = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+    if (!std::isfinite(s12) || !std::isfinite(azi1) || !std::isfinite(azi2))
+        return false;
+    out = {s12, azimuth360(azi1), azimuth360(azi2)};
+    return true;
+}
+
 } // namespace
 
 oQDM FQDM(const oGeoPos& NGEO1, const oGeoPos& NGEO2)
 {
     oQDM q;
-    TBearing b;
-    if (b.CALCULATE({NGEO1.LAT, NGEO1.LON}, {NGEO2.LAT, NGEO2.LON})) {
-        q.BEAR = b.INITIALBEARING();
-        q.DIST = b.DISTANCE() / kMetresPerNm;
-        q.FBEAR = b.FINALBEARING();
+    Inverse r;
+    if (inverse(NGEO1.LAT, NGEO1.LON, NGEO2.LAT, NGEO2.LON, r)) {
+        q.BEAR = r.bear;
+        q.DIST = r.metres / kMetresPerNm;
+        q.FBEAR = r.fbear;
     } else {
         q.BEAR = kFailedBearing;
         q.DIST = kFailedDistNm;
@@ -45,10 +86,10 @@ oQDM FQDM(const oGeoPos& NGEO1, const oGeoPos& NGEO2)
 
 double FDISTLATLON(double LAT1, double LON1, double LAT2, double LON2)
 {
-    TBearing b;
-    if (!b.CALCULATE({LAT1, LON1}, {LAT2, LON2}))
+    Inverse r;
+    if (!inverse(LAT1, LON1, LAT2, LON2, r))
         return kFailedDistNm;
-    return b.DISTANCE() / kMetresPerNm;
+    return r.metres / kMetresPerNm;
 }
 
 bool geoDirect(double lat, double lon, double distNm, double bearingDeg, double& outLat,

@@ -21,8 +21,9 @@ struct oQDM {
     bool failed() const { return BEAR == kFailedBearing; }
 };
 
-// Distance in NM and initial/final bearing from NGEO1 to NGEO2. When the computation breaks
-// down: DIST = 10000, BEAR = 360, FBEAR = 0.
+// Distance in NM and initial/final bearing from NGEO1 to NGEO2: Vincenty's iteration where it
+// converges quickly, GeographicLib's inverse for the nearly antipodal pairs where it does not.
+// When the computation breaks down: DIST = 10000, BEAR = 360, FBEAR = 0.
 oQDM FQDM(const oGeoPos& NGEO1, const oGeoPos& NGEO2);
 
 // Distance in NM; 10000 when the computation breaks down.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
@@ -128,27 +129,59 @@ TEST(Inverse, KarneyTestSetInAllQuadrants)
     EXPECT_GT(c.compared, 25000);
 }
 
-// Where the iteration does not converge the last values are the answer, not a failure.
-TEST(Inverse, NotConvergingKeepsTheLastValues)
+// Where Vincenty's iteration does not converge (or converges slowly, near the antipode) the
+// answer is GeographicLib's, never the iteration's last values reported as a success: nearly
+// antipodal, long equatorial and pole-crossing pairs, and every pair of Karney's set.
+TEST(Inverse, HardPairsMatchGeographicLib)
 {
-    int notConverged = 0;
-    forKarneyMirrored([&](const test::Geodesic&, double lat1, double lon1, double lat2,
-                          double lon2) {
-        TBearing b;
-        ASSERT_TRUE(b.CALCULATE({lat1, lon1}, {lat2, lon2}));
-        if (b.ITER() < bearing::MAXITER)
-            return;
-        EXPECT_EQ(b.ITER(), bearing::MAXITER);
-        ++notConverged;
+    struct Case {
+        const char* what;
+        double lat1, lon1, lat2, lon2;
+    };
+    std::vector<Case> cases = {
+        {"antipodal on the equator", 0, 0, 0.5, 179.7},
+        {"antipodal, mid latitudes", 10, 20, -10.0001, -160.0003},
+        {"antipodal, high latitudes", 60, -30, -59.9995, 149.9995},
+        {"exactly antipodal", 30, 40, -30, -140},
+        {"long equatorial", 0, 0, 0, 179.5},
+        {"long equatorial, off the line", 0, -90, 0.001, 89.9},
+        {"long equatorial, past the limit", 0.0, 0.0, 0.0, 179.9},
+        {"across the north pole", 89.9, 0, 89.9, 180},
+        {"across the south pole", -89.5, 10, -89.7, -170},
+        {"over the pole, far apart", 80, 0, 85, 180},
+        {"pole to pole", 90, 0, -90, 0},
+    };
+    // Random nearly antipodal pairs: the second point within a few hundredths of a degree of
+    // the antipode of the first.
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int i = 0; i < 3000; ++i) {
+        const double lat = 89 * u(rng), lon = 180 * u(rng);
+        const double d = std::pow(10.0, -4 * std::fabs(u(rng))) * 0.05;
+        cases.push_back({"random nearly antipodal", lat, lon, -lat + d * u(rng), lon + 180 + d * u(rng)});
+    }
+    auto check = [](const char* what, double lat1, double lon1, double lat2, double lon2) {
+        double s12, azi1, azi2;
+        wgs84().Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
         const oQDM q = FQDM(at(lat1, lon1), at(lat2, lon2));
-        EXPECT_FALSE(q.failed());
-        EXPECT_DOUBLE_EQ(q.DIST, b.DISTANCE() / kMetresPerNm);
-        EXPECT_DOUBLE_EQ(q.BEAR, b.INITIALBEARING());
-        EXPECT_DOUBLE_EQ(q.FBEAR, b.FINALBEARING());
-        EXPECT_TRUE(q.BEAR >= 0 && q.BEAR < 360 && q.FBEAR >= 0 && q.FBEAR < 360);
-        EXPECT_DOUBLE_EQ(FDISTLATLON(lat1, lon1, lat2, lon2), q.DIST);
+        ASSERT_FALSE(q.failed()) << what;
+        EXPECT_LE(std::fabs(q.DIST * kMetresPerNm - s12), 1e-3)
+            << what << ": " << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+        EXPECT_LE(std::fabs(FDISTLATLON(lat1, lon1, lat2, lon2) * kMetresPerNm - s12), 1e-3) << what;
+        EXPECT_LE(azimuthDiff(q.BEAR, azi1), 1e-5)
+            << what << ": " << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << " " << q.BEAR << "/" << azi1;
+        EXPECT_LE(azimuthDiff(q.FBEAR, azi2), 1e-5)
+            << what << ": " << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << " " << q.FBEAR << "/" << azi2;
+        EXPECT_TRUE(q.BEAR >= 0 && q.BEAR < 360 && q.FBEAR >= 0 && q.FBEAR < 360) << what;
+    };
+    for (const Case& c : cases) {
+        check(c.what, c.lat1, c.lon1, c.lat2, c.lon2);
+        if (HasFailure())
+            return;
+    }
+    forKarneyMirrored([&](const test::Geodesic&, double lat1, double lon1, double lat2, double lon2) {
+        check("Karney's set", lat1, lon1, lat2, lon2);
     });
-    EXPECT_GT(notConverged, 1000);
 }
 
 // The fast inverse gives the step-by-step formula's answer wherever it converges and is well
