@@ -1,5 +1,6 @@
 #include "profile/profilefile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -24,28 +25,44 @@ struct KeyDef {
     FieldAt at;
 };
 
+// Window places and sizes: beyond any desktop, but small enough that nothing sized by them
+// overflows.
+constexpr qint32 kPosMin = -20000;
+constexpr qint32 kPosMax = 20000;
+constexpr qint32 kSizeMax = 20000;
+// Layer origin and zoom of a radar view (the wheel zooms up to 12000).
+constexpr double kOriginMax = 1e9;
+constexpr double kZoomMax = 12000;
+
+using Outside = ProfileKeyOutside;
+
 #define SECTION(name) KeyDef{{name, ProfileKeyKind::Section, 0, 0, 0}, {}}
 #define FLAG(key, expr) \
     KeyDef{{key, ProfileKeyKind::Flag, 0, 0, 0}, FlagAt(+[](ProfileData& d) -> bool* { return &(d.expr); })}
-#define INT(key, expr, fb) \
-    KeyDef{{key, ProfileKeyKind::Int, 0, fb, 0}, IntAt(+[](ProfileData& d) -> qint32* { return &(d.expr); })}
-#define FLOAT(key, expr, fb) \
-    KeyDef{{key, ProfileKeyKind::Float, 0, 0, fb}, FloatAt(+[](ProfileData& d) -> double* { return &(d.expr); })}
+// A number, its fallback, its range and what a value outside it takes (the nearest limit unless
+// told otherwise).
+#define INT(key, expr, fb, lo, hi, ...) \
+    KeyDef{{key, ProfileKeyKind::Int, 0, fb, 0, lo, hi, __VA_ARGS__}, IntAt(+[](ProfileData& d) -> qint32* { return &(d.expr); })}
+#define FLOAT(key, expr, fb, lo, hi) \
+    KeyDef{{key, ProfileKeyKind::Float, 0, 0, fb, 0, 0, Outside::NearestLimit, lo, hi}, FloatAt(+[](ProfileData& d) -> double* { return &(d.expr); })}
 #define TEXT(key, expr, max) \
     KeyDef{{key, ProfileKeyKind::Text, max, 0, 0}, TextAt(+[](ProfileData& d) -> QString* { return &(d.expr); })}
-#define SPECIAL(key, kind) KeyDef{{key, ProfileKeyKind::kind, 0, 1, 0}, {}}
+#define SPECIAL(key, kind, lo, hi) KeyDef{{key, ProfileKeyKind::kind, 0, 1, 0, lo, hi}, {}}
 
 // Visible, opacity and bounds of a tool window.
 #define WINDOW6(prefix, sc) \
-    FLAG(prefix "Visible", pref.sc.LVIS), INT(prefix "Opacy", pref.sc.OPACY, 0), \
-    INT(prefix "Left", pref.sc.LEFT, 0), INT(prefix "Top", pref.sc.TOP, 0), \
-    INT(prefix "Height", pref.sc.HEIGHT, 150), INT(prefix "Width", pref.sc.WIDTH, 150)
+    FLAG(prefix "Visible", pref.sc.LVIS), INT(prefix "Opacy", pref.sc.OPACY, 0, 0, 255), \
+    INT(prefix "Left", pref.sc.LEFT, 0, kPosMin, kPosMax), INT(prefix "Top", pref.sc.TOP, 0, kPosMin, kPosMax), \
+    INT(prefix "Height", pref.sc.HEIGHT, 150, 0, kSizeMax), INT(prefix "Width", pref.sc.WIDTH, 150, 0, kSizeMax)
 #define INSET(n) \
-    FLAG("Inset" #n "Visible", pref.SCINS[n - 1].LVIS), INT("Inset" #n "Opacy", pref.SCINS[n - 1].OPACY, 0), \
-    INT("Inset" #n "Left", pref.SCINS[n - 1].LEFT, 0), INT("Inset" #n "Top", pref.SCINS[n - 1].TOP, 0), \
-    INT("Inset" #n "Height", pref.SCINS[n - 1].HEIGHT, 150), INT("Inset" #n "Width", pref.SCINS[n - 1].WIDTH, 150), \
-    FLOAT("Inset" #n "xLeft", pref.SCINS[n - 1].XLEFT, 0), FLOAT("Inset" #n "xTop", pref.SCINS[n - 1].XTOP, 0), \
-    FLOAT("Inset" #n "Zoom", pref.SCINS[n - 1].NZM, 1)
+    FLAG("Inset" #n "Visible", pref.SCINS[n - 1].LVIS), INT("Inset" #n "Opacy", pref.SCINS[n - 1].OPACY, 0, 0, 255), \
+    INT("Inset" #n "Left", pref.SCINS[n - 1].LEFT, 0, kPosMin, kPosMax), \
+    INT("Inset" #n "Top", pref.SCINS[n - 1].TOP, 0, kPosMin, kPosMax), \
+    INT("Inset" #n "Height", pref.SCINS[n - 1].HEIGHT, 150, 0, kSizeMax), \
+    INT("Inset" #n "Width", pref.SCINS[n - 1].WIDTH, 150, 0, kSizeMax), \
+    FLOAT("Inset" #n "xLeft", pref.SCINS[n - 1].XLEFT, 0, -kOriginMax, kOriginMax), \
+    FLOAT("Inset" #n "xTop", pref.SCINS[n - 1].XTOP, 0, -kOriginMax, kOriginMax), \
+    FLOAT("Inset" #n "Zoom", pref.SCINS[n - 1].NZM, 1, 0, kZoomMax)
 
 const std::vector<KeyDef>& keyTable()
 {
@@ -56,10 +73,10 @@ const std::vector<KeyDef>& keyTable()
         TEXT("Soundfile", prof.RFL.CSOUND, 1024),
         SECTION("[Connection]"),
         TEXT("Callsign", prof.RCON.CALLS, 20),
-        INT("Port", prof.RCON.PORT, 6809),
+        INT("Port", prof.RCON.PORT, 6809, 1, 65535, Outside::Fallback),
         FLAG("Remember", prof.RCON.REMEMB),
         TEXT("VID", prof.RCON.CVID, 10),
-        SPECIAL("PassW", Password),
+        SPECIAL("PassW", Password, 0, 0),
         TEXT("RealName", prof.RCON.CNAME, 100),
         FLAG("HideAdm", prof.RCON.LHDADM),
         TEXT("FREQ1", prof.RCON.CFREQ1, 8), TEXT("FREQ2", prof.RCON.CFREQ2, 8),
@@ -67,7 +84,7 @@ const std::vector<KeyDef>& keyTable()
         TEXT("FREQ5", prof.RCON.CFREQ5, 8), TEXT("FREQ6", prof.RCON.CFREQ6, 8),
         TEXT("FREQ7", prof.RCON.CFREQ7, 8), TEXT("FREQ8", prof.RCON.CFREQ8, 8),
         TEXT("FREQ9", prof.RCON.CFREQ9, 8),
-        SPECIAL("NumFreq", NumFreq),
+        SPECIAL("NumFreq", NumFreq, 1, 9),
         SECTION("[ATIS]"),
         TEXT("ATCPosition", prof.RAT.CPOS, 128),
         TEXT("METAR", prof.RAT.CICAO, 4),
@@ -80,29 +97,29 @@ const std::vector<KeyDef>& keyTable()
         FLAG("IncTransLevel", prof.RAT.LTRL),
         FLAG("IncTransAlt", prof.RAT.LTRALT),
         SECTION("[PREFS]"),
-        SPECIAL("ICAOCtr", IcaoCtr),
-        INT("RwyCtrLength", pref.NRWCTR, 0),
-        INT("RwyVecLength", pref.NVECTINTD, 0),
-        INT("RwyVecAngle", pref.NVECTINTA, 0),
-        INT("RwyVecLength", pref.NVECTBL, 0), // the second line of this key: the base leg
-        INT("RangeRingDist", pref.NRANGER, 0),
+        SPECIAL("ICAOCtr", IcaoCtr, 0, 0),
+        INT("RwyCtrLength", pref.NRWCTR, 0, 0, 50),
+        INT("RwyVecLength", pref.NVECTINTD, 0, 0, 50),
+        INT("RwyVecAngle", pref.NVECTINTA, 0, 0, 90),
+        INT("RwyVecLength", pref.NVECTBL, 0, 0, 50), // the second line of this key: the base leg
+        INT("RangeRingDist", pref.NRANGER, 0, 0, 50),
         FLAG("RangeRing", pref.LRANGER),
-        INT("RadarRotation", pref.NRDRROT, 0),
+        INT("RadarRotation", pref.NRDRROT, 0, -360, 360),
         FLAG("AircraftLabelBackColor", pref.LSHBCLR),
         FLAG("AircraftLabelBackColorSolid", pref.LSHSOLID),
-        INT("AircraftHorizontal", pref.NRDRRNGH, 0),
-        INT("AircraftHorizontalPR", pref.NRDRRNGHPR, 0),
+        INT("AircraftHorizontal", pref.NRDRRNGH, 0, 0, 300),
+        INT("AircraftHorizontalPR", pref.NRDRRNGHPR, 0, 0, 300),
         FLAG("AircraftPSRCallsign", pref.LPSRCALL),
         FLAG("AircraftClearLabels", pref.LCLRLAB),
-        INT("AircraftUpper", pref.NRDRRNGV, 0),
-        INT("AircraftLower", pref.NRDRRNGVF, 0),
-        INT("AircraftUpperPSR", pref.NRDRRNGVPR, 0),
-        INT("AircraftLowerPSR", pref.NRDRRNGVFPR, 0),
-        INT("AircraftTimeLine", pref.NACSPVCT, 0),
+        INT("AircraftUpper", pref.NRDRRNGV, 0, -200, 60000),
+        INT("AircraftLower", pref.NRDRRNGVF, 0, -200, 60000),
+        INT("AircraftUpperPSR", pref.NRDRRNGVPR, 0, -200, 60000),
+        INT("AircraftLowerPSR", pref.NRDRRNGVFPR, 0, -200, 60000),
+        INT("AircraftTimeLine", pref.NACSPVCT, 0, 0, 8),
         FLAG("AircraftHideOnGround", pref.LGRNDTRF),
-        INT("IgnoreConflictsBelow", pref.NCNFLALT, 0),
-        INT("VerticalSeparation", pref.NCNFLVSEP, 0),
-        INT("HorizontalSeparation", pref.NCNFLHSEP, 0),
+        INT("IgnoreConflictsBelow", pref.NCNFLALT, 0, 0, 30000),
+        INT("VerticalSeparation", pref.NCNFLVSEP, 0, 0, 10000),
+        INT("HorizontalSeparation", pref.NCNFLHSEP, 0, 0, 20),
         FLAG("TrafficAllertEquiped", pref.LCONFLEQ),
         FLAG("HOAutoAccept", pref.LACAUTOACCEPT),
         FLAG("RadarZMCntr", pref.LZMCNTR),
@@ -126,28 +143,29 @@ const std::vector<KeyDef>& keyTable()
         FLAG("BuildingLines", pref.LBUILD),
         FLAG("DangerArea", pref.LDANGER), FLAG("ProhibitArea", pref.LPROHIB),
         FLAG("RestrictArea", pref.LRESTRIC),
-        INT("ZoomSpeed", pref.NRDRZMSP, 5),
+        INT("ZoomSpeed", pref.NRDRZMSP, 5, 1, 20),
         FLAG("PrefBar", pref.LPREFBAR),
-        INT("MouseCursor", pref.NMOUSECURS, 11),
+        INT("MouseCursor", pref.NMOUSECURS, 11, 5, 12),
         FLAG("MouseCursorVisible", pref.LMOUSECUR),
-        INT("MouseCursorOverlay", pref.NMOUSECURSO, 0),
+        INT("MouseCursorOverlay", pref.NMOUSECURSO, 0, 0, 2),
         FLAG("MouseCursorOverLayVisible", pref.LMOUSECURSO),
-        INT("MouseRange", pref.NMOUSERANGE, 11),
-        INT("HistoryDots", pref.NTRAFHYSDOTS, 10),
-        INT("UnitDistance", pref.NUNITD, 0), INT("UnitAltitude", pref.NUNITH, 0),
-        INT("UnitSpeed", pref.NUNITS, 0),
+        INT("MouseRange", pref.NMOUSERANGE, 11, 1, 100),
+        INT("HistoryDots", pref.NTRAFHYSDOTS, 10, 0, 80),
+        INT("UnitDistance", pref.NUNITD, 0, 0, 1), INT("UnitAltitude", pref.NUNITH, 0, 0, 1),
+        INT("UnitSpeed", pref.NUNITS, 0, 0, 1),
         FLAG("ShowHint", pref.LSHOWHINT),
-        INT("ReleaseMessage", pref.NRELMSG, 0), INT("TransferMessage", pref.NTRANSMSG, 0),
-        INT("POPUPTRANSPARENCY", pref.NPUTRANS, 5),
+        INT("ReleaseMessage", pref.NRELMSG, 0, 0, 2), INT("TransferMessage", pref.NTRANSMSG, 0, 0, 2),
+        INT("POPUPTRANSPARENCY", pref.NPUTRANS, 5, 0, 255),
         SECTION("[Labels]"),
-        TEXT("NavFont", pref.CNAVFNT, 255), INT("NavFontSize", pref.NNAVFNT, 8),
-        TEXT("AircraftFont", pref.CAIRCFNT, 255), INT("AircraftFontSize", pref.NAIRCFNT, 9),
-        TEXT("QDMFont", pref.CQDMFNT, 255), INT("QDMFontSize", pref.NQDMFNT, 9),
+        TEXT("NavFont", pref.CNAVFNT, 255), INT("NavFontSize", pref.NNAVFNT, 8, 7, 18),
+        TEXT("AircraftFont", pref.CAIRCFNT, 255), INT("AircraftFontSize", pref.NAIRCFNT, 9, 7, 18),
+        TEXT("QDMFont", pref.CQDMFNT, 255), INT("QDMFontSize", pref.NQDMFNT, 9, 7, 22),
         SECTION("[Screens]"),
-        INT("MainScreenLeft", pref.SCMAIN.LEFT, 0), INT("MainScreenTop", pref.SCMAIN.TOP, 0),
-        INT("MainScreenWidth", pref.SCMAIN.WIDTH, 0), INT("MainScreenHeight", pref.SCMAIN.HEIGHT, 0),
-        FLOAT("MainScreenxLeft", pref.SCMAIN.XLEFT, 0), FLOAT("MainScreenxTop", pref.SCMAIN.XTOP, 0),
-        FLOAT("MainScreenZoom", pref.SCMAIN.NZM, 0),
+        INT("MainScreenLeft", pref.SCMAIN.LEFT, 0, kPosMin, kPosMax), INT("MainScreenTop", pref.SCMAIN.TOP, 0, kPosMin, kPosMax),
+        INT("MainScreenWidth", pref.SCMAIN.WIDTH, 0, 0, kSizeMax), INT("MainScreenHeight", pref.SCMAIN.HEIGHT, 0, 0, kSizeMax),
+        FLOAT("MainScreenxLeft", pref.SCMAIN.XLEFT, 0, -kOriginMax, kOriginMax),
+        FLOAT("MainScreenxTop", pref.SCMAIN.XTOP, 0, -kOriginMax, kOriginMax),
+        FLOAT("MainScreenZoom", pref.SCMAIN.NZM, 0, 0, kZoomMax),
         WINDOW6("ComBox", SCCOMMB),
         WINDOW6("TrafScreen", SCTRAFFIC),
         WINDOW6("AirportScreen", SCAIRP),
@@ -224,13 +242,15 @@ void applyValue(const KeyDef& def, const QString& value, ProfileData& d, Profile
         break;
     case ProfileKeyKind::Int: {
         qint32 v = def.info.fallback;
-        parseInt(value, v);
+        if (parseInt(value, v) && (v < def.info.min || v > def.info.max))
+            v = def.info.outside == Outside::Fallback ? def.info.fallback : std::clamp(v, def.info.min, def.info.max);
         *std::get<IntAt>(def.at)(d) = v;
         break;
     }
     case ProfileKeyKind::Float: {
         double v = def.info.floatFallback;
-        parseFloat(value, v);
+        if (parseFloat(value, v))
+            v = std::clamp(v, def.info.floatMin, def.info.floatMax);
         *std::get<FloatAt>(def.at)(d) = v;
         break;
     }
@@ -244,7 +264,7 @@ void applyValue(const KeyDef& def, const QString& value, ProfileData& d, Profile
     case ProfileKeyKind::NumFreq: {
         qint32 n = 1;
         parseInt(value, n);
-        result.numFreq = n;
+        result.numFreq = std::clamp(n, def.info.min, def.info.max);
         break;
     }
     case ProfileKeyKind::IcaoCtr:

@@ -39,12 +39,22 @@ qint32 profileNumFreq(const oConnection& con);
 // Kinds of keys, for tests and tools that walk the table.
 enum class ProfileKeyKind { Section, Flag, Int, Float, Text, Password, NumFreq, IcaoCtr };
 
+// What a number outside its range becomes.
+enum class ProfileKeyOutside { NearestLimit, Fallback };
+
 struct ProfileKeyInfo {
     const char* key;
     ProfileKeyKind kind;
     int maxLength;    // texts: longest value kept
     qint32 fallback;  // numbers: what a value that is not a number gives
     double floatFallback;
+    // Numbers: the range every value read is brought into (the settings screen's limits where
+    // it has a slider; the fallback always lies inside).
+    qint32 min = 0;
+    qint32 max = 0;
+    ProfileKeyOutside outside = ProfileKeyOutside::NearestLimit;
+    double floatMin = 0;
+    double floatMax = 0;
 };
 
 // Every line of the written file, in order (sections included).

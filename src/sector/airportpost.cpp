@@ -119,8 +119,21 @@ void PAIRPRW(oSector& sector, const RunwayLineSettings& settings)
     PSETRWCENTLN(sector, settings);
 }
 
-void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& settings)
+RunwayLineSettings RunwayLineSettings::bounded() const
 {
+    // Not a number counts as none.
+    auto within = [](double v, double hi) { return v > 0 ? std::min(v, hi) : 0.0; };
+    RunwayLineSettings s = *this;
+    s.NRWCTR = std::clamp<qint32>(NRWCTR, 0, kMaxLengthNm);
+    s.NVECTINTD = within(NVECTINTD, kMaxLengthNm);
+    s.NVECTBL = within(NVECTBL, kMaxLengthNm);
+    s.NVECTINTA = within(NVECTINTA, kMaxAngle);
+    return s;
+}
+
+void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& given)
+{
+    const RunwayLineSettings settings = given.bounded();
     const MapFrame frame = frameOf(sector, settings.NRDRROT);
     for (oAirport& a : sector.AAIRP) {
         for (oRunWay& r : a.ARW) {
@@ -143,8 +156,9 @@ void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& settings)
     PSETVECTLN(sector, settings);
 }
 
-void PSETVECTLN(oSector& sector, const RunwayLineSettings& settings)
+void PSETVECTLN(oSector& sector, const RunwayLineSettings& given)
 {
+    const RunwayLineSettings settings = given.bounded();
     const MapFrame frame = frameOf(sector, settings.NRDRROT);
     for (oAirport& a : sector.AAIRP) {
         for (oRunWay& r : a.ARW) {

@@ -23,6 +23,13 @@ struct RunwayLineSettings {
     double NVECTINTA = 30; // intercept angle, degrees
     double NVECTBL = 3;    // base leg length, NM
     qint32 NRDRROT = 0;    // radar rotation, for the projection
+
+    // The longest lines built, whatever a profile asks for (the settings screen's limits): the
+    // centre lines cost three segments per mile and runway end.
+    static constexpr qint32 kMaxLengthNm = 50;
+    static constexpr double kMaxAngle = 90;
+    // The same settings with every length and the angle inside those limits.
+    RunwayLineSettings bounded() const;
 };
 
 // The choices saved for airport `ICAO` in the profile's airport list `CIN`

@@ -8,6 +8,8 @@
 
 #include "sector/sectorreader.h"
 
+#include <exception>
+
 namespace kelm {
 
 namespace {
@@ -87,6 +89,27 @@ void SectorLoader::start(Request request)
 void SectorLoader::run(quint64 id, Request request, std::shared_ptr<std::atomic_bool> cancel)
 {
     SectorReport report;
+    bool ok = false;
+    const QString name = request.path.isEmpty() ? tr("The sector") : QFileInfo(request.path).fileName();
+    // Whatever breaks down in a load (memory, a fault in a parser) ends this load as a failure
+    // the user is told of; the loader stays ready for the next one.
+    try {
+        ok = runSteps(id, request, cancel, report);
+    } catch (const std::exception& e) {
+        ok = false;
+        report.fail(tr("%1: the load broke down (%2).").arg(name, QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        ok = false;
+        report.fail(tr("%1: the load broke down.").arg(name));
+    }
+    const bool cancelled = cancel->load();
+    QMetaObject::invokeMethod(this, [this, id, ok, cancelled, report = std::move(report)]() mutable {
+        jobEnded(id, ok, cancelled, std::move(report));
+    }, Qt::QueuedConnection);
+}
+
+bool SectorLoader::runSteps(quint64 id, Request& request, const std::shared_ptr<std::atomic_bool>& cancel, SectorReport& report)
+{
     oSector sector;
     QList<oATCFreq> atcfreq;
     const bool load = !request.path.isEmpty();
@@ -95,6 +118,13 @@ void SectorLoader::run(quint64 id, Request request, std::shared_ptr<std::atomic_
 
     if (load) {
         post([this, id] { setReading(id, true); });
+        // Reading ends (for the chooser) however the read ends.
+        struct ReadingEnd {
+            std::function<void()> f;
+            ~ReadingEnd() { f(); }
+        } readingEnd{[&] { post([this, id] { setReading(id, false); }); }};
+        if (beforeRead_)
+            beforeRead_(request.path);
         SectorReadOptions options;
         options.sectorDir = request.sectorDir;
         options.cancel = cancel.get();
@@ -105,7 +135,6 @@ void SectorLoader::run(quint64 id, Request request, std::shared_ptr<std::atomic_
             });
         };
         ok = FLDSECTOR(request.path, sector, atcfreq, report, options);
-        post([this, id] { setReading(id, false); });
     } else {
         sector = std::move(request.text);
     }
@@ -138,8 +167,7 @@ void SectorLoader::run(quint64 id, Request request, std::shared_ptr<std::atomic_
         SectorParser parser(request.settings, options);
         ok = parser.PRDSECTOREXE(sector);
     }
-    const bool cancelled = cancel->load();
-    post([this, id, ok, cancelled, report = std::move(report)]() mutable { jobEnded(id, ok, cancelled, std::move(report)); });
+    return ok;
 }
 
 void SectorLoader::publish(quint64 id, SectorParser::Stage stage, oSector sector, std::optional<QList<oATCFreq>> atcfreq)

@@ -42,6 +42,9 @@ public:
     QString sectorDir() const { return sectorDirFn_ ? sectorDirFn_() : sectorDir_; }
     // Parse on one thread only (for comparisons; the default uses every core).
     void setSingleThreaded(bool on) { singleThreaded_ = on; }
+    // Called on the worker thread before a load reads its files (tests hold a load there, or
+    // make it throw, to see how the loader copes).
+    void setBeforeRead(std::function<void(const QString& path)> hook) { beforeRead_ = std::move(hook); }
 
     // Loads a sector file. A load or re-parse already running is cancelled and superseded.
     void load(const QString& path, const SectorParseSettings& settings);
@@ -70,7 +73,8 @@ signals:
     // A load or re-parse ended: ok = the sector is complete (false when it failed; a cancelled
     // job reports nothing).
     void finished(bool ok, const QString& path);
-    // A file could not be read: the message for the information box (title "ERROR").
+    // A file could not be read, or the load broke down: the message for the information box
+    // (title "ERROR").
     void failed(const QString& message);
 
 private:
@@ -89,6 +93,7 @@ private:
 
     void start(Request request);
     void run(quint64 id, Request request, std::shared_ptr<std::atomic_bool> cancel);
+    bool runSteps(quint64 id, Request& request, const std::shared_ptr<std::atomic_bool>& cancel, SectorReport& report);
     void publish(quint64 id, SectorParser::Stage stage, oSector sector, std::optional<QList<oATCFreq>> atcfreq);
     void jobEnded(quint64 id, bool ok, bool cancelled, SectorReport report);
     void setReading(quint64 id, bool reading);
@@ -98,6 +103,7 @@ private:
     QString sectorDir_;
     std::function<QString()> sectorDirFn_;
     bool singleThreaded_ = false;
+    std::function<void(const QString&)> beforeRead_;
     QThreadPool runner_;    // one thread for the job itself
     QThreadPool pool_;      // helpers for parsing in parallel
     std::optional<Job> running_;

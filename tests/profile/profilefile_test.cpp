@@ -56,7 +56,15 @@ QList<Line> distinctProfile(const QString& sectorPath, const QString& colorPath)
         case ProfileKeyKind::Section:
         case ProfileKeyKind::Password: break;
         case ProfileKeyKind::Flag: l.value = l.value == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"); break;
-        case ProfileKeyKind::Int: l.value = QString::number(1000 + i); break;
+        case ProfileKeyKind::Int: {
+            // Inside the key's range, and not its default.
+            const qint64 span = qint64(info.max) - info.min + 1;
+            qint64 v = info.min + (1000 + i) % span;
+            if (QString::number(v) == l.value)
+                v = v == info.max ? info.min : v + 1;
+            l.value = QString::number(v);
+            break;
+        }
         case ProfileKeyKind::Float: l.value = QString::number(i + 0.125); break;
         case ProfileKeyKind::Text: l.value = (QStringLiteral("T%1").arg(i) + QString(QChar(0xE9))).left(info.maxLength < 0 ? 99 : info.maxLength); break;
         case ProfileKeyKind::NumFreq: l.value = QStringLiteral("5"); break;
@@ -245,6 +253,51 @@ TEST(ProfileFile, ValuesThatAreNotNumbersTakeTheFallbacks)
         parseProfile(QByteArray("ZoomSpeed=") + bad, ProfileData{prof, pref, snd});
         EXPECT_EQ(pref.NRDRZMSP, 5) << bad;
     }
+}
+
+// A hostile or damaged file cannot size what the program builds: every number is brought into
+// its range (the nearest limit; the port takes its fallback).
+TEST(ProfileFile, NumbersAreBroughtIntoTheirRanges)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"RwyCtrLength=2000000000", "50"}, {"RwyCtrLength=-5", "0"}, {"RwyCtrLength=25", "25"},
+        {"Port=70000", "6809"}, {"Port=0", "6809"}, {"Port=6810", "6810"},
+        {"MouseCursor=99", "12"}, {"HistoryDots=1000", "80"}, {"AircraftHorizontal=999999", "300"},
+        {"AircraftLower=-90000", "-200"}, {"POPUPTRANSPARENCY=-1", "0"}, {"NavFontSize=2", "7"},
+        {"QDMFontSize=40", "22"}, {"ComBoxWidth=2147483647", "20000"}, {"Inset3Left=-2147483648", "-20000"},
+        {"Inset3Zoom=1e300", "12000"}, {"MainScreenxLeft=-1e20", "-1e+09"}, {"MainScreenZoom=-3", "0"},
+    };
+    for (const auto& [line, expected] : cases) {
+        oProfFile prof;
+        oPreferences pref;
+        oSndFl snd;
+        parseProfile(QByteArray(line), ProfileData{prof, pref, snd});
+        const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0);
+        EXPECT_EQ(valueOf(linesOf(formatProfile(prof, pref, snd, {})), key), QString::fromLatin1(expected)) << line;
+    }
+    // Every number of the table, at both ends of what 32 bits hold, lands in a range that holds
+    // its fallback.
+    const auto keys = profileKeys();
+    const QList<Line> defaults = linesOf(defaultText());
+    for (int i = 0; i < int(keys.size()); ++i) {
+        if (keys[i].kind != ProfileKeyKind::Int)
+            continue;
+        EXPECT_LE(keys[i].min, keys[i].fallback) << keys[i].key;
+        EXPECT_GE(keys[i].max, keys[i].fallback) << keys[i].key;
+        for (const char* extreme : {"2147483647", "-2147483648"}) {
+            oProfFile prof;
+            oPreferences pref;
+            oSndFl snd;
+            parseProfile(QByteArray(keys[i].key) + '=' + extreme, ProfileData{prof, pref, snd});
+            const int v = linesOf(formatProfile(prof, pref, snd, {}))[i].value.toInt();
+            EXPECT_TRUE(v >= keys[i].min && v <= keys[i].max && v > -100000 && v < 100000)
+                << keys[i].key << "=" << extreme << " gives " << v;
+        }
+    }
+    oProfFile prof;
+    oPreferences pref;
+    oSndFl snd;
+    EXPECT_EQ(parseProfile("NumFreq=99", ProfileData{prof, pref, snd}).numFreq, 9);
 }
 
 TEST(ProfileFile, ReadingRules)

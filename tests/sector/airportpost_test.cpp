@@ -1,4 +1,6 @@
 // Airports after parsing: saved choices, sorting, runway ends, centre and vectoring lines.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "geo/geodesy.h"
@@ -154,6 +156,38 @@ TEST(AirportPost, VectoringLines)
     EXPECT_TRUE(s.AAIRP[0].ARW[1].LCNTR.isEmpty());
     ASSERT_EQ(s.AAIRP[0].ARW[1].LVECT.size(), 4);
     EXPECT_NEAR(FQDM(r27.RGEO, s.AAIRP[0].ARW[1].LVECT[0].FRGEO).DIST, 0, 1e-9);
+}
+
+// Whatever lengths arrive (a profile asking for two billion miles), the lines built stay within
+// the settings screen's limits: 50 NM of centre line, legs of 50 NM, an angle of 90 degrees.
+TEST(AirportPost, LineLengthsAreBounded)
+{
+    struct Case {
+        qint32 centre;
+        double leg, angle, base;
+        int centreSegments;
+        double legNm, baseNm;
+    };
+    const Case cases[] = {
+        {2000000000, 1e9, 1e9, 1e300, 150, 50, 50},
+        {-7, -1, -30, std::nan(""), 0, 0, 0},
+        {50, 50, 90, 50, 150, 50, 50},
+        {12, 4, 30, 3, 36, 4, 3},
+    };
+    for (const Case& c : cases) {
+        oSector s = sectorWithRunway("ABCD", 90, 270);
+        RunwayLineSettings settings;
+        settings.NRWCTR = c.centre;
+        settings.NVECTINTD = c.leg;
+        settings.NVECTINTA = c.angle;
+        settings.NVECTBL = c.base;
+        PAIRPRW(s, settings);
+        const oRunWay& r = s.AAIRP[0].ARW[0];
+        EXPECT_EQ(r.LCNTR.size(), c.centreSegments) << c.centre;
+        ASSERT_EQ(r.LVECT.size(), 4) << c.centre;
+        EXPECT_NEAR(FQDM(r.LVECT[0].FRGEO, r.LVECT[0].TOGEO).DIST, c.legNm, 1e-6) << c.leg;
+        EXPECT_NEAR(FQDM(r.LVECT[2].FRGEO, r.LVECT[2].TOGEO).DIST, c.baseNm, 1e-6) << c.base;
+    }
 }
 
 TEST(AirportPost, NoCourseNoLines)

@@ -66,6 +66,42 @@ TEST(Loader, UnreadableFileIsReportedAndTheSectorKept)
     EXPECT_EQ(client.RSECTOR.AAIRP.size(), 1);
 }
 
+// A load that breaks down on the worker (here: an exception before reading) is told under
+// "ERROR", keeps the sector in use, and leaves the loader ready: the next load works.
+TEST(Loader, AThrownErrorIsReportedAndTheNextLoadWorks)
+{
+    SectorFolder folder;
+    const QString good = folder.write("a.ksx", kSector);
+    const QString bad = folder.write("b.ksx", kSector);
+    Client client;
+    SectorLoader& loader = client.sectorLoader();
+    loader.setSectorDir(folder.path());
+    loader.setBeforeRead([bad](const QString& path) {
+        if (path == bad)
+            throw std::bad_alloc();
+    });
+    QSignalSpy messages(&client, &Client::messageRequested);
+    QSignalSpy finished(&loader, &SectorLoader::finished);
+    QSignalSpy reading(&loader, &SectorLoader::readingChanged);
+    loader.load(bad, {});
+    ASSERT_TRUE(loader.waitForIdle(10000)) << "the failed load never ended";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0][1].toString(), "ERROR");
+    EXPECT_TRUE(messages[0][0].toString().contains("b.ksx")) << messages[0][0].toString().toStdString();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished[0][0].toBool());
+    EXPECT_FALSE(loader.isReading());
+    EXPECT_TRUE(client.RSECTOR.CFILE.isEmpty());
+
+    loader.load(good, {});
+    ASSERT_TRUE(loader.waitForIdle(10000));
+    ASSERT_EQ(finished.size(), 2);
+    EXPECT_TRUE(finished[1][0].toBool());
+    EXPECT_EQ(client.RSECTOR.CFILE, good);
+    EXPECT_EQ(client.RSECTOR.LVOR.size(), 1);
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST(Loader, ANewLoadSupersedesTheRunningOne)
 {
     SectorFolder folder;
