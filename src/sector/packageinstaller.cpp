@@ -61,12 +61,38 @@ bool PackageInstaller::install(const QUrl& webFolder, const QString& fileName, c
     QNetworkRequest request(webFolder.resolved(QUrl(QString::fromUtf8(QUrl::toPercentEncoding(name)))));
     request.setTransferTimeout(timeoutMs_);
     reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, [this] {
-        if (reply_ && archive_)
-            archive_->write(reply_->readAll());
+    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+        // A declared size over the limit is refused before any of it arrives.
+        bool known = false;
+        const qint64 length = reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+        if (known && length > maxDownloadBytes_)
+            refuseTooLarge();
     });
+    connect(reply_, &QNetworkReply::readyRead, this, &PackageInstaller::received);
     connect(reply_, &QNetworkReply::finished, this, &PackageInstaller::downloaded);
     return true;
+}
+
+void PackageInstaller::received()
+{
+    if (!reply_ || !archive_)
+        return;
+    archive_->write(reply_->readAll());
+    if (archive_->size() > maxDownloadBytes_)
+        refuseTooLarge();
+}
+
+void PackageInstaller::refuseTooLarge()
+{
+    QNetworkReply* reply = reply_;
+    reply_.clear();
+    if (!reply)
+        return;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    finish(false, QStringLiteral("The sector package %1 was refused: it is larger than %2, far more than a sector package holds.")
+                      .arg(fileName_, packageSizeText(maxDownloadBytes_)));
 }
 
 void PackageInstaller::downloaded()
@@ -77,6 +103,11 @@ void PackageInstaller::downloaded()
         return;
     reply->deleteLater();
     archive_->write(reply->readAll());
+    if (archive_->size() > maxDownloadBytes_) {
+        reply_ = reply;
+        refuseTooLarge();
+        return;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200)) {
         finish(false, QStringLiteral("The sector package %1 could not be downloaded: %2").arg(fileName_, reply->errorString()));
@@ -90,7 +121,8 @@ void PackageInstaller::downloaded()
     emit stageChanged(QStringLiteral("INSTALLING SECTOR.."));
     const QString archivePath = archive_->fileName();
     const QString target = sectorDir_;
-    unpacking_.setFuture(QtConcurrent::run([archivePath, target] { return unpackPackage(archivePath, target); }));
+    const UnpackLimits limits = unpackLimits_;
+    unpacking_.setFuture(QtConcurrent::run([archivePath, target, limits] { return unpackPackage(archivePath, target, limits); }));
 }
 
 void PackageInstaller::unpacked()

@@ -28,6 +28,13 @@ public:
                  const QString& colourDir);
     bool isBusy() const { return busy_; }
     void setTimeout(int ms) { timeoutMs_ = ms; }
+    // The largest download taken (a bigger one is stopped and refused) and what its unpacking
+    // may write.
+    void setLimits(qint64 maxDownloadBytes, const UnpackLimits& unpack)
+    {
+        maxDownloadBytes_ = maxDownloadBytes;
+        unpackLimits_ = unpack;
+    }
 
     // A package name is a plain file name: no folders, nothing leading out of the sector folder.
     static bool isPlainFileName(const QString& name);
@@ -42,6 +49,8 @@ signals:
 
 private:
     void downloaded();
+    void received();
+    void refuseTooLarge();
     void unpacked();
     void finish(bool ok, const QString& error);
 
@@ -53,6 +62,8 @@ private:
     QString sectorDir_;
     QString colourDir_;
     int timeoutMs_ = 60000;
+    qint64 maxDownloadBytes_ = qint64(100) << 20;
+    UnpackLimits unpackLimits_;
     bool busy_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kelm {
@@ -38,6 +39,11 @@ QString zipErrorText(int code)
 
 } // namespace
 
+QString packageSizeText(qint64 bytes)
+{
+    return bytes >= (qint64(1) << 20) ? QStringLiteral("%1 MB").arg(bytes >> 20) : QStringLiteral("%1 KB").arg(bytes >> 10);
+}
+
 bool isSafeEntryName(const QString& raw)
 {
     QString name = raw;
@@ -53,7 +59,7 @@ bool isSafeEntryName(const QString& raw)
     return true;
 }
 
-UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir)
+UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir, const UnpackLimits& limits)
 {
     UnpackResult result;
     int code = 0;
@@ -64,9 +70,28 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir)
     }
 
     // Check every entry before writing anything.
+    const auto tooLarge = [&] {
+        return QStringLiteral("The package was refused: it would unpack to more than %1, far more than a sector package holds.")
+            .arg(packageSizeText(limits.maxTotalBytes));
+    };
     QList<Entry> entries;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count > limits.maxEntries) {
+        result.error = QStringLiteral("The package was refused: it holds %1 entries, more than the %2 a sector package may hold.")
+                           .arg(count).arg(limits.maxEntries);
+        return result;
+    }
+    qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
+            if (declared > limits.maxTotalBytes) {
+                result.error = tooLarge();
+                return result;
+            }
+        }
         const char* rawName = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         if (!isSafeEntryName(name)) {
@@ -100,7 +125,9 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir)
     }
     const QDir stage(staging.path());
 
-    // Unpack everything into the staging folder.
+    // Unpack everything into the staging folder, counting what is really written: the sizes an
+    // archive declares can lie.
+    qint64 written = 0;
     QStringList files;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (const Entry& e : entries) {
@@ -130,6 +157,11 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir)
             }
             if (got == 0)
                 break;
+            written += got;
+            if (written > limits.maxTotalBytes) {
+                result.error = tooLarge();
+                return result;
+            }
             if (out.write(buffer.constData(), got) != got) {
                 result.error = QStringLiteral("Cannot write %1: %2").arg(e.name, out.errorString());
                 return result;

@@ -10,13 +10,26 @@
 
 namespace kelm {
 
+// What one package may unpack to: a sector package is some sector and include files and a few
+// colour schemes; far more is a damaged or hostile archive (a "zip bomb").
+struct UnpackLimits {
+    qint64 maxTotalBytes = qint64(512) << 20; // all entries together, unpacked
+    qint64 maxEntries = 10000;
+};
+
 struct UnpackResult {
     bool ok = false;
     QString error;     // what went wrong, for the information box
     QStringList files; // the files written, relative to the target folder
 };
 
-UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir);
+// Refuses the whole package, writing nothing, when it holds more entries or unpacks to more bytes
+// than `limits` allow (the sizes the archive declares are checked first, the bytes actually
+// unpacked while writing).
+UnpackResult unpackPackage(const QString& archivePath, const QString& targetDir, const UnpackLimits& limits = {});
+
+// A size limit as the messages give it: "512 MB", or "64 KB" below a megabyte.
+QString packageSizeText(qint64 bytes);
 
 // Whether an archive entry name stays inside the folder it is unpacked into.
 bool isSafeEntryName(const QString& name);

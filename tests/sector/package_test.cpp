@@ -162,6 +162,43 @@ TEST(Package, FailuresAreReportedAndLeaveNothing)
     }
 }
 
+// A zip bomb, a package of too many entries and an oversized download are refused with a clear
+// message, and nothing of them is left in the sector folder (limits scaled down for the test).
+TEST(Package, OversizedPackagesAreRefused)
+{
+    SectorFolder web, local;
+    makeZip(web.file("bomb.zip"), {{"Bomb.ksx", QByteArray(8 << 20, '\0')}});
+    QList<Entry> many;
+    for (int i = 0; i < 200; ++i)
+        many.append({QByteArray("Include/f") + QByteArray::number(i) + ".txt", "x"});
+    makeZip(web.file("many.zip"), many);
+    QByteArray noise(2 << 20, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : noise)
+        c = char((x = x * 1103515245u + 12345u) >> 24);
+    makeZip(web.file("big.zip"), {{"Big.ksx", noise}});
+    ASSERT_LT(QFileInfo(web.file("bomb.zip")).size(), 1 << 20);
+    HttpFolder server(web.path());
+    QNetworkAccessManager network;
+    PackageInstaller installer(&network);
+    installer.setLimits(1 << 20, UnpackLimits{4 << 20, 100});
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"bomb.zip", "would unpack to more than 4 MB"}, Case{"many.zip", "holds 200 entries"},
+                          Case{"big.zip", "larger than 1 MB"}}) {
+        QSignalSpy done(&installer, &PackageInstaller::finished);
+        installer.install(server.url("/KeLc3/"), c.name, local.file("sectors"), local.file("colours"));
+        ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }, 10000)) << c.name;
+        EXPECT_FALSE(done[0][0].toBool()) << c.name;
+        EXPECT_TRUE(done[0][1].toString().contains(c.says)) << c.name << ": " << done[0][1].toString().toStdString();
+        EXPECT_TRUE(done[0][1].toString().contains("refused")) << c.name;
+        EXPECT_FALSE(installer.isBusy());
+        EXPECT_TRUE(filesBelow(local.path()).isEmpty()) << c.name << ": " << filesBelow(local.path()).join(' ').toStdString();
+    }
+}
+
 TEST(Package, DownloadList)
 {
     QList<oSectorFilesDownload> list;
