@@ -1,6 +1,7 @@
 #include "app/autoconnect.h"
 
 #include "app/client.h"
+#include "net/signonfields.h"
 
 namespace kelm {
 
@@ -31,20 +32,22 @@ AutoConnect::AutoConnect(Client& client, const QString& password, int attempts)
 
 void AutoConnect::tryConnect()
 {
-    if (done_ || client_.net.LCONNECTED || client_.net.state() != TcpSession::State::Disconnected)
+    TcpSession& net = client_.net;
+    if (done_ || net.LCONNECTED || net.state() != TcpSession::State::Disconnected)
         return;
     --attemptsLeft_;
-    oConnection& con = client_.net.RCON;
+    oConnection& con = net.RCON;
     if (con.CPASSW.isEmpty())
         con.CPASSW = password_;
-    if (con.CADDR.isEmpty()) {
-        const auto servers = client_.RDEPLOY.defaultServers();
-        if (!servers.isEmpty()) {
-            con.CADDRNM = servers.first().first;
-            con.CADDR = servers.first().second;
-        }
+    if (net.ASERVER.isEmpty()) {
+        for (const auto& [name, address] : client_.RDEPLOY.defaultServers())
+            net.ASERVER.append(oServer { name, address, 0 });
     }
-    client_.net.connectToServer();
+    // The same fields as the connect dialog would set: facility, voice name, server, frequency.
+    const QString frequency = net.hooks().positionFrequency ? net.hooks().positionFrequency(con.CALLS) : QString();
+    if (PSETSIGNON(con, signOnChoiceOf(con, net.ASERVER, net.AVCSERVER, frequency)))
+        emit net.primaryFrequencyChanged(con.CFREQ1);
+    net.connectToServer();
 }
 
 } // namespace kelm

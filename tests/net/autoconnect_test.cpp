@@ -11,7 +11,9 @@
 #include "app/autoconnect.h"
 #include "app/client.h"
 #include "memberstore.h"
+#include "profile/profilefile.h"
 #include "simserver.h"
+#include "support/testdirs.h"
 
 using namespace kelm;
 using kelm::sim::Member;
@@ -31,16 +33,20 @@ std::unique_ptr<SimServer> serverOn(quint16 port)
     return server;
 }
 
+// The demo profile as ./run.sh starts with it: it names no server (SHARD1 of the deployment is
+// taken), holds no password, facility or voice name.
 void setUpDemoProfile(Client& c, quint16 port)
 {
+    QFile f(QStringLiteral(KELM_SOURCE_DIR "/data/demo/Profiles/EHAA_CTR.cpr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    parseProfile(f.readAll(), ProfileData { c.RCPROF, c.RCPREF, c.RCSND });
     oConnection& con = c.net.RCON;
-    con.CALLS = QStringLiteral("EHAA_CTR");
-    con.CVID = QStringLiteral("100001");
-    con.CNAME = QStringLiteral("Demo Controller");
-    con.CADDRVCNM = QStringLiteral("NO VOICE");
+    ASSERT_EQ(con.CALLS, QStringLiteral("EHAA_CTR"));
+    EXPECT_TRUE(con.CPASSW.isEmpty());
+    EXPECT_TRUE(con.CADDR.isEmpty());
+    EXPECT_EQ(con.NFACILITY, 0);
+    EXPECT_TRUE(con.CADDRVCNM.isEmpty());
     con.PORT = port;
-    con.CPASSW.clear(); // the demo profile holds no password
-    con.CADDR.clear();  // nor a server address: SHARD1 of the deployment is taken
 }
 
 quint16 freePort()
@@ -57,11 +63,15 @@ bool registered(Client& c, int ms)
 
 } // namespace
 
-TEST(AutoConnect, SignsOnAfterTheFirstSectorLoadWithThePasswordGiven)
+// The scripted start signs on as the controller its call sign names, as the connect dialog
+// would: facility 6 and range 1000 for a centre, "NO VOICE" as the voice name.
+TEST(AutoConnect, SignsOnAfterTheFirstSectorLoadAsTheDialogWould)
 {
     auto server = serverOn(0);
     Client client;
     setUpDemoProfile(client, server->port());
+    QStringList sent;
+    QObject::connect(&client.net, &TcpSession::lineSent, [&](const QString& l) { sent << l; });
     AutoConnect::arm(client, QStringLiteral("demo"));
     EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected); // nothing before the sector
     emit client.sectorLoader().finished(false, QStringLiteral("broken.ksx"));
@@ -71,6 +81,13 @@ TEST(AutoConnect, SignsOnAfterTheFirstSectorLoadWithThePasswordGiven)
     ASSERT_TRUE(registered(client, 5000));
     EXPECT_EQ(client.net.RCON.CADDR, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(client.net.RCON.CADDRNM, QStringLiteral("SHARD1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.filter(QStringLiteral("%EHAA_CTR:")).isEmpty(); }, 5000));
+    const QString report = sent.filter(QStringLiteral("%EHAA_CTR:")).first();
+    // "%" call ":" frequency ":" facility ":" range ":" ...
+    EXPECT_TRUE(report.startsWith(QStringLiteral("%EHAA_CTR:23850:6:1000:"))) << report.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("#ATEHAA_CTR:SERVER:A:NO VOICE/EHAA_CTR"))) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent.first().startsWith(QStringLiteral("#AAEHAA_CTR:SERVER:Demo Controller:100001:****:")))
+        << sent.first().toStdString();
 }
 
 TEST(AutoConnect, RetriesWhileTheServerIsStillStarting)

@@ -17,7 +17,7 @@
 #include "app/ui/screenplace.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "comms/ratings.h"
+#include "net/signonfields.h"
 
 namespace kelm {
 
@@ -305,50 +305,23 @@ void TfConnect::updateFrequency()
 
 void TfConnect::lblOpenMouseDown(oConnection& con)
 {
-    const QString calls = edCall_->text();
-    const QString suffix = calls.right(4).toUpper();
-    const QString serverText = cbTCP_->currentText();
-
-    con.CADDR.clear();
-    for (const oServer& s : std::as_const(servers_))
-        if (s.CADDR == serverText)
-            con.CADDR = s.CIP;
-    if (con.CADDR.isEmpty())
-        con.CADDR = serverText; // a typed host name or address (empty: this machine)
-
-    bool voice = LVOICES;
-    const int vc = cbVC_->currentIndex();
-    if (voice) {
-        if (voiceServers_.isEmpty() || vc < 0 || vc >= voiceServers_.size())
-            voice = false;
-        else
-            con.CADDRVC = voiceServers_.at(vc).CIP;
-    }
-    con.NFACILITY = FSTRTOFACILITY(suffix);
-    if (con.NFACILITY == 0)
-        voice = false;
-    con.CADDRNM = serverText.left(255);
-    con.CADDRVCNM = cbVC_->currentText().left(255);
-    con.LVOICE = voice;
-    if (!voice)
-        con.CADDRVCNM = QStringLiteral("NO VOICE");
-
-    con.CALLS = calls.left(20);
-    bool ok = false;
-    const int port = edPort_->text().trimmed().toInt(&ok);
-    con.PORT = ok ? port : 6809;
-    con.REMEMB = LREMPASSW;
-    con.CVID = edVID_->text().left(10);
-    con.CPASSW = edPassw_->text().left(50);
-    con.CNAME = edRlNm_->text().left(100);
-    con.LHDADM = LHIDESUP;
-
-    const QString freq = lblFreq_->text();
-    if (!freq.isEmpty() && freq != con.CFREQ1) {
-        con.CFREQ1 = freq;
-        con.CFREQ1X = networkFrequencyForm(freq);
-        emit primaryFrequencyChanged(freq);
-    }
+    SignOnChoice c;
+    c.callsign = edCall_->text();
+    c.server = cbTCP_->currentText();
+    c.servers = servers_;
+    c.port = edPort_->text();
+    c.voice = LVOICES;
+    c.voiceIndex = cbVC_->currentIndex();
+    c.voiceServers = voiceServers_;
+    c.voiceServerText = cbVC_->currentText();
+    c.vid = edVID_->text();
+    c.password = edPassw_->text();
+    c.name = edRlNm_->text();
+    c.rememberPassword = LREMPASSW;
+    c.hideSupervisor = LHIDESUP;
+    c.positionFrequency = lblFreq_->text();
+    if (PSETSIGNON(con, c))
+        emit primaryFrequencyChanged(con.CFREQ1);
 }
 
 bool TfConnect::ask(oConnection& con)
