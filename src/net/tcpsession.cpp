@@ -31,6 +31,9 @@ TcpSession::TcpSession(oConnection* record, QObject* parent)
     });
 
     tmrTCPRefrPos_.setInterval(500);
+    signOnTimer_.setSingleShot(true);
+    signOnTimer_.setInterval(kSignOnTimeoutMs);
+    connect(&signOnTimer_, &QTimer::timeout, this, &TcpSession::signOnTimedOut);
     connect(&tmrTCPRefrPos_, &QTimer::timeout, this, &TcpSession::tmrTCPRefrPosTimer);
 
     PANTCPDATA.registerHandler(QStringLiteral("!S"), [this](const QString& t) { PANTCPSIGN(t); });
@@ -73,6 +76,7 @@ void TcpSession::connectToServer()
 
 void TcpSession::disconnectFromServer()
 {
+    signOnTimer_.stop();
     const bool wasOpen = LCONNECTED;
     setConnected(false);
     if (clTCP_.isConnecting()) {
@@ -115,6 +119,7 @@ void TcpSession::clTCPConnected()
     PUBIP.clear();
     CINFOTEXT.clear();
     send(formatSignOn(signOnFromConnection(RCON)));
+    signOnTimer_.start();
     tmrTCPRefrPos_.setInterval(kFirstReportMs);
     tmrTCPRefrPos_.start();
     setConnected(true);
@@ -127,8 +132,21 @@ void TcpSession::clTCPConnected()
     }
 }
 
+void TcpSession::signOnTimedOut()
+{
+    if (state_ != State::SigningOn)
+        return;
+    const QString host = RCON.CADDR.isEmpty() ? QStringLiteral("127.0.0.1") : RCON.CADDR;
+    const int seconds = (signOnTimer_.interval() + 999) / 1000;
+    disconnectFromServer();
+    emit connectFailed(tr("%1 (port %2) took the connection but did not answer the sign-on within %n s; "
+                          "the connection was closed. Try again later or choose another server.", nullptr, seconds)
+                           .arg(host).arg(RCON.PORT));
+}
+
 void TcpSession::clTCPDisconnected()
 {
+    signOnTimer_.stop();
     // Lost while still marked connected (the server or the network closed it): the same step as
     // the controller's disconnect.
     if (LCONNECTED)
@@ -166,6 +184,7 @@ void TcpSession::PANTCPREG(const QString& text)
     if (hooks_.setRadarRanges)
         hooks_.setRadarRanges(registeredRange_);
     LISEXAM = hooks_.isExaminer ? hooks_.isExaminer(RCON.CVID) : false;
+    signOnTimer_.stop();
     setState(State::Registered);
     emit registered();
     send(formatAtisClear(RCON.CALLS));

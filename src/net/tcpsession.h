@@ -52,6 +52,8 @@ public:
 
     static constexpr int kFirstReportMs = 1000;
     static constexpr int kReportMs = 15000;
+    // A server that takes the connection but never answers the sign-on is given up on.
+    static constexpr int kSignOnTimeoutMs = 30000;
 
     // record: the connection record to use (the profile's RCON); without one the session keeps
     // its own.
@@ -61,6 +63,7 @@ public:
     void setHooks(TcpSessionHooks hooks) { hooks_ = std::move(hooks); }
     TcpSessionHooks& hooks() { return hooks_; }
     void setSystemFacts(const oSystemFacts& f) { facts_ = f; }
+    void setSignOnTimeout(int ms) { signOnTimer_.setInterval(ms); }
 
     // --- operations -------------------------------------------------------------------------
     // Opens the connection to RCON.CADDR:RCON.PORT (the loopback host when CADDR is empty).
@@ -105,6 +108,7 @@ signals:
     void connectedChanged(bool connected);   // LCONNECTED changed
     void connecting();                       // start the blink timers
     void connected();                        // clTCPConnected done: start the refresh pass
+    // The connection could not be opened, or the server never answered the sign-on.
     void connectFailed(const QString& message);
     void listsCleared();                     // the disconnect step: empty traffic, ATC, QDM lines
     void disconnected(const QString& line);  // clTCPDisconnected: the line for the box
@@ -123,9 +127,11 @@ private:
     void clTCPConnected();
     void clTCPDisconnected();
     void onLine(const QString& line);
+    void signOnTimedOut();
 
     LineConnection clTCP_;
     QTimer tmrTCPRefrPos_;
+    QTimer signOnTimer_;
     TcpSessionHooks hooks_;
     oSystemFacts facts_;
     State state_ = State::Disconnected;

@@ -46,6 +46,8 @@ void TrafficHub::attach(TcpSession& session)
         tmrSQKID_.start();
     });
     connect(&session, &TcpSession::connected, this, [this] { startTimers(); });
+    // Nothing to blink for once the connect has failed.
+    connect(&session, &TcpSession::connectFailed, this, [this] { stopTimers(); });
     connect(&session, &TcpSession::listsCleared, this, [this] { clear(); });
     connect(&session, &TcpSession::disconnected, this, [this] { stopTimers(); });
 }

@@ -146,19 +146,42 @@ TEST(SessionEndToEnd, ServerErrorsReachTheInformationBox)
     EXPECT_TRUE(holder.LCONNECTED); // the holder of the call sign is not disturbed
 }
 
-TEST(SessionEndToEnd, AFailedConnectIsReported)
+// A connect that fails — nobody listens, or a server takes the connection and never answers the
+// sign-on — is told under "ERROR", leaves the session disconnected and stops the blinking.
+TEST(SessionEndToEnd, AFailedConnectIsReportedAndTheBlinkingStops)
 {
+    QTcpServer silent; // takes connections, never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     QTcpServer probe; // find a port nobody listens on
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
+    const quint16 refused = probe.serverPort();
     probe.close();
-    Client client;
-    QSignalSpy box(&client, &Client::messageRequested);
-    setUp(client.net, "EDDF_TWR", "100001", "demo", port);
-    client.net.connectToServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() > 0; }, 6000));
-    EXPECT_TRUE(box.at(0).at(0).toString().startsWith(QStringLiteral("Could not connect to 127.0.0.1 (port %1)").arg(port)));
-    EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected);
+    struct Case {
+        quint16 port;
+        QString says;
+    };
+    const Case cases[] = {
+        { refused, QStringLiteral("Could not connect to 127.0.0.1 (port %1)").arg(refused) },
+        { silent.serverPort(), QStringLiteral("127.0.0.1 (port %1) took the connection but did not answer the sign-on within 1 s").arg(silent.serverPort()) },
+    };
+    for (const Case& c : cases) {
+        Client client;
+        client.net.setSignOnTimeout(1000);
+        QSignalSpy box(&client, &Client::messageRequested);
+        setUp(client.net, "EDDF_TWR", "100001", "demo", c.port);
+        client.net.connectToServer();
+        EXPECT_TRUE(client.traffic.tmrBlink().isActive()); // blinking while it tries
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() > 0; }, 6000)) << c.says.toStdString();
+        EXPECT_TRUE(box.at(0).at(0).toString().startsWith(c.says)) << box.at(0).at(0).toString().toStdString();
+        EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
+        EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected);
+        EXPECT_FALSE(client.LCONNECTED);
+        // The blink phase no longer changes.
+        const bool phase = client.traffic.LBLINK;
+        QTest::qWait(3 * TrafficHub::kBlinkMs);
+        EXPECT_EQ(client.traffic.LBLINK, phase) << c.says.toStdString();
+        EXPECT_FALSE(client.traffic.tmrBlink().isActive());
+    }
 }
 
 TEST(SessionEndToEnd, SurvivesTheServerGoingAwayAndReconnects)
