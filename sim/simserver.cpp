@@ -1,9 +1,7 @@
 #include "simserver.h"
 
-#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QtConcurrent>
 
 #include "net/clientquery.h"
 #include "net/fields.h"
@@ -86,6 +84,19 @@ QString senderField(const QString& line, int prefixLength)
     return colon < 0 ? line.mid(prefixLength) : line.mid(prefixLength, colon - prefixLength);
 }
 
+// Queries the server answers from what it knows: flight plans, names, ATIS texts.
+bool isServerQuery(const QString& line)
+{
+    if (!line.startsWith(QLatin1String("$CQ")))
+        return false;
+    const auto q = parseClientQuery(line.mid(3));
+    if (!q)
+        return false;
+    const QString kind = q->kind.trimmed();
+    return kind == QLatin1String("RN") || kind == QLatin1String("ATIS")
+        || (kind == QLatin1String("FP") && q->to.trimmed().compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0);
+}
+
 bool isCoordination(const QString& line)
 {
     static const char* const prefixes[] = { "=A", "=R", "=F", "=S", "=W", "$HO", "$HA", "$HR", "$HC" };
@@ -100,7 +111,12 @@ bool isCoordination(const QString& line)
 SimServer::SimServer(MemberStore members, QObject* parent)
     : QObject(parent)
     , members_(std::move(members))
+    , queries_([this](SimStation* from, const QString& line) {
+        if (byCall_.value(upper(from->callsign)) == from)
+            route(from, line);
+    })
 {
+    setOptions(options_);
     connect(&tcp_, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
     timeoutTimer_.setInterval(1000);
     connect(&timeoutTimer_, &QTimer::timeout, this, &SimServer::checkTimeouts);
@@ -109,6 +125,13 @@ SimServer::SimServer(MemberStore members, QObject* parent)
 SimServer::~SimServer()
 {
     close();
+}
+
+void SimServer::setOptions(const SimServerOptions& o)
+{
+    options_ = o;
+    gate_.setLimits(o.signOn);
+    queries_.setLimits(o.serverQueriesPerSecond, o.maxQueryBacklog);
 }
 
 void SimServer::setMetarLines(const QStringList& lines)
@@ -173,11 +196,24 @@ void SimServer::onNewConnection()
         }
         auto* s = new TcpStation(this, socket);
         s->conn->setMaxPendingOutput(options_.maxPendingOutput);
+        // Connections that have not signed on are limited per address and in all, so that
+        // neither one address nor many can take the room of stations that sign on.
+        int fromAddress = 0, waiting = 0;
+        for (const TcpStation* other : connections_) {
+            if (other->phase == TcpStation::Phase::Registered || other->phase == TcpStation::Phase::Closing)
+                continue;
+            ++waiting;
+            if (other->peer == s->peer)
+                ++fromAddress;
+        }
         connections_.push_back(s);
         s->conn->setLineSink([this, s](const QString& line) { onTcpLine(s, line); });
         connect(s->conn, &LineConnection::disconnected, this, [this, s] { onTcpClosed(s); });
         if (log_)
             log_->note(QStringLiteral("connection from %1").arg(s->peer));
+        if (!gate_.mayWait(fromAddress, waiting))
+            refuse(s, kErrSignOnFailed, QStringLiteral("Too many connections"),
+                QStringLiteral("Too many connections wait to sign on; try again in a minute."));
     }
 }
 
@@ -260,6 +296,11 @@ void SimServer::signOn(TcpStation* s, const QString& text)
             QStringLiteral("Member %1 is not registered on this server.").arg(a->CVID.left(10)));
         return;
     }
+    if (!gate_.takeAttempt(s->peer)) {
+        refuse(s, kErrSignOnFailed, QStringLiteral("Too many sign-on attempts"),
+            QStringLiteral("Too many sign-on attempts from %1; wait a minute and try again.").arg(s->peer));
+        return;
+    }
     reserved_.insert(key, s);
     s->vid = m->vid;
     s->name = a->CNAME.trimmed().isEmpty() ? m->name : a->CNAME.trimmed();
@@ -268,27 +309,27 @@ void SimServer::signOn(TcpStation* s, const QString& text)
     s->hideSupervisor = a->rating.trimmed() == QLatin1String("0");
     s->phase = TcpStation::Phase::Verifying;
 
-    // The key derivation is slow on purpose: run it aside so other stations are not held up.
-    auto* watcher = new QFutureWatcher<bool>(s);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, s, watcher] {
-        watcher->deleteLater();
-        if (s->phase != TcpStation::Phase::Verifying)
-            return;
-        if (!watcher->result()) {
-            refuse(s, kErrInvalidPassword, QStringLiteral("Invalid password"),
-                QStringLiteral("The password does not match member %1.").arg(s->vid));
-            return;
-        }
-        s->token = freshToken();
-        s->phase = TcpStation::Phase::AwaitCheck;
-        oServerIdent id;
-        id.addressee = s->callsign;
-        id.info = QStringLiteral("KELM-SIM");
-        id.token = s->token;
-        s->deliver(formatServerIdent(id));
-    });
-    watcher->setFuture(QtConcurrent::run(
-        [password = a->CPASSW, hash = m->passwordHash] { return MemberStore::verifyPassword(password, hash); }));
+    // The key derivation is slow on purpose: it runs aside, one address's checks after each other
+    // so that no address holds up another's, and not at all once the caller has hung up.
+    gate_.check(s, s->peer,
+        [password = a->CPASSW, hash = m->passwordHash] { return MemberStore::verifyPassword(password, hash); },
+        [this, s](bool ok) {
+            if (s->phase != TcpStation::Phase::Verifying)
+                return;
+            if (!ok) {
+                refuse(s, kErrInvalidPassword, QStringLiteral("Invalid password"),
+                    QStringLiteral("The password does not match member %1.").arg(s->vid));
+                return;
+            }
+            gate_.giveBackAttempt(s->peer);
+            s->token = freshToken();
+            s->phase = TcpStation::Phase::AwaitCheck;
+            oServerIdent id;
+            id.addressee = s->callsign;
+            id.info = QStringLiteral("KELM-SIM");
+            id.token = s->token;
+            s->deliver(formatServerIdent(id));
+        });
 }
 
 void SimServer::finishSignOn(TcpStation* s, const QString& text)
@@ -350,6 +391,7 @@ void SimServer::leave(SimStation* s)
     if (byCall_.value(key) != s)
         return;
     byCall_.remove(key);
+    queries_.forget(s);
     const QString line = (s->kind == SimStation::Kind::Pilot ? QStringLiteral("#DP") : QStringLiteral("#DA"))
         + s->callsign;
     for (SimStation* other : std::as_const(byCall_))
@@ -428,10 +470,20 @@ void SimServer::receive(SimStation* from, const QString& line)
 {
     if (!from || byCall_.value(upper(from->callsign)) != from || line.isEmpty())
         return;
+    if (isServerQuery(line)) {
+        if (queries_.admit(from, line))
+            route(from, line);
+        return;
+    }
     if (!withinBudget(from)) {
         ++droppedLines_;
         return;
     }
+    route(from, line);
+}
+
+void SimServer::route(SimStation* from, const QString& line)
+{
     if (line.startsWith(QLatin1Char('@'))) {
         onPilotReport(from, line);
         return;

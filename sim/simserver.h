@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "memberstore.h"
+#include "querypacer.h"
+#include "signongate.h"
 #include "simstation.h"
 
 namespace kelm::sim {
@@ -25,6 +27,11 @@ struct SimServerOptions {
     int silenceTimeoutMs = 60000;  // a signed-on controller that sends nothing leaves
     int maxConnections = 256;
     int relayLinesPerSecond = 500; // per remote station; more is not passed on
+    // Queries the server answers itself, per remote station: more wait for the next second,
+    // up to the backlog.
+    int serverQueriesPerSecond = 1000;
+    int maxQueryBacklog = 20000;
+    SignOnLimits signOn;
     qsizetype maxPendingOutput = 4 * 1024 * 1024; // a peer that does not read is dropped
     int maxAtisLines = 20;
 };
@@ -36,7 +43,7 @@ enum SimError {
     kErrUnknownMember = 3,
     kErrInvalidPassword = 6,
     kErrSignOnTimeout = 12,
-    kErrSignOnFailed = 13,
+    kErrSignOnFailed = 13, // also: too many connections or attempts from one address
 };
 
 class SimServer : public QObject {
@@ -45,7 +52,7 @@ public:
     explicit SimServer(MemberStore members, QObject* parent = nullptr);
     ~SimServer() override;
 
-    void setOptions(const SimServerOptions& o) { options_ = o; }
+    void setOptions(const SimServerOptions& o);
     void setLog(SimLog* log) { log_ = log; }
     // METAR lines for "&D" requests, keyed by station code (first four characters of each line).
     void setMetarLines(const QStringList& lines);
@@ -66,6 +73,8 @@ public:
     QList<SimStation*> stations() const;
     int connectionCount() const { return int(connections_.size()); }
     quint64 droppedLines() const { return droppedLines_; }
+    // Password checks run so far.
+    quint64 passwordChecks() const { return gate_.checksRun(); }
 
 signals:
     void stationJoined(const QString& callsign);
@@ -87,6 +96,7 @@ private:
     void sendTo(SimStation* to, const QString& line);
     void relayToOthers(SimStation* from, const QString& line, bool atcOnly);
     bool withinBudget(SimStation* from);
+    void route(SimStation* from, const QString& line);
     void drop(SimStation* from, const QString& line, const char* why);
 
     void onStationReport(SimStation* from, const QString& line);
@@ -99,6 +109,8 @@ private:
 
     MemberStore members_;
     SimServerOptions options_;
+    SignOnGate gate_;
+    QueryPacer queries_;
     SimLog* log_ = nullptr;
     QTcpServer tcp_;
     QTimer timeoutTimer_;

@@ -1,6 +1,7 @@
 #pragma once
 // A raw line-protocol peer for tests: a plain socket that writes lines and collects what it
 // reads, without any of the client's logic.
+#include <QHostAddress>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,6 +26,13 @@ public:
     {
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         return socket.waitForConnected(3000);
+    }
+    // The same from another loopback address (127.x.y.z), as a second machine would come.
+    bool connectFrom(const QString& address, quint16 port)
+    {
+        if (!socket.bind(QHostAddress(address)))
+            return false;
+        return connectTo(port);
     }
     void send(const QString& line)
     {
