@@ -6,6 +6,7 @@
 
 #include "app/client.h"
 #include "app/prog.h"
+#include "sector/prefix.h"
 
 namespace kelm {
 
@@ -23,6 +24,18 @@ QString FLASTPROFILE(const QString& cmndir, bool* lastIniExists)
     return QDir(cmndir).filePath(first);
 }
 
+void PLDLOCALLISTS(Client& c)
+{
+    const QDir data(QDir(c.RKELCPR.CMNDIR).filePath(QStringLiteral("data")));
+    if (c.APREFIX.isEmpty())
+        PLDPREFIX(c.APREFIX, QString(), c.RKELCPR.CMNDIR);
+    QFile info(data.filePath(QStringLiteral("info.txt")));
+    // A package list is a few kilobytes; more than this is not one.
+    constexpr qint64 kMaxInfoBytes = 1 << 20;
+    if (info.open(QIODevice::ReadOnly))
+        c.PLDSSECDWNLD(QString::fromUtf8(info.read(kMaxInfoBytes)));
+}
+
 void PSTARTPROF(Client& c)
 {
     const QString cmndir = c.RKELCPR.CMNDIR;
@@ -36,6 +49,7 @@ void PSTARTPROF(Client& c)
         emit c.sectorChooserRequested();
     else if (!profile.isEmpty() && QFileInfo(profile).isFile() && c.loadProfileHook)
         c.loadProfileHook(profile); // a profile that does not load leaves the defaults, silently
+    PLDLOCALLISTS(c);
     emit c.startedUp();
 }
 

@@ -12,6 +12,11 @@ class Client;
 // that start-up is done (reference downloads, server lists and the update check follow it).
 void PSTARTPROF(Client& client);
 
+// The reference lists that need no download: the airline list from "data/prefix.ini" of the
+// program folder (so airline names show at once) and the sector package list from the local
+// "data/info.txt" when there is one (the chooser's server list). Called by PSTARTPROF.
+void PLDLOCALLISTS(Client& client);
+
 // The profile path named by the first line of "last.ini", relative paths taken from the
 // program folder; empty when the file is missing or its first line is blank.
 QString FLASTPROFILE(const QString& cmndir, bool* lastIniExists = nullptr);

@@ -15,7 +15,10 @@ void PLDSSECDWNLD(QList<oSectorFilesDownload>& ASECDWNLD, const QString& text)
         const QStringList f = line.split(QLatin1Char(';'));
         if (f.size() < 2)
             continue;
-        ASECDWNLD.append({f.at(0), f.at(1)});
+        // A list is a few dozen packages; names and descriptions are cut to what a row shows.
+        if (ASECDWNLD.size() >= kMaxSectorPackages)
+            break;
+        ASECDWNLD.append({f.at(0).left(255), f.at(1).left(200)});
     }
 }
 

@@ -10,7 +10,9 @@ struct oSectorFilesDownload {
     QString CDESCR; // description shown in the chooser
 };
 
-// Rebuilds the list from the downloaded text of "info.txt".
+inline constexpr int kMaxSectorPackages = 10000;
+
+// Rebuilds the list from the downloaded text of "info.txt" (at most kMaxSectorPackages entries).
 void PLDSSECDWNLD(QList<oSectorFilesDownload>& ASECDWNLD, const QString& text);
 
 } // namespace kelm
