@@ -370,11 +370,14 @@ TEST(LineBatch, MergesSubPixelChainsWithoutMovingThePicture)
     EXPECT_EQ(b2.lines().size(), 2u);
 }
 
-TEST(MapRenderer, BadInputNeitherCrashesNorFreezes)
+// Not-a-number and huge coordinates, odd label distances and pen widths, a zero ring spacing: the
+// good line drawn among them still shows at every zoom, and an empty sector paints only background.
+TEST(MapRenderer, BadInputDoesNotSpoilThePicture)
 {
     MapFixture f(1.0);
     f.settings.NNAVFNT = 0;
     f.settings.LPRMOUNAV = false;
+    f.colors.CL_COAST = kInk;
     oLinePath nan = f.path({10, 10}, {20, 20});
     nan.FRX = std::nan("");
     f.sector.LGEO.append(nan);
@@ -401,14 +404,23 @@ TEST(MapRenderer, BadInputNeitherCrashesNorFreezes)
     f.sector.LFILLC.append(poly);
     f.settings.LRANGER = true;
     f.settings.NRANGER = 0;
+    const oSector bad = f.sector;
     for (double z : {0.4, 1.0, 12000.0, 1.0e6}) {
         f.view.Z = z;
+        // A good coast line placed for this zoom, after the bad ones of its layer.
+        f.sector = bad;
+        f.sector.LGEO.append(f.path({100, 250}, {300, 270}));
+        f.changed();
         const QImage img = f.render();
-        EXPECT_FALSE(img.isNull());
+        EXPECT_TRUE(drawnNear(img, 200, 260)) << "zoom " << z;
+        EXPECT_TRUE(drawnNear(img, 120, 252)) << "zoom " << z;
     }
-    // An empty sector and an empty view.
+    // An empty sector: nothing but the background.
     MapFixture empty(1.0);
-    EXPECT_FALSE(empty.render().isNull());
+    QImage back(kW, kH, QImage::Format_RGB32);
+    back.fill(QColor(0, 0, 0));
+    EXPECT_EQ(differingPixels(empty.render().convertToFormat(QImage::Format_RGB32), back), 0);
+    // An empty view is not rendered at all.
     empty.view.setViewSize({0, 0});
     MapRenderer r;
     QImage img(10, 10, QImage::Format_RGB32);
@@ -419,7 +431,8 @@ TEST(MapRenderer, BadInputNeitherCrashesNorFreezes)
 
 TEST(MapRenderer, ManySegments)
 {
-    // 200,000 short segments all over the map at three zooms (the benchmark goes to a million).
+    // 200,000 short segments all over the map at three zooms (the benchmark goes to a million):
+    // every one of a sample that lies in the view is drawn where it lies.
     MapFixture f(1.0);
     f.colors.CL_COAST = kInk;
     QRandomGenerator rnd(11);
@@ -441,7 +454,18 @@ TEST(MapRenderer, ManySegments)
     }
     for (double z : {0.4, 5.0, 500.0}) {
         f.view.Z = z;
-        EXPECT_FALSE(f.render().isNull());
+        const QImage img = f.render();
+        int checked = 0;
+        for (qsizetype i = 0; i < f.sector.LGEO.size(); i += 97) {
+            const SectorItem& s = f.sector.LGEO[i];
+            const QPointF mid = f.view.toScreen((s.FRX + s.TOX) / 2, (s.FRY + s.TOY) / 2);
+            if (mid.x() < 2 || mid.y() < 2 || mid.x() > kW - 3 || mid.y() > kH - 3)
+                continue;
+            ++checked;
+            EXPECT_TRUE(drawnNear(img, int(std::lround(mid.x())), int(std::lround(mid.y())), 1))
+                << "segment " << i << " at zoom " << z;
+        }
+        EXPECT_GT(checked, 0) << z;
     }
 }
 

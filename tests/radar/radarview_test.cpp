@@ -183,14 +183,21 @@ TEST(RadarView, CaptionFollowsTheMouse)
 {
     ViewFixture f;
     QSignalSpy caption(&f.view, &RadarView::captionChanged);
+    const QString head = QStringLiteral(" KELM ATC ") + f.client.CVERNOW;
+    // Over the centre point: no distance. Empty call sign: three blanks after the version.
     f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
     ASSERT_GE(caption.count(), 1);
-    const QString text = caption.last()[0].toString();
-    // Empty call sign: three blanks between the version and the distance.
-    EXPECT_TRUE(text.startsWith(QStringLiteral(" KELM ATC ") + f.client.CVERNOW + QStringLiteral("   0.0nm")) ||
-                text.contains(QStringLiteral("   0.0nm"))) << text.toStdString();
+    QString text = caption.last()[0].toString();
+    EXPECT_TRUE(text.startsWith(head + QStringLiteral("   0.0nm   "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("lat:N 052° 18'"))) << text.toStdString();
+    // A hundred pixels east: a distance.
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {300, 150}, Qt::NoButton);
+    text = caption.last()[0].toString();
+    EXPECT_TRUE(text.startsWith(head + QStringLiteral("   "))) << text.toStdString();
+    EXPECT_FALSE(text.startsWith(head + QStringLiteral("   0.0nm"))) << text.toStdString();
+    // With a call sign, it stands between the version and the distance.
     f.client.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    f.mouse(QEvent::MouseMove, Qt::NoButton, {201, 150}, Qt::NoButton);
-    EXPECT_TRUE(caption.last()[0].toString().contains(QStringLiteral("      EHAA_CTR    ")));
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
+    text = caption.last()[0].toString();
+    EXPECT_TRUE(text.startsWith(head + QStringLiteral("      EHAA_CTR    0.0nm   "))) << text.toStdString();
 }

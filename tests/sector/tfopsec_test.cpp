@@ -2,6 +2,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -80,20 +83,29 @@ TEST(TfOpSec, OpenLoadsTheSectorAndShowsProgress)
 TEST(TfOpSec, ASecondChoiceWhileReadingIsRefused)
 {
     Chooser c;
-    QByteArray big = kSector + "[GEO]\n";
-    for (int i = 0; i < 300000; ++i)
-        big += "52.0;4.0;52.1;4.1;COAST;\n";
-    c.folder.write("SectorFiles/Amsterdam.ksx", big);
+    // The first load is held while it reads, however fast the machine: the second click surely
+    // arrives while it runs.
+    std::atomic_bool release = false;
+    c.client.sectorLoader().setBeforeRead([&](const QString&) {
+        while (!release.load())
+            QThread::msleep(5);
+    });
     c.window.show();
     QSignalSpy messages(&c.client, &Client::messageRequested);
     c.window.sgLocal()->activateRow(0);
     ASSERT_TRUE(waitUntil([&] { return c.client.sectorLoader().isReading(); }, 5000));
     c.window.sgLocal()->activateRow(1);
+    release = true;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][0].toString(), "One moment please, loading prior sector choice");
     EXPECT_EQ(messages[0][1].toString(), "INFO");
     ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
     EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Amsterdam.ksx"));
+    // Once it is done, a choice is taken again.
+    c.window.sgLocal()->activateRow(1);
+    ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
+    EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Brussels.ksx"));
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST(TfOpSec, DownloadInstallsThePackageAndListsIt)

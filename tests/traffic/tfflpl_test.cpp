@@ -40,7 +40,7 @@ TEST(FlightPlanWindow, ShowsTheLastSelectedAircraft)
     EXPECT_EQ(w.fieldText(QStringLiteral("Route")), QStringLiteral("CPT L980 SPY"));
     EXPECT_EQ(w.fieldText(QStringLiteral("18. Other info, remarks")), QStringLiteral("CS/SPEEDBIRD"));
     EXPECT_EQ(w.fieldText(QStringLiteral("Name")), QStringLiteral("Ann Smith"));
-    EXPECT_FALSE(w.fieldText(QStringLiteral("Pilot rate")).isEmpty());
+    EXPECT_EQ(w.fieldText(QStringLiteral("Pilot rate")), QStringLiteral("FS1")); // rating 2
 
     // Shown again, it fills itself from the selection of the moment.
     w.hide();

@@ -53,24 +53,53 @@ TEST(TrafficRefresh, PromotesAndComputesVerticalSpeed)
     }
 }
 
-TEST(TrafficRefresh, HistoryPushesPreviousOrRepeatsNewest)
+// A moving aircraft leaves its track behind: each pass pushes the position it had before the new
+// report. Moving along a parallel or a meridian, the newest point is repeated instead.
+TEST(TrafficRefresh, HistoryFollowsAMovingAircraft)
 {
-    TrafficWorld w;
-    // North-east: latitude and longitude both change, the previous position is pushed.
-    oTraffic* ne = reportTwice(w, QStringLiteral("NE1"), offset(10, 0), offset(12, 45), 5000, 5000);
-    const double firstLat = ne->NPOS.FRGEO.LAT;
-    // Due north: the longitude stays, the newest point is repeated instead.
-    const oGeoPos n1 = offset(10, 90);
-    oGeoPos n2 = n1;
-    n2.LAT += 0.05;
-    oTraffic* north = reportTwice(w, QStringLiteral("N1"), n1, n2, 5000, 5000);
-    north->AHIS[0].LAT = 1; // mark the newest point so the repeat shows
-    PTRAFREFR(w.env);
-    EXPECT_EQ(ne->AHIS[0].LAT, firstLat);
-    EXPECT_EQ(ne->AHIS[1].LAT, firstLat); // filled at creation
-    EXPECT_NEAR(ne->NPOS.FRGEO.LAT, offset(12, 45).LAT, 1e-6);
-    EXPECT_EQ(north->AHIS[0].LAT, 1);
-    EXPECT_EQ(north->AHIS[1].LAT, 1);
+    struct Case {
+        const char* what;
+        double bearing; // of each 2 NM step
+        bool pushed;
+    };
+    const Case cases[] = {
+        { "north-east", 45, true },
+        { "south-west", 225, true },
+        { "due north", 0, false },
+        { "due east", 90, false },
+    };
+    for (const Case& c : cases) {
+        TrafficWorld w;
+        oGeoPos p[4];
+        p[0] = offset(10, 90);
+        for (int i = 1; i < 4; ++i) {
+            p[i] = FGEOPOSBRGDST(p[i - 1], 2, c.bearing);
+            if (c.bearing == 0)
+                p[i].LON = p[0].LON; // exactly along the meridian
+            if (c.bearing == 90)
+                p[i].LAT = p[0].LAT; // and along the parallel
+        }
+        oTraffic* t = PANTCPTRAF(w.env, report(QStringLiteral("MV1"), p[0], 5000));
+        ASSERT_NE(t, nullptr);
+        const oHisPos start = t->AHIS[0];
+        for (int i = 1; i < 4; ++i) {
+            w.advance(5000);
+            PANTCPTRAF(w.env, report(QStringLiteral("MV1"), p[i], 5000));
+            PTRAFREFR(w.env);
+        }
+        // Shown at the last report; the history holds the ones before it, newest first.
+        EXPECT_NEAR(t->NPOS.FRGEO.LAT, p[3].LAT, 1e-6) << c.what;
+        if (c.pushed) {
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(t->AHIS[k].LAT, p[2 - k].LAT, 1e-6) << c.what << " point " << k;
+                EXPECT_NEAR(t->AHIS[k].LON, p[2 - k].LON, 1e-6) << c.what << " point " << k;
+            }
+            EXPECT_FALSE(t->AHIS[0].samePoint(start)) << c.what;
+        } else {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(t->AHIS[k].samePoint(start)) << c.what << " point " << k;
+        }
+    }
 }
 
 TEST(TrafficRefresh, Visibility)
