@@ -452,11 +452,15 @@ TEST(MapRenderer, ManySegments)
         p.TOY = y;
         f.sector.LGEO.append(p);
     }
+    // The view centred on the middle of the first chain, so that some of it shows at every zoom.
+    const SectorItem& centre = f.sector.LGEO[250];
     for (double z : {0.4, 5.0, 500.0}) {
         f.view.Z = z;
+        f.view.L = 4000 - centre.FRX;
+        f.view.T = 4000 - centre.FRY;
         const QImage img = f.render();
         int checked = 0;
-        for (qsizetype i = 0; i < f.sector.LGEO.size(); i += 97) {
+        for (qsizetype i = 0; i < f.sector.LGEO.size(); i += i < 500 ? 1 : 97) {
             const SectorItem& s = f.sector.LGEO[i];
             const QPointF mid = f.view.toScreen((s.FRX + s.TOX) / 2, (s.FRY + s.TOY) / 2);
             if (mid.x() < 2 || mid.y() < 2 || mid.x() > kW - 3 || mid.y() > kH - 3)

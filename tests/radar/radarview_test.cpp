@@ -183,7 +183,9 @@ TEST(RadarView, CaptionFollowsTheMouse)
 {
     ViewFixture f;
     QSignalSpy caption(&f.view, &RadarView::captionChanged);
-    const QString head = QStringLiteral(" KELM ATC ") + f.client.CVERNOW;
+    // The running version (CVERNOW) once the update check has read it; the build's until then.
+    f.client.CVERNOW = QStringLiteral("3.1.4");
+    const QString head = QStringLiteral(" KELM ATC 3.1.4");
     // Over the centre point: no distance. Empty call sign: three blanks after the version.
     f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
     ASSERT_GE(caption.count(), 1);
