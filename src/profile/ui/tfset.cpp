@@ -14,7 +14,7 @@
 #include "app/client.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "profile/colorvalue.h"
+#include "sector/colorvalue.h"
 
 namespace kelm {
 

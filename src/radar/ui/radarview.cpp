@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/tfh.h"
-#include "profile/profileops.h"
+#include "app/profileops.h"
 #include "radar/mousereadout.h"
 
 namespace kelm {
