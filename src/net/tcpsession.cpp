@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QTime>
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 #include "net/clientquery.h"
 #include "net/clientversion.h"
 #include "net/fields.h"

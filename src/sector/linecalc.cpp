@@ -5,7 +5,7 @@
 
 #include "geo/geodesy.h"
 #include "geo/geopos.h"
-#include "profile/colortext.h"
+#include "sector/colortext.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
 

@@ -14,8 +14,8 @@
 #include "app/client.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "profile/colorvalue.h"
 #include "radar/radarcursor.h"
+#include "sector/colorvalue.h"
 
 namespace kelm {
 

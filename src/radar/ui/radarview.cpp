@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/tfh.h"
-#include "profile/profileops.h"
+#include "app/profileops.h"
 #include "radar/mousereadout.h"
 #include "radar/radarcursor.h"
 
