@@ -37,8 +37,13 @@ void linkSessionToClient(Client& c)
     };
     h.hasPositionFrequencies = [&c] { return !c.AATCFREQ.isEmpty(); };
 
-    QObject::connect(&net, &TcpSession::connectFailed, &c,
-        [&c](const QString& message) { c.FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
+    QObject::connect(&net, &TcpSession::connectFailed, &c, [&c](const QString& message) {
+        // While reconnecting by itself a failed attempt is only the caption's next countdown.
+        if (!c.net.reconnector().active())
+            c.FSHOWMESSAGE(message, QStringLiteral("ERROR"));
+    });
+    QObject::connect(&net, &TcpSession::connectionLost, &c,
+        [&c](const QString& message) { c.FSHOWMESSAGE(message, QStringLiteral("CONNECTION")); });
     QObject::connect(&net, &TcpSession::serverError, &c, [&c](const QString& text, bool shown) {
         c.CERRMSG = text;
         if (shown)

@@ -36,4 +36,7 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     EXPECT_EQ(QFileInfo(c.RCFILES.CSECTOR).canonicalFilePath(),
               QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Amsterdam.ksx")).canonicalFilePath());
     EXPECT_TRUE(c.profileLinks.sectorLoaded());
+    // The demo station controls Schiphol (and only Schiphol).
+    for (const oAirport& a : std::as_const(c.RSECTOR.AAIRP))
+        EXPECT_EQ(a.LCTRL, a.ICAO == QLatin1String("EHAM")) << a.ICAO.toStdString();
 }

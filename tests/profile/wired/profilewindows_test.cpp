@@ -70,6 +70,24 @@ TEST(SettingsScreen, OpeningShowsThePreferencesAndChangesNothing)
     EXPECT_FALSE(w.LSETDAT);
 }
 
+TEST(SettingsScreen, EveryCaptionIsShownWhole)
+{
+    ProfileFixture fx;
+    TfSet w(fx.client);
+    w.show();
+    QApplication::processEvents();
+    int captions = 0;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        ++captions;
+        // The text fits the width the layout gave it ("SSR Range (Hori" was seen).
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    }
+    EXPECT_GT(captions, 40);
+}
+
 TEST(SettingsScreen, ASliderActsAtOnce)
 {
     ProfileFixture fx;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "app/client.h"
+#include "profile/ui/tfset.h"
+#include "radar/radarcursor.h"
 #include "radar/ui/radarview.h"
 
 using namespace kelm;
@@ -174,9 +177,11 @@ TEST(RadarView, KeysAndButtonsAreHandedOn)
     f.mouse(QEvent::MouseButtonPress, Qt::RightButton, {50, 60}, Qt::RightButton);
     f.mouse(QEvent::MouseButtonRelease, Qt::RightButton, {50, 60}, Qt::NoButton);
     EXPECT_EQ(context.count(), 1);
-    EXPECT_EQ(pressed.count(), 0);
+    // The right press is a press first (the aircraft under it is picked), then the context window.
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
     f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, {50, 60}, Qt::LeftButton);
-    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.count(), 2);
 }
 
 TEST(RadarView, CaptionFollowsTheMouse)
@@ -193,4 +198,52 @@ TEST(RadarView, CaptionFollowsTheMouse)
     f.client.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
     f.mouse(QEvent::MouseMove, Qt::NoButton, {201, 150}, Qt::NoButton);
     EXPECT_TRUE(caption.last()[0].toString().contains(QStringLiteral("      EHAA_CTR    ")));
+}
+
+TEST(RadarView, CaptionFollowsWheelZoomAndHomeWithoutAMove)
+{
+    ViewFixture f;
+    f.client.RCPREF.LZMCNTR = true; // zoom about the centre: what lies under a resting pointer changes
+    QSignalSpy caption(&f.view, &RadarView::captionChanged);
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {350, 40}, Qt::NoButton);
+    const QString before = caption.last()[0].toString();
+    const QString latBefore = f.client.RMOUSEMOVE.RGEO.CLAT;
+    for (int i = 0; i < 3; ++i)
+        f.wheel({350, 40}, 120);
+    const QString afterZoom = caption.last()[0].toString();
+    EXPECT_NE(f.client.RMOUSEMOVE.RGEO.CLAT, latBefore);
+    EXPECT_NE(afterZoom, before);
+    EXPECT_TRUE(afterZoom.contains(QStringLiteral("lat:") + f.client.RMOUSEMOVE.RGEO.CLAT)) << afterZoom.toStdString();
+    // F2 (home view) reads the position again too.
+    QTest::keyClick(&f.view, Qt::Key_F2);
+    EXPECT_NE(caption.last()[0].toString(), afterZoom);
+}
+
+TEST(RadarView, CursorFollowsTheCursorSettingsAtOnce)
+{
+    ViewFixture f;
+    auto armColour = [&] {
+        const QPixmap pm = f.view.cursor().pixmap();
+        if (pm.isNull())
+            return QColor();
+        // A point on the upper arm of the cross, clear of its edge.
+        return pm.toImage().pixelColor(pm.width() / 2, 4);
+    };
+    f.client.RCPREF.LMOUSECUR = true;
+    f.client.RCPREF.NMOUSECURS = 5; // red
+    f.client.notifyPreferencesChanged();
+    EXPECT_EQ(armColour(), QColor(255, 0, 0));
+    EXPECT_EQ(armColour(), radarCursorColor(5));
+    f.client.RCPREF.NMOUSECURS = 10; // yellow
+    f.client.notifyPreferencesChanged();
+    EXPECT_EQ(armColour(), QColor(255, 255, 0));
+    // The settings screen's sliders: the pointer changes while the slider moves.
+    TfSet settings(f.client);
+    ASSERT_NE(settings.slider(QStringLiteral("gbMouseCurs")), nullptr);
+    settings.slider(QStringLiteral("gbMouseCurs"))->setValue(7); // green
+    EXPECT_EQ(armColour(), QColor(0, 128, 0));
+    // Not visible: no pointer at all over the radar.
+    settings.slider(QStringLiteral("gbMouseCursV"))->setValue(0);
+    EXPECT_FALSE(f.client.RCPREF.LMOUSECUR);
+    EXPECT_EQ(f.view.cursor().shape(), Qt::BlankCursor);
 }
