@@ -13,6 +13,8 @@ PACKAGES=(
   libzip-dev qtkeychain-qt6-dev libgeographiclib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  # the include-layering check
+  python3
   # headless windows for tests and screenshots
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

@@ -1,6 +1,6 @@
 #include "net/signonfields.h"
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 
 namespace kelm {
 
