@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-httpserver-dev
   qt6-websockets-dev libgl-dev libxkbcommon-dev
   # archives and secrets
-  libzip-dev qtkeychain-qt6-dev
+  libzip-dev qtkeychain-qt6-dev zip
   # tests, benchmarks, geodesy reference
   libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev zlib1g-dev
   # headless windows for tests and screenshots
