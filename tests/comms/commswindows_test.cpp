@@ -112,6 +112,7 @@ TEST(CommBox, UnreadTabsBlinkAndPrivateListDeletes)
     // Column 2 deletes the selected conversation.
     const QRect cell = box.sgPriv()->visualRect(box.sgPriv()->model()->index(0, 2));
     QTest::mouseClick(box.sgPriv()->viewport(), Qt::LeftButton, {}, cell.center());
+    box.flush();
     ASSERT_EQ(box.sgPriv()->rowCount(), 1);
     EXPECT_EQ(box.sgPriv()->item(0, 1)->text(), QStringLiteral("EHAM_GND"));
 }

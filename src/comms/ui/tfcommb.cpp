@@ -146,8 +146,14 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
     connect(&state_, &CommsState::tabChanged, this, [this] { PSETSEL(); });
     connect(&state_, &CommsState::unreadChanged, this, &TfCommB::refreshLabels);
     connect(&state_, &CommsState::frequenciesChanged, this, &TfCommB::refreshLabels);
-    connect(&state_, &CommsState::conversationsChanged, this, &TfCommB::PSETPRIV);
-    connect(&state_, &CommsState::conversationChanged, this, [this] { PSETPRIV(); });
+    // The list is refilled with the panes, not once per arriving line.
+    auto listChanged = [this] {
+        privDirty_ = true;
+        if (!flush_.isActive())
+            flush_.start();
+    };
+    connect(&state_, &CommsState::conversationsChanged, this, listChanged);
+    connect(&state_, &CommsState::conversationChanged, this, listChanged);
 
     resize(560, 260);
     for (int t = 0; t < commtab::Count; ++t)
@@ -168,6 +174,10 @@ void TfCommB::markDirty(int tab)
 void TfCommB::flush()
 {
     flush_.stop();
+    if (privDirty_) {
+        privDirty_ = false;
+        PSETPRIV();
+    }
     for (int t = 0; t < commtab::Count; ++t) {
         if (dirty_[size_t(t)]) {
             dirty_[size_t(t)] = false;

@@ -65,6 +65,7 @@ private:
     QTimer tmrBlnk_;
     QTimer flush_;
     bool phase_ = false;
+    bool privDirty_ = false;
 };
 
 } // namespace kelm
