@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 #include "net/fields.h"
 
 namespace kelm {

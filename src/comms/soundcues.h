@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "comms/sndfl.h"
+#include "profile/sndfl.h"
 
 namespace kelm {
 
