@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-httpserver-dev
   qt6-websockets-dev libgl-dev libxkbcommon-dev
   # archives, secrets, geodesy where the fast iteration does not converge
-  libzip-dev qtkeychain-qt6-dev libgeographiclib-dev
+  libzip-dev qtkeychain-qt6-dev libgeographiclib-dev zip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   # the include-layering check

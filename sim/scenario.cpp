@@ -46,6 +46,16 @@ bool toInt(const QString& s, int& out)
     return ok;
 }
 
+// A radio frequency as typed, "123.850": three digits, a point, three digits, 118 to 136.975.
+bool radioFrequency(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^1[123]\\d\\.\\d{3}$"));
+    if (!re.match(s).hasMatch())
+        return false;
+    const double v = s.toDouble();
+    return v >= 118.0 && v <= 136.975;
+}
+
 // "FL350", "F350" -> 35000; "A050" -> 5000; "12000" -> 12000.
 bool toLevel(const QString& s, int& out)
 {
@@ -100,6 +110,11 @@ Scenario parseScenario(const QString& text)
                 warn(QStringLiteral("CYCLE takes a number of seconds, at least 60"));
             else
                 sc.cycle = v;
+        } else if (kw == QLatin1String("FREQUENCY")) {
+            if (t.size() != 2 || !radioFrequency(t.at(1)))
+                warn(QStringLiteral("FREQUENCY takes a radio frequency such as 123.850"));
+            else
+                sc.frequency = t.at(1);
         } else if (kw == QLatin1String("POINT")) {
             ScenarioPoint p;
             if (t.size() < 4 || t.size() > 5 || !toCoordinate(t.at(2), 90, p.lat) || !toCoordinate(t.at(3), 180, p.lon)) {
@@ -167,6 +182,7 @@ Scenario parseScenario(const QString& text)
                 else if (key == QLatin1String("pdiff") && toInt(val, num)) f.pressureDiff = num;
                 else if (key == QLatin1String("start") && toInt(val, num)) f.start = num;
                 else if (key == QLatin1String("rating") && toInt(val, num)) f.rating = num;
+                else if (key == QLatin1String("freq") && radioFrequency(val)) f.frequency = val;
                 else {
                     warn(QStringLiteral("bad or unknown value \"%1\"").arg(t.at(i)));
                     bad = true;
@@ -209,6 +225,8 @@ Scenario parseScenario(const QString& text)
             f.routeText = f.route.join(QLatin1Char(' '));
         if (f.pilot.isEmpty())
             f.pilot = QStringLiteral("Pilot %1").arg(f.callsign);
+        if (f.frequency.isEmpty())
+            f.frequency = sc.frequency;
         sc.flights << f;
     }
     return sc;

@@ -40,6 +40,7 @@ struct ScenarioFlight {
     int pressureDiff = 0;  // the report's pressure-altitude difference, feet
     int start = 0;         // seconds after the server starts; negative: already under way
     int rating = 1;        // pilot rating
+    QString frequency;     // the radio frequency the pilot listens on ("123.850")
     int line = 0;          // line of the file, for messages
 };
 
@@ -48,6 +49,7 @@ struct Scenario {
     QHash<QString, qsizetype> pointIndex; // upper-case name -> points
     QList<ScenarioFlight> flights;
     int cycle = 0;         // seconds after which every flight starts again; 0: once
+    QString frequency = QStringLiteral("122.800"); // FREQUENCY: of flights without freq=
     QStringList warnings;  // lines that were skipped, with the reason
 
     const ScenarioPoint* point(const QString& name) const;

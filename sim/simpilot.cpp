@@ -1,5 +1,7 @@
 #include "simpilot.h"
 
+#include "net/connection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,7 @@ SimPilot::SimPilot(const ScenarioFlight& flight, const Scenario& scenario)
     callsign = flight.callsign;
     name = flight.pilot;
     rating = flight.rating;
+    frequency = networkFrequencyForm(flight.frequency); // what "#TM" on that frequency reaches
     for (const QString& n : QStringList { flight.from } + flight.route + QStringList { flight.to })
         if (const ScenarioPoint* p = scenario.point(n))
             wps_.append({ p->lat, p->lon });

@@ -11,6 +11,7 @@
 #include "net/stationreport.h"
 #include "net/textmessage.h"
 #include "simlog.h"
+#include "simtext.h"
 
 namespace kelm::sim {
 
@@ -564,44 +565,24 @@ void SimServer::onPilotReport(SimStation* from, const QString& line)
 
 void SimServer::onText(SimStation* from, const QString& line)
 {
-    const auto m = parseTextMessage(line.mid(3));
-    if (!m) {
-        drop(from, line, "malformed text");
+    const TextRoute route = routeText(*from, line, byCall_.values(), [this](const QString& c) { return station(c); });
+    if (route.refused) {
+        drop(from, line, route.refused);
         return;
     }
-    switch (textAddressKind(m->to)) {
-    case TextAddress::Frequency:
-    case TextAddress::Guard:
-        relayToOthers(from, line, false);
-        break;
-    case TextAddress::AtcChannel:
-        relayToOthers(from, line, true);
-        break;
-    case TextAddress::Broadcast:
-        if (!from->isSupervisor()) {
-            drop(from, line, "broadcast without supervisor rights");
-            break;
+    const auto m = parseTextMessage(line.mid(3));
+    for (SimStation* to : route.to) {
+        const QString call = to->callsign;
+        sendTo(to, line);
+        // A simulated pilot called on its frequency reads back a moment later.
+        if (m && to->kind == SimStation::Kind::Pilot) {
+            const QString readback = pilotReadback(*to, *m);
+            if (!readback.isEmpty())
+                QTimer::singleShot(kReadbackMs, this, [this, call, readback] {
+                    if (SimStation* pilot = station(call))
+                        receive(pilot, readback);
+                });
         }
-        relayToOthers(from, line, false);
-        break;
-    case TextAddress::Supervisors: {
-        const auto all = byCall_.values();
-        for (SimStation* s : all)
-            if (s != from && s->isSupervisor())
-                sendTo(s, line);
-        break;
-    }
-    case TextAddress::Private: {
-        QList<SimStation*> done;
-        for (const QString& call : privateAddressees(m->to)) {
-            SimStation* to = station(call);
-            if (to && to != from && !done.contains(to)) {
-                done << to;
-                sendTo(to, line);
-            }
-        }
-        break;
-    }
     }
 }
 
@@ -621,34 +602,31 @@ void SimServer::onQuery(SimStation* from, const QString& line)
         }
         return;
     }
-    SimStation* to = station(q->to.trimmed());
-    if (!to)
-        return;
-    if (kind == QLatin1String("RN")) {
-        // Every member's name is known here: answer for the station.
-        sendTo(from, formatClientReply({ to->callsign, from->callsign, QStringLiteral("RN"), { to->name } }));
+    const QueryAnswer a = answerQuery(*from, station(q->to.trimmed()), *q);
+    if (a.refused) {
+        drop(from, line, a.refused);
         return;
     }
-    if (kind == QLatin1String("ATIS")) {
-        for (const QString& l : std::as_const(to->atis))
-            sendTo(from, QStringLiteral("#AT") + to->callsign + QLatin1Char(':') + from->callsign + QLatin1Char(':') + l);
-        return;
+    for (const QString& reply : a.replies)
+        sendTo(from, reply);
+    if (a.relayTo) {
+        queries_.opened(from->callsign, a.relayTo->callsign, kind);
+        sendTo(a.relayTo, line);
     }
-    if (kind == QLatin1String("INF") && !from->isSupervisor()) {
-        // The answer names the member, his address and machine: supervisors only.
-        drop(from, line, "information query without supervisor rights");
-        return;
-    }
-    sendTo(to, line);
 }
 
 void SimServer::onReply(SimStation* from, const QString& line)
 {
+    // Only the answer to a query passed on, and only to its asker.
     const auto r = parseClientReply(line.mid(3));
     if (!r)
         return;
-    if (SimStation* to = station(r->to.trimmed()); to && to != from)
-        sendTo(to, line);
+    SimStation* to = station(r->to.trimmed());
+    if (!to || to == from || !queries_.answered(from->callsign, to->callsign, r->kind)) {
+        drop(from, line, "reply to no open query");
+        return;
+    }
+    sendTo(to, line);
 }
 
 void SimServer::onAtis(SimStation* from, const QString& line, bool clear)

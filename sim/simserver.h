@@ -16,6 +16,7 @@
 #include "querypacer.h"
 #include "signongate.h"
 #include "simstation.h"
+#include "simtext.h"
 
 namespace kelm::sim {
 
@@ -118,6 +119,8 @@ private:
     QHash<QString, SimStation*> byCall_; // upper-case call sign -> registered station
     QHash<QString, TcpStation*> reserved_; // call signs of sign-ons in progress
     QHash<QString, QString> metar_;
+    QueryLedger queries_; // queries passed on, awaiting their "$CR"
+    static constexpr int kReadbackMs = 1500;
     quint64 droppedLines_ = 0;
 };
 

@@ -441,6 +441,9 @@ def main():
         "",
         f"CYCLE {CYCLE}",
         "",
+        "# The pilots listen on the demo controller's frequency (EHAA_CTR, 123.850).",
+        "FREQUENCY 123.850",
+        "",
         "# Aerodromes and runway thresholds (with elevation: flights start and end on their ground)",
     ]
     for name in sorted(used_points):

@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "app/commslinks.h"
 #include "app/sessionlinks.h"
 #include "profile/passwordstore.h"
 #include "app/profileops.h"
@@ -26,6 +27,7 @@ Client::Client(QObject* parent)
 
     linkSessionToClient(*this);
     traffic.attach(net);
+    linkCommsToClient(*this); // after the traffic: the ATC list takes "$CR" and hands pilot names on
 }
 
 Client::~Client() = default;

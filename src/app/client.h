@@ -15,6 +15,10 @@
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
 #include "app/prog.h"
+#include "comms/commsstate.h"
+#include "comms/referencejob.h"
+#include "comms/reflists.h"
+#include "comms/soundcues.h"
 #include "profile/sndfl.h"
 #include "profile/colorscheme.h"
 #include "profile/kelcfiles.h"
@@ -109,6 +113,14 @@ public:
     // handlers sit on net.PANTCPDATA. Set traffic.env.RSECTOR when a sector is published.
     TrafficHub traffic;
     // ---- end traffic ----
+    // ---- Communications (src/comms): panes, chats, the ATC list AATC, sound cues ----
+    CommsState comms;
+    SoundCues sounds{RCSND};
+    SupervisorTexts supervisorTexts; // ASUPM, ASUPR: downloaded once per run
+    QStringList AEXAMVID;            // examiners' member ids: downloaded once per run
+    // The reference downloads, started by startedUp (null until wired).
+    ReferenceJob* referenceJob = nullptr;
+    // ---- end communications ----
     // --- Radar view (src/radar): the main view's pan L/T, zoom Z and centre RMAPCTR, the mouse
     // state and the zoom square being dragged ---
     ViewTransform RVIEW;

@@ -9,6 +9,7 @@
 #include "app/ui/mainbars.h"
 #include "app/ui/prefbar.h"
 #include "app/ui/tfh.h"
+#include "comms/ui/commswindows.h"
 #include "geo/vectorstate.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/trafficoverlay.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     kelm::TrafficOverlay* traffic = kelm::TrafficOverlay::install(*radar, mainWindow);
     const kelm::MainBars bars = kelm::MainBars::install(mainWindow, *radar);
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
+    kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
     if (options.isSet(connectOption))
         kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));
     mainWindow.show();

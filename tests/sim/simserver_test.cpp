@@ -116,6 +116,7 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
     ASSERT_FALSE(signOn(b, QStringLiteral("EDDF_APP")).isEmpty());
     ASSERT_FALSE(signOn(s, QStringLiteral("EDDF_SUP"), "100002").isEmpty());
     TestPilot p("DLH1");
+    p.frequency = QStringLiteral("19900"); // tuned to EDDF_TWR
     ASSERT_TRUE(server->addStation(&p));
     std::map<QString, LinePeer*> peers { { "A", &a }, { "B", &b }, { "S", &s } };
     const std::map<QString, QString> calls { { "A", "EDDF_TWR" }, { "B", "EDDF_APP" }, { "S", "EDDF_SUP" } };
@@ -128,7 +129,11 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
     } cases[] = {
         { "A", "%EDDF_TWR:19900:4:100::50.00000:8.00000:0", "BSP", "%EDDF_TWR:19900:4:100:5:50.00000:8.00000:0" },
         { "S", "%EDDF_SUP:49999:0:1500::50.00000:8.00000:0", "ABP", "%EDDF_SUP:49999:0:1500:11:50.00000:8.00000:0" },
-        { "A", "#TMEDDF_TWR:@19900:hello: there", "BSP", {} },
+        { "B", "%EDDF_APP:20800:5:100::50.00000:8.00000:0", "ASP", "%EDDF_APP:20800:5:100:5:50.00000:8.00000:0" },
+        { "A", "#TMEDDF_TWR:@19900:hello: there", "P", {} },   // only who is tuned to it
+        { "A", "#TMEDDF_TWR:@20800:on approach", "B", {} },
+        { "S", "#TMEDDF_SUP:@49999:on the ATC channel", "AB", {} },
+        { "A", "#TMEDDF_TWR:@12345:nobody there", "", {} },
         { "A", "#TMEDDF_TWR:@21500:guard", "BSP", {} },
         { "A", "#TMEDDF_TWR:@49999:controllers only", "BS", {} },
         { "A", "#TMEDDF_TWR:*:not a supervisor", "", {} },
@@ -142,8 +147,11 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
         { "A", "=REDDF_TWR:DLH1", "BS", {} },
         { "A", "$HOEDDF_TWR:EDDF_APP:DLH1", "BS", {} },
         { "B", "$HAEDDF_APP:EDDF_TWR:DLH1", "AS", {} },
-        { "A", "$CQEDDF_TWR:EDDF_APP:C?", "B", {} },
-        { "B", "$CREDDF_APP:EDDF_TWR:C?:119.900", "A", {} },
+        { "A", "$CQEDDF_TWR:EDDF_APP:C?", "", {} },      // answered by the server
+        { "A", "$CQEDDF_TWR:EDDF_APP:XY", "B", {} },     // unknown kinds go on to the target
+        { "B", "$CREDDF_APP:EDDF_TWR:XY:data", "A", {} }, // and their answer back to the asker
+        { "B", "$CREDDF_APP:EDDF_TWR:XY:again", "", {} }, // answered already
+        { "B", "$CREDDF_APP:EDDF_SUP:RN:Forged", "", {} }, // nobody asked
         { "A", "$CQEDDF_TWR:EDDF_APP:INF", "", {} },     // information about a member: supervisors only
         { "S", "$CQEDDF_SUP:EDDF_TWR:INF", "A", {} },
         { "A", "&DEDDF_TWR:SERVER:0:EDDF", "", {} },     // no METAR known
@@ -194,6 +202,20 @@ TEST_F(ServerFixture, AnswersNamesFlightPlansAtisAndWeatherItself)
     EXPECT_EQ(a.waitLine(QStringLiteral("$CR")), QStringLiteral("$CREDDF_APP:EDDF_TWR:RN:Name of EDDF_APP"));
     a.send(QStringLiteral("$CQEDDF_TWR:DLH1:RN"));
     EXPECT_EQ(a.waitLine(QStringLiteral("$CR")), QStringLiteral("$CRDLH1:EDDF_TWR:RN:Pilot DLH1"));
+    // Frequencies from the station reports (the pilot's from its scenario), member ids.
+    p.frequency = QStringLiteral("19900");
+    a.send(QStringLiteral("%EDDF_TWR:19900:4:100::50.00000:8.00000:0"));
+    b.send(QStringLiteral("%EDDF_APP:20800:5:100::50.00000:8.00000:0"));
+    ASSERT_FALSE(a.waitLine(QStringLiteral("%EDDF_APP")).isEmpty());
+    a.send(QStringLiteral("$CQEDDF_TWR:EDDF_APP:C?"));
+    EXPECT_EQ(a.waitLine(QStringLiteral("$CREDDF_APP:EDDF_TWR:C?")), QStringLiteral("$CREDDF_APP:EDDF_TWR:C?:120.800"));
+    a.send(QStringLiteral("$CQEDDF_TWR:DLH1:C?"));
+    EXPECT_EQ(a.waitLine(QStringLiteral("$CRDLH1:EDDF_TWR:C?")), QStringLiteral("$CRDLH1:EDDF_TWR:C?:119.900"));
+    a.send(QStringLiteral("$CQEDDF_TWR:EDDF_APP:RV"));
+    EXPECT_EQ(a.waitLine(QStringLiteral("$CREDDF_APP:EDDF_TWR:RV")), QStringLiteral("$CREDDF_APP:EDDF_TWR:RV:100001"));
+    // A simulated pilot called on its frequency reads back.
+    a.send(QStringLiteral("#TMEDDF_TWR:@19900:DLH1, climb FL100"));
+    EXPECT_EQ(a.waitLine(QStringLiteral("#TMDLH1:"), 5000), QStringLiteral("#TMDLH1:@19900:wilco, climb FL100, DLH1"));
     a.send(QStringLiteral("$CQEDDF_TWR:SERVER:FP:DLH1"));
     EXPECT_EQ(a.waitLine(QStringLiteral("$FP")),
         QStringLiteral("$FPDLH1:*A:I:1/A320/M-SDFGW/C:450:EDDF:1200:0:FL350:EGLL:1:10:3:00:EGKK:rmk:ROUTE:S:150"));
@@ -313,6 +335,8 @@ TEST_F(ServerFixture, APeerThatDoesNotReadIsDropped)
     LinePeer a, deaf;
     ASSERT_FALSE(signOn(a, QStringLiteral("EDDF_TWR")).isEmpty());
     ASSERT_FALSE(signOn(deaf, QStringLiteral("EDDF_APP")).isEmpty());
+    deaf.send(QStringLiteral("%EDDF_APP:19900:5:100::50.00000:8.00000:0")); // tuned to the flood
+    ASSERT_FALSE(a.waitLine(QStringLiteral("%EDDF_APP")).isEmpty());
     deaf.socket.setReadBufferSize(1);
     QObject::disconnect(&deaf.socket, &QTcpSocket::readyRead, nullptr, nullptr);
     QByteArray flood;

@@ -43,6 +43,7 @@ void RadarView::bindClient()
     src.colors = &c.RCCOLSCH;
     src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
     src.connected = [&c] { return c.LCONNECTED; };
+    src.atcOnline = [&c] { return c.comms.controllersOnline(); };
     setSource(src);
     auto repaint = [this] { update(); };
     connect(&c, &Client::radarRepaintRequested, this, repaint);

@@ -1,0 +1,666 @@
+#include "comms/commsstate.h"
+
+#include "comms/atclist.h"
+#include "comms/commfreq.h"
+#include "net/clientversion.h"
+#include "net/connection.h"
+#include "net/fields.h"
+#include "net/tcpsession.h"
+
+namespace kelm {
+
+namespace {
+
+constexpr qsizetype kMaxWallops = 500;
+constexpr qsizetype kMaxBayEntries = 500;
+
+bool startsWithCi(const QString& s, QLatin1String word)
+{
+    return s.startsWith(word, Qt::CaseInsensitive);
+}
+
+// Fields F2, F3, ... joined again with single blanks: a ":" inside the text split it.
+QString joinedText(const QStringList& f)
+{
+    return f.mid(2).join(QLatin1Char(' ')).trimmed();
+}
+
+QString utcTime(const QDateTime& now, bool leadingZeroHour)
+{
+    const QDateTime u = now.toUTC();
+    return (leadingZeroHour ? u.toString(QStringLiteral("HH")) : QString::number(u.time().hour())) + QLatin1Char(':')
+        + u.toString(QStringLiteral("mm"));
+}
+
+} // namespace
+
+CommsState::CommsState(QObject* parent)
+    : QObject(parent)
+{
+    panes_[commtab::Msg].append(QStringLiteral("KELM ATC ") + clientVersionText());
+}
+
+void CommsState::attach(TcpSession& session)
+{
+    env.RCON = &session.RCON;
+    env.send = [&session](const QString& line) { session.send(line); };
+    TcpDispatcher& d = session.PANTCPDATA;
+    d.registerHandler(QStringLiteral("#TM"), [this](const QString& t) { PANTCPMESS(t); });
+    d.registerHandler(QStringLiteral("%"), [this](const QString& t) { PANTCPATC(t); });
+    d.registerHandler(QStringLiteral("$CR"), [this](const QString& t) { PANTCPATCNM(t); });
+    connect(&session, &TcpSession::listsCleared, this, &CommsState::clearAtc);
+}
+
+QString CommsState::ownCall() const
+{
+    return env.RCON ? env.RCON->CALLS : QString();
+}
+
+QDateTime CommsState::now() const
+{
+    return env.now ? env.now() : QDateTime::currentDateTime();
+}
+
+QString CommsState::minuteStamp() const
+{
+    return QStringLiteral(" (") + now().toString(QStringLiteral("mm")) + QLatin1Char(')');
+}
+
+void CommsState::send(const QString& line) const
+{
+    if (env.send)
+        env.send(line);
+}
+
+// --- panes ---------------------------------------------------------------------------------------
+
+void CommsState::addToPane(int tab, const QString& line, int cueNo)
+{
+    panes_[size_t(tab)].append(line);
+    emit paneChanged(tab);
+    if (tab != commtab::Private) {
+        unread_[size_t(tab)] = true;
+        emit unreadChanged();
+    }
+    if (cueNo >= 0)
+        emit cueRequested(cueNo);
+}
+
+void CommsState::PSETSEL(int tab)
+{
+    if (tab < 0 || tab >= commtab::Count)
+        return;
+    NTABSEL = tab;
+    if (tab == commtab::Private)
+        showSelectedConversation();
+    markRead(tab);
+    emit tabChanged(tab);
+}
+
+void CommsState::clearPane(int tab)
+{
+    if (tab < 0 || tab >= commtab::Private)
+        return;
+    panes_[size_t(tab)].clear();
+    emit paneChanged(tab);
+}
+
+bool CommsState::unread(int tab) const
+{
+    if (tab == commtab::Private)
+        return std::any_of(priv_.cbegin(), priv_.cend(), [](const oCommBoxPriv& p) { return p.LREAD; });
+    return tab >= 0 && tab < commtab::Count && unread_[size_t(tab)];
+}
+
+void CommsState::markRead(int tab)
+{
+    if (tab < 0 || tab >= commtab::Private || !unread_[size_t(tab)])
+        return;
+    unread_[size_t(tab)] = false;
+    emit unreadChanged();
+}
+
+void CommsState::addMessageLine(const QString& text)
+{
+    addToPane(commtab::Msg, QStringLiteral("KELM ATC ") + minuteStamp() + QLatin1Char('>') + text, -1);
+}
+
+QString CommsState::tabLabel(int tab) const
+{
+    switch (tab) {
+    case commtab::Com1:
+        return env.RCON ? env.RCON->CFREQ1 : QString();
+    case commtab::Com2:
+        return env.RCON ? env.RCON->CFREQ2 : QString();
+    case commtab::Com3:
+        return env.RCON ? env.RCON->CFREQ3 : QString();
+    case commtab::Guard:
+        return QStringLiteral("GUARD");
+    case commtab::Atc:
+        return QStringLiteral("ATC");
+    case commtab::Broad:
+        return QStringLiteral("BRDCST");
+    case commtab::Msg:
+        return QStringLiteral("MSG");
+    case commtab::Private:
+        return QStringLiteral("PRIVATE");
+    default:
+        return {};
+    }
+}
+
+// --- incoming text -------------------------------------------------------------------------------
+
+void CommsState::PANTCPMESS(const QString& text)
+{
+    const QStringList f = splitFields(text, FieldSplit::KeepEmpty);
+    const QString from = fieldAt(f, 0);
+    const QString to = fieldAt(f, 1);
+    const QString own = ownCall();
+    const QString stamp = minuteStamp();
+
+    for (const QString& addressee : to.split(QLatin1Char('&'))) {
+        if (own.isEmpty() || addressee.trimmed().compare(own, Qt::CaseInsensitive) != 0)
+            continue;
+        if (from == QLatin1String("SERVER")) {
+            addToPane(commtab::Msg, QStringLiteral("SERVER") + stamp + QStringLiteral("> ") + fieldAt(f, 2).trimmed(), -1);
+            continue;
+        }
+        const QString sender = from.trimmed().toUpper();
+        const QString body = fieldAt(f, 2).trimmed();
+        if (body.startsWith(QLatin1String("<bo>")) || body.startsWith(QLatin1String("<ba>"))
+            || body.startsWith(QLatin1String("<br>")))
+            takeBay(sender, body);
+        else
+            takePrivate(sender, body);
+    }
+
+    if (to.startsWith(QLatin1Char('@'))) {
+        const QString code = to.mid(1);
+        const QString line = from + stamp + QStringLiteral("> ") + joinedText(f);
+        const oConnection* c = env.RCON;
+        if (c && code == c->CFREQ1X)
+            addToPane(commtab::Com1, line, cue::RADPRI);
+        if (c && c->LFREQ2 && code == c->CFREQ2X)
+            addToPane(commtab::Com2, line, cue::RADOTH);
+        if (c && c->LFREQ3 && code == c->CFREQ3X)
+            addToPane(commtab::Com3, line, cue::RADOTH);
+        if (code == QLatin1String("21500"))
+            addToPane(commtab::Guard, line, cue::GUARD);
+        if (code == QLatin1String("49999"))
+            addToPane(commtab::Atc, line, cue::ATC);
+    } else if (to == QLatin1String("*")) {
+        addToPane(commtab::Broad, from + stamp + QStringLiteral("> ") + joinedText(f), cue::BROAD);
+    } else if (to.compare(QLatin1String("*S"), Qt::CaseInsensitive) == 0 && env.RCON && env.RCON->NSUP > 10) {
+        takeWallop(from, joinedText(f));
+    }
+}
+
+void CommsState::takePrivate(const QString& sender, const QString& text)
+{
+    const QString line = sender + minuteStamp() + QLatin1Char('>') + text;
+    bool matched = false;
+    for (int i = 0; i < priv_.size(); ++i) {
+        oCommBoxPriv& p = priv_[i];
+        if (p.CCALL != sender && !p.CRDCALL.contains(sender))
+            continue;
+        matched = true;
+        appendBounded(p.CMSG, line);
+        p.LREAD = true;
+        if (i == selPriv_) {
+            panes_[commtab::Private].append(line);
+            emit paneChanged(commtab::Private);
+            if (boxShown_ && NTABSEL == commtab::Private)
+                p.LREAD = false; // shown selected
+        }
+        emit conversationChanged(i);
+    }
+    if (!matched) {
+        const int row = appendConversation(sender);
+        if (row >= 0) {
+            priv_[row].CMSG = QStringList { line };
+            priv_[row].LREAD = true;
+            if (selPriv_ < 0) {
+                selPriv_ = row;
+                if (NTABSEL == commtab::Private)
+                    showSelectedConversation();
+            }
+            emit conversationsChanged();
+        }
+    }
+    emit unreadChanged();
+    emit cueRequested(cue::CHAT);
+}
+
+void CommsState::takeBay(const QString& sender, const QString& text)
+{
+    const QString tag = text.left(4);
+    QString rest = text.mid(4);
+    const QString time = utcTime(now(), true);
+    if (tag == QLatin1String("<bo>")) {
+        rest.replace(QLatin1String(";;"), QLatin1String("; ;"));
+        const QStringList p = rest.split(QLatin1Char(';'));
+        const QString aircraft = p.value(0).trimmed().left(20);
+        int found = -1;
+        for (int i = 0; i < ABAY.size(); ++i)
+            if (ABAY.at(i).NSTATE == 1 && ABAY.at(i).CTRAF == aircraft)
+                found = i;
+        if (found < 0) {
+            if (ABAY.size() >= kMaxBayEntries)
+                ABAY.removeFirst();
+            oBayList b;
+            b.LOFF = true;
+            b.CATCRV = ownCall();
+            b.CATCSEND = sender;
+            ABAY.append(b);
+            found = int(ABAY.size()) - 1;
+        } else {
+            ABAY[found].LREV = true;
+            ABAY[found].LOFF = false;
+            ABAY[found].LSEND = false;
+        }
+        oBayList& b = ABAY[found];
+        b.CTM = time;
+        b.CTRAF = aircraft;
+        b.CFIX = p.value(1).trimmed().left(20);
+        b.CALT = p.value(2).trimmed().left(10);
+        b.NSTATE = 1;
+        emit bayChanged();
+        emit cueRequested(cue::INCBAY);
+        return;
+    }
+    const int state = tag == QLatin1String("<ba>") ? 2 : 3;
+    rest = rest.trimmed();
+    for (oBayList& b : ABAY) {
+        if (b.NSTATE == 1 && b.CTRAF == rest) {
+            b.NSTATE = state;
+            b.CTM = time;
+            b.LSEND = true;
+        }
+    }
+    emit bayChanged();
+}
+
+void CommsState::takeWallop(const QString& from, const QString& text)
+{
+    if (!text.contains(QLatin1String("<wa>"))) {
+        if (AWALLOP.size() >= kMaxWallops)
+            AWALLOP.removeFirst();
+        AWALLOP.append(oWallop { from.left(15), text.left(500), utcTime(now(), false), QString() });
+        emit cueRequested(cue::WALLOP);
+    } else {
+        QString caller = text;
+        caller.remove(QLatin1String("<wa>"));
+        caller.remove(QLatin1String("Wallop Accepted"));
+        caller = caller.trimmed().toUpper();
+        for (oWallop& w : AWALLOP)
+            if (w.CCALL == caller)
+                w.CSUP = from.left(15);
+    }
+    emit wallopsChanged();
+}
+
+// --- conversations -------------------------------------------------------------------------------
+
+int CommsState::findConversation(const QString& call) const
+{
+    int found = -1;
+    for (int i = 0; i < priv_.size(); ++i)
+        if (priv_.at(i).CCALL == call)
+            found = i; // the last match wins
+    return found;
+}
+
+int CommsState::appendConversation(const QString& call)
+{
+    if (priv_.size() >= kMaxConversations)
+        return -1;
+    oCommBoxPriv p;
+    p.CCALL = call.left(20);
+    priv_.append(p);
+    return int(priv_.size()) - 1;
+}
+
+void CommsState::showSelectedConversation()
+{
+    if (selPriv_ >= 0 && selPriv_ < priv_.size()) {
+        panes_[commtab::Private].assign(priv_.at(selPriv_).CMSG);
+        if (priv_[selPriv_].LREAD) {
+            priv_[selPriv_].LREAD = false;
+            emit conversationChanged(selPriv_);
+            emit unreadChanged();
+        }
+    } else {
+        panes_[commtab::Private].clear();
+    }
+    emit paneChanged(commtab::Private);
+}
+
+void CommsState::selectConversation(int row)
+{
+    if (row < 0 || row >= priv_.size())
+        return;
+    selPriv_ = row;
+    showSelectedConversation();
+}
+
+void CommsState::deleteConversation(int row)
+{
+    if (row < 0 || row >= priv_.size())
+        return;
+    priv_.removeAt(row);
+    if (priv_.isEmpty())
+        selPriv_ = -1;
+    else
+        selPriv_ = std::min(row, int(priv_.size()) - 1);
+    panes_[commtab::Private].clear();
+    emit paneChanged(commtab::Private);
+    emit conversationsChanged();
+    emit unreadChanged();
+}
+
+void CommsState::emptyConversation(int row)
+{
+    if (row < 0 || row >= priv_.size())
+        return;
+    priv_[row].CMSG.clear();
+    if (row == selPriv_) {
+        panes_[commtab::Private].clear();
+        emit paneChanged(commtab::Private);
+    }
+    emit conversationChanged(row);
+}
+
+void CommsState::openChat(const QString& call)
+{
+    const QString c = call.trimmed().toUpper();
+    if (c.isEmpty())
+        return;
+    int row = findConversation(c);
+    if (row < 0) {
+        row = appendConversation(c);
+        if (row < 0)
+            return;
+        emit conversationsChanged();
+    }
+    selPriv_ = row;
+    PSETSEL(commtab::Private);
+}
+
+void CommsState::addPrivateLine(const QString& call, const QString& line, bool playSound)
+{
+    const QString c = call.trimmed().toUpper();
+    int row = findConversation(c);
+    if (row < 0) {
+        row = appendConversation(c);
+        if (row < 0)
+            return;
+        if (selPriv_ < 0)
+            selPriv_ = row;
+        emit conversationsChanged();
+    }
+    oCommBoxPriv& p = priv_[row];
+    appendBounded(p.CMSG, line);
+    p.LREAD = !(row == selPriv_ && boxShown_ && NTABSEL == commtab::Private);
+    if (row == selPriv_) {
+        panes_[commtab::Private].append(line);
+        emit paneChanged(commtab::Private);
+    }
+    emit conversationChanged(row);
+    emit unreadChanged();
+    if (playSound)
+        emit cueRequested(cue::CHAT);
+}
+
+void CommsState::takeAtisLine(const QString& text)
+{
+    const qsizetype a = text.indexOf(QLatin1Char(':'));
+    const qsizetype b = a < 0 ? -1 : text.indexOf(QLatin1Char(':'), a + 1);
+    if (a <= 0 || b < 0 || text.mid(a + 1, b - a - 1).trimmed().compare(ownCall(), Qt::CaseInsensitive) != 0)
+        return;
+    const QString station = text.left(a).trimmed().toUpper();
+    addPrivateLine(station, station + minuteStamp() + QLatin1Char('>') + text.mid(b + 1).trimmed(), false);
+}
+
+// --- the message line ----------------------------------------------------------------------------
+
+bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm)
+{
+    QString line = typed;
+    line.remove(QLatin1Char(':')); // a colon would split the protocol line
+    line = line.trimmed();
+    if (line.isEmpty() || !env.RCON)
+        return false;
+    oConnection& con = *env.RCON;
+    const QString calls = con.CALLS;
+    auto restAfter = [&](int n, bool upper) {
+        const QString r = line.mid(n).trimmed();
+        return upper ? r.toUpper() : r;
+    };
+
+    if (line.startsWith(QLatin1String("//"))) {
+        const FrequencyCommand fc = parseFrequencyCommand(restAfter(2, false));
+        if (!fc.inRange)
+            return false;
+        if (fc.applies && NTABSEL >= commtab::Com1 && NTABSEL <= commtab::Com3) {
+            QString* target[] = { &con.CFREQ1, &con.CFREQ2, &con.CFREQ3 };
+            *target[NTABSEL] = fc.frequency;
+            PSETCOMMFREQ(con);
+            emit frequenciesChanged();
+        }
+        return true;
+    }
+    if (startsWithCi(line, QLatin1String(".ATIS"))) {
+        const QString station = restAfter(5, true);
+        if (station.size() > 2)
+            requestAtis(station);
+        return true;
+    }
+    if (startsWithCi(line, QLatin1String(".WX"))) {
+        const QString station = restAfter(3, true);
+        if (station.size() > 2) {
+            const QString metar = env.metarLine ? env.metarLine(station) : QString();
+            addToPane(commtab::Msg,
+                QStringLiteral("KELM ATC ") + minuteStamp() + QLatin1Char('>')
+                    + (metar.isEmpty() ? QStringLiteral("No weather for ") + station : metar),
+                -1);
+        }
+        return true;
+    }
+    if (startsWithCi(line, QLatin1String(".WALLOP"))) {
+        const QString text = restAfter(7, false);
+        if (text.size() <= 2)
+            return false;
+        send(QStringLiteral("#TM") + calls + QStringLiteral(":*S:") + text);
+        emit messageRequested(QStringLiteral("Message : ") + text, QStringLiteral("WALLOP SEND"));
+        return true;
+    }
+    if (startsWithCi(line, QLatin1String(".CHAT"))) {
+        const QString call = restAfter(5, true);
+        if (call.size() > 2)
+            openChat(call);
+        return true;
+    }
+    if (startsWithCi(line, QLatin1String(".A "))) {
+        if (NTABSEL != commtab::Private || selPriv_ < 0 || selPriv_ >= priv_.size())
+            return false;
+        const QString call = restAfter(3, true);
+        if (call.size() > 2) {
+            const QString added = calls + minuteStamp() + QLatin1Char('>') + call + QStringLiteral(" added.");
+            oCommBoxPriv& p = priv_[selPriv_];
+            p.CRDCALL += call + QLatin1Char(':');
+            appendBounded(p.CMSG, added);
+            panes_[commtab::Private].append(added);
+            emit paneChanged(commtab::Private);
+            emit conversationChanged(selPriv_);
+            markRead(commtab::Msg);
+        }
+        return true;
+    }
+
+    const QString echoHead = calls + minuteStamp() + QLatin1Char('>');
+    const QString selected = env.selectedCalls ? env.selectedCalls() : QString();
+    switch (NTABSEL) {
+    case commtab::Private: {
+        if (selPriv_ < 0 || selPriv_ >= priv_.size())
+            return false;
+        oCommBoxPriv& p = priv_[selPriv_];
+        appendBounded(p.CMSG, echoHead + line);
+        panes_[commtab::Private].append(echoHead + line);
+        emit paneChanged(commtab::Private);
+        send(QStringLiteral("#TM") + calls + QLatin1Char(':') + p.CCALL + QLatin1Char(':') + line);
+        for (const QString& other : p.CRDCALL.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            send(QStringLiteral("#TM") + calls + QLatin1Char(':') + other + QLatin1Char(':') + line);
+        return true;
+    }
+    case commtab::Com1:
+    case commtab::Com2:
+    case commtab::Com3: {
+        if (con.NFACILITY <= 0)
+            return false;
+        const QString code = NTABSEL == commtab::Com1 ? con.CFREQ1X : NTABSEL == commtab::Com2 ? con.CFREQ2X : con.CFREQ3X;
+        send(QStringLiteral("#TM") + calls + QStringLiteral(":@") + code + QLatin1Char(':') + selected + line);
+        panes_[size_t(NTABSEL)].append(echoHead + selected + line);
+        emit paneChanged(NTABSEL);
+        return true;
+    }
+    case commtab::Guard:
+        if (con.NFACILITY <= 0)
+            return false;
+        send(QStringLiteral("#TM") + calls + QStringLiteral(":@21500:") + line);
+        panes_[commtab::Guard].append(echoHead + selected + line);
+        emit paneChanged(commtab::Guard);
+        return true;
+    case commtab::Atc:
+        if (con.NFACILITY <= 0)
+            return false;
+        send(QStringLiteral("#TM") + calls + QStringLiteral(":@49999:") + line);
+        panes_[commtab::Atc].append(echoHead + line);
+        emit paneChanged(commtab::Atc);
+        return true;
+    case commtab::Broad:
+        if (con.NSUP <= 10 || !confirm || !confirm(QStringLiteral("BROADCAST"), line))
+            return false;
+        send(QStringLiteral("#TM") + calls + QStringLiteral(":*:") + line);
+        panes_[commtab::Broad].append(echoHead + line);
+        emit paneChanged(commtab::Broad);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- ATC list ------------------------------------------------------------------------------------
+
+void CommsState::PANTCPATC(const QString& text)
+{
+    const oConnection* c = env.RCON;
+    const AtcReport r = kelm::PANTCPATC(atc_, text, ownCall(), c ? c->NFACILITY : 0, now().toMSecsSinceEpoch());
+    if (r.index < 0)
+        return;
+    if (r.isNew && !ownCall().isEmpty())
+        send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + atc_.at(r.index).CCALL + QStringLiteral(":RN"));
+    emit atcListChanged();
+    if (r.isNew)
+        emit radarRepaintRequested(); // its sector may be drawn now
+}
+
+void CommsState::PANTCPATCNM(const QString& text)
+{
+    const QStringList f = splitFields(text, FieldSplit::KeepEmpty);
+    if (f.size() < 2)
+        return;
+    const QString station = f.at(0).trimmed();
+    const QString kind = fieldAt(f, 2).trimmed();
+    const bool inspected = !RCREQINF.CCALL.isEmpty() && station == RCREQINF.CCALL;
+    if (kind == QLatin1String("RN")) {
+        const QString name = fieldAt(f, 3).trimmed();
+        if (inspected) {
+            RCREQINF.CNM = name.left(120);
+            emit reqInfChanged();
+        }
+        bool matched = false;
+        for (oATC& a : atc_) {
+            if (a.CCALL == station) {
+                a.CNM = name.left(80);
+                matched = true;
+            }
+        }
+        if (matched)
+            emit atcListChanged();
+        else if (env.trafficNameReply)
+            env.trafficNameReply(text);
+        return;
+    }
+    if (kind == QLatin1String("RV")) {
+        if (inspected) {
+            RCREQINF.CVID = fieldAt(f, 3).trimmed().left(8);
+            emit reqInfChanged();
+        }
+    } else if (kind == QLatin1String("C?")) {
+        if (inspected) {
+            RCREQINF.CCOM1 = fieldAt(f, 3).trimmed().left(7);
+            emit reqInfChanged();
+        } else if (!station.isEmpty()) {
+            takePrivate(station.toUpper(), fieldAt(f, 3).trimmed());
+        }
+    } else if (kind == QLatin1String("INF")) {
+        if (inspected) {
+            RCREQINF.CPROG = fieldAt(f, 3).trimmed().left(30);
+            RCREQINF.CPRVER = fieldAt(f, 4).trimmed().left(30);
+            RCREQINF.CINTIP = fieldAt(f, 5).trimmed().left(20);
+            RCREQINF.CEXTIP = fieldAt(f, 6).trimmed().left(20);
+            emit reqInfChanged();
+        }
+    }
+}
+
+bool CommsState::removeAtc(const QString& call)
+{
+    if (!kelm::removeAtc(atc_, call))
+        return false;
+    emit atcListChanged();
+    emit radarRepaintRequested();
+    return true;
+}
+
+QStringList CommsState::agedAtc(qint64 nowMs) const
+{
+    return kelm::agedAtc(atc_, nowMs);
+}
+
+void CommsState::clearAtc()
+{
+    if (atc_.isEmpty())
+        return;
+    atc_.clear();
+    emit atcListChanged();
+    emit radarRepaintRequested();
+}
+
+void CommsState::toggleTransfer(const QString& call)
+{
+    for (oATC& a : atc_)
+        if (a.CCALL == call && a.NFACI > 0)
+            a.LTRANS = !a.LTRANS;
+    emit atcListChanged();
+    emit radarRepaintRequested();
+}
+
+void CommsState::requestAtis(const QString& call)
+{
+    if (ownCall().isEmpty() || call.isEmpty())
+        return;
+    send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + call + QStringLiteral(":ATIS"));
+}
+
+QStringList CommsState::controllersOnline() const
+{
+    QStringList out;
+    for (const oATC& a : atc_)
+        if (a.NFACI > 0)
+            out << a.CCALL;
+    return out;
+}
+
+} // namespace kelm

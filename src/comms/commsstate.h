@@ -1,0 +1,137 @@
+#pragma once
+// The communications state owner: the eight panes of the communication box and their unread
+// marks, the private conversations (APRIVMSG), the ATC list (AATC), wallops, bay-control
+// entries and the inspected station. It takes the "#TM", "%" and "$CR" lines, runs the
+// commands typed into the message line and sends through the session's queue.
+// Everything runs on the GUI thread.
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "comms/commsrecords.h"
+#include "comms/panehistory.h"
+
+namespace kelm {
+
+struct oConnection;
+class TcpSession;
+
+struct CommsEnv {
+    oConnection* RCON = nullptr; // own call sign, frequencies, facility, supervisor level
+    std::function<void(const QString& line)> send;
+    // The selected aircraft's call signs, each followed by ", " (traffic list order).
+    std::function<QString()> selectedCalls;
+    // The station's METAR from the downloaded list; empty when none.
+    std::function<QString(const QString& station)> metarLine;
+    // A "$CR" name reply that names no ATC station is offered to the traffic table.
+    std::function<bool(const QString& replyText)> trafficNameReply;
+    std::function<QDateTime()> now; // local clock; the system clock when unset
+};
+
+class CommsState : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qsizetype kMaxConversations = 500;
+
+    explicit CommsState(QObject* parent = nullptr);
+
+    CommsEnv env;
+
+    // Registers "#TM", "%" and "$CR" on the session, sends through it and empties the ATC list
+    // when the session clears its lists.
+    void attach(TcpSession& session);
+
+    // --- incoming lines ----------------------------------------------------------------------
+    void PANTCPMESS(const QString& text); // "#TM" without the prefix
+    void PANTCPATC(const QString& text);  // "%" without the prefix
+    void PANTCPATCNM(const QString& text); // "$CR" without the prefix
+
+    // --- the message line --------------------------------------------------------------------
+    // Runs one typed line on the selected tab. confirm asks yes/no (title, text) for a
+    // broadcast. True when the line is to be cleared.
+    bool PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm = {});
+
+    // --- panes and tabs ----------------------------------------------------------------------
+    int NTABSEL = commtab::Com1;
+    void PSETSEL(int tab); // selects a tab and clears its unread mark
+    const PaneHistory& pane(int tab) const { return panes_.at(size_t(std::clamp(tab, 0, commtab::Count - 1))); }
+    void clearPane(int tab); // "CLEAR": tabs 0 to 6
+    bool unread(int tab) const;
+    void markRead(int tab);
+    // The box is shown: a selected conversation's new lines count as read.
+    void setBoxShown(bool shown) { boxShown_ = shown; }
+    QString tabLabel(int tab) const;
+    // A line of this program's own in the MSG pane (marks it unread).
+    void addMessageLine(const QString& text);
+
+    // --- private conversations ---------------------------------------------------------------
+    const QList<oCommBoxPriv>& APRIVMSG() const { return priv_; }
+    int selectedConversation() const { return selPriv_; }
+    void selectConversation(int row); // shows it in the private pane and clears its LREAD
+    void deleteConversation(int row);
+    void emptyConversation(int row);
+    // Finds or creates the conversation with call, selects it and the PRIVATE tab.
+    void openChat(const QString& call);
+    // A line for a station's conversation (ATIS answers, "C?" replies): created when absent.
+    void addPrivateLine(const QString& call, const QString& line, bool playSound = true);
+    // One "#AT" line (station ":" asker ":" text): into that station's conversation.
+    void takeAtisLine(const QString& text);
+
+    // --- ATC list ----------------------------------------------------------------------------
+    const QList<oATC>& AATC() const { return atc_; }
+    bool removeAtc(const QString& call);
+    QStringList agedAtc(qint64 nowMs) const;
+    void clearAtc();
+    void toggleTransfer(const QString& call);
+    void requestAtis(const QString& call); // "$CQ" own ":" call ":ATIS"
+    // Call signs of the controllers online (their sectors are drawn).
+    QStringList controllersOnline() const;
+
+    // --- supervisor and bay data -------------------------------------------------------------
+    QList<oWallop> AWALLOP;
+    QList<oBayList> ABAY;
+    oReqInf RCREQINF; // the station inspected on the supervisor screen (its CCALL)
+
+    QString ownCall() const;
+    QString minuteStamp() const; // "(" MM ")"
+
+signals:
+    void paneChanged(int tab);
+    void unreadChanged();
+    void conversationsChanged(); // rows added or removed (PSETPRIV)
+    void conversationChanged(int row); // text or unread mark of one row
+    void tabChanged(int tab);
+    void frequenciesChanged();
+    void atcListChanged();
+    void wallopsChanged();
+    void bayChanged();
+    void reqInfChanged();
+    void radarRepaintRequested();
+    void cueRequested(int cue);
+    void messageRequested(const QString& message, const QString& title);
+
+private:
+    void send(const QString& line) const;
+    QDateTime now() const;
+    void addToPane(int tab, const QString& line, int cueNo);
+    void takePrivate(const QString& sender, const QString& text);
+    void takeBay(const QString& sender, const QString& text);
+    void takeWallop(const QString& from, const QString& text);
+    int findConversation(const QString& call) const;
+    int appendConversation(const QString& call);
+    void showSelectedConversation();
+
+    std::array<PaneHistory, commtab::Count> panes_;
+    std::array<bool, commtab::Count> unread_ {};
+    QList<oCommBoxPriv> priv_;
+    int selPriv_ = -1;
+    bool boxShown_ = false;
+    QList<oATC> atc_;
+};
+
+} // namespace kelm

@@ -1,0 +1,186 @@
+// The communication box, the ATC window and the sound window driven like a user would.
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/qtprint.h"
+
+#include "app/ui/windowchrome.h"
+#include "comms/commfreq.h"
+#include "comms/commsstate.h"
+#include "comms/soundcues.h"
+#include "comms/ui/paneview.h"
+#include "comms/ui/tfatc.h"
+#include "comms/ui/tfcommb.h"
+#include "comms/ui/tfsound.h"
+#include "net/connection.h"
+
+using namespace kelm;
+
+namespace {
+
+struct Comms {
+    oConnection con;
+    CommsState state;
+    QStringList sent;
+    Comms()
+    {
+        con.CALLS = QStringLiteral("EHAM_TWR");
+        con.NFACILITY = 4;
+        con.CFREQ1 = QStringLiteral("118.100");
+        con.CFREQ2 = QStringLiteral("122.800");
+        con.CFREQ3 = QStringLiteral("121.500");
+        PSETCOMMFREQ(con);
+        state.env.RCON = &con;
+        state.env.send = [this](const QString& l) { sent << l; };
+    }
+};
+
+void typeLine(QLineEdit* ed, const QString& text)
+{
+    ed->setFocus();
+    QTest::keyClicks(ed, text);
+    QTest::keyClick(ed, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST(CommBox, TypedLinesGoOutAndIncomingTextIsShownAsPlainText)
+{
+    Comms c;
+    TfCommB box(c.state, {});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.tabLabel(commtab::Com1)->text(), QStringLiteral("118.100"));
+
+    typeLine(box.edMSG(), QStringLiteral("KLM1 climb: FL100"));
+    EXPECT_EQ(c.sent, QStringList { QStringLiteral("#TMEHAM_TWR:@18100:KLM1 climb FL100") }); // ":" never enters
+    EXPECT_TRUE(box.edMSG()->text().isEmpty());
+
+    // A line that stays: observers' text on frequency.
+    c.con.NFACILITY = 0;
+    typeLine(box.edMSG(), QStringLiteral("not sent"));
+    EXPECT_EQ(box.edMSG()->text(), QStringLiteral("not sent"));
+    c.con.NFACILITY = 4;
+    box.edMSG()->clear();
+
+    c.state.PANTCPMESS(QStringLiteral("KLM1:@18100:<b>wilco</b> &amp;"));
+    box.flush();
+    const QString shown = box.paneView(commtab::Com1)->toPlainText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("> <b>wilco</b> &amp;"))) << shown.toStdString();
+    // Selectable and copyable.
+    box.paneView(commtab::Com1)->selectAll();
+    box.paneView(commtab::Com1)->copy();
+    EXPECT_TRUE(box.paneView(commtab::Com1)->textCursor().selectedText().contains(QStringLiteral("<b>wilco</b>")));
+
+    // "//" on COM2 changes its tab label.
+    QTest::mouseClick(box.tabLabel(commtab::Com2), Qt::LeftButton);
+    EXPECT_EQ(c.state.NTABSEL, commtab::Com2);
+    typeLine(box.edMSG(), QStringLiteral("//119.05"));
+    EXPECT_EQ(box.tabLabel(commtab::Com2)->text(), QStringLiteral("119.050"));
+}
+
+TEST(CommBox, UnreadTabsBlinkAndPrivateListDeletes)
+{
+    Comms c;
+    TfCommB box(c.state, {});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    c.state.PANTCPMESS(QStringLiteral("EHAA_CTR:@49999:hello"));
+    const QColor white = box.tabLabel(commtab::Atc)->palette().color(QPalette::WindowText);
+    QColor seen = white;
+    for (int i = 0; i < 3 && seen == white; ++i) {
+        QTest::qWait(520);
+        seen = box.tabLabel(commtab::Atc)->palette().color(QPalette::WindowText);
+    }
+    EXPECT_NE(seen, white); // it blinks
+    QTest::mouseClick(box.tabLabel(commtab::Atc), Qt::LeftButton);
+    EXPECT_FALSE(c.state.unread(commtab::Atc));
+
+    c.state.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:private line"));
+    c.state.PANTCPMESS(QStringLiteral("EHAM_GND:EHAM_TWR:second"));
+    QTest::mouseClick(box.tabLabel(commtab::Private), Qt::LeftButton);
+    box.flush();
+    ASSERT_EQ(box.sgPriv()->rowCount(), 2);
+    EXPECT_EQ(box.sgPriv()->item(1, 1)->text(), QStringLiteral("EHAM_GND"));
+    EXPECT_TRUE(box.paneView(commtab::Private)->toPlainText().contains(QStringLiteral(")>private line")));
+    // Column 2 deletes the selected conversation.
+    const QRect cell = box.sgPriv()->visualRect(box.sgPriv()->model()->index(0, 2));
+    QTest::mouseClick(box.sgPriv()->viewport(), Qt::LeftButton, {}, cell.center());
+    box.flush();
+    ASSERT_EQ(box.sgPriv()->rowCount(), 1);
+    EXPECT_EQ(box.sgPriv()->item(0, 1)->text(), QStringLiteral("EHAM_GND"));
+}
+
+TEST(AtcWindow, ListsStationsAndActsOnItsColumns)
+{
+    Comms c;
+    c.state.PANTCPATC(QStringLiteral("EHAM_APP:21500:5:200:6:52:4:0"));
+    c.state.PANTCPATC(QStringLiteral("EDDF_TWR:19900:4:50:5:50:8:0"));
+    c.state.PANTCPATC(QStringLiteral("EHAM_OBS:99998:0:50:1:52:4:0"));
+    c.state.PANTCPATCNM(QStringLiteral("EHAM_APP:EHAM_TWR:RN:Anna de Boer"));
+    c.sent.clear();
+    TfATC w(c.state);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* g = w.sgATC();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(0, TfATC::kColCall)->text(), QStringLiteral("EDDF_TWR")); // sorted
+    EXPECT_EQ(g->item(1, TfATC::kColFreq)->text(), QStringLiteral("121.500"));
+    EXPECT_EQ(g->item(1, TfATC::kColRate)->text(), QStringLiteral("APC"));
+    EXPECT_EQ(g->item(1, TfATC::kColName)->text(), QStringLiteral("Anna de Boer"));
+
+    auto click = [&](int row, int col) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
+    };
+    const bool before = c.state.AATC().at(1).LTRANS; // EDDF_TWR
+    click(0, TfATC::kColTrans);
+    EXPECT_NE(c.state.AATC().at(1).LTRANS, before);
+    click(0, TfATC::kColAtis);
+    EXPECT_EQ(c.sent, QStringList { QStringLiteral("$CQEHAM_TWR:EDDF_TWR:ATIS") });
+    click(2, TfATC::kColAtis); // an observer has no ATIS
+    EXPECT_EQ(c.sent.size(), 1);
+    click(1, TfATC::kColMsg);
+    EXPECT_EQ(c.state.NTABSEL, commtab::Private);
+    EXPECT_EQ(c.state.APRIVMSG().at(c.state.selectedConversation()).CCALL, QStringLiteral("EHAM_APP"));
+
+    // FIND highlights; hiding both kinds leaves only the header.
+    w.find()->setText(QStringLiteral("anna"));
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(g->item(0, 0)->background().style(), Qt::NoBrush);
+    QTest::mouseClick(w.atcButton(), Qt::LeftButton);
+    EXPECT_EQ(g->rowCount(), 1);
+    QTest::mouseClick(w.obsButton(), Qt::LeftButton);
+    EXPECT_EQ(g->rowCount(), 0);
+}
+
+TEST(SoundWindow, SlidersSwitchCuesAndPlayShowsOnlyExistingFiles)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("atc.wav")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    oSndFl set;
+    PSETSNDFL(set, dir.path());
+    SoundCues cues(set);
+    QStringList played;
+    cues.player = [&](const QString& file) { played << QFileInfo(file).fileName(); };
+    TfSound w(set, cues);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.size(), QSize(409, 340));
+    EXPECT_EQ(w.yesNo(0)->text(), QStringLiteral("No"));
+    w.slider(0)->setValue(1);
+    EXPECT_TRUE(set.SATC.LPL);
+    EXPECT_EQ(w.yesNo(0)->text(), QStringLiteral("Yes"));
+    EXPECT_TRUE(w.playLabel(0)->isEnabled());
+    EXPECT_FALSE(w.playLabel(1)->isEnabled()); // conflict.wav is missing
+    QTest::mouseClick(w.playLabel(0), Qt::LeftButton);
+    QTest::mouseClick(w.playLabel(1), Qt::LeftButton);
+    EXPECT_EQ(played, QStringList { QStringLiteral("atc.wav") });
+}
