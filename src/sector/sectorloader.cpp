@@ -98,6 +98,7 @@ void SectorLoader::run(quint64 id, Request request, std::shared_ptr<std::atomic_
         SectorReadOptions options;
         options.sectorDir = request.sectorDir;
         options.cancel = cancel.get();
+        options.pool = singleThreaded_ ? nullptr : &pool_;
         options.progress = [&](qint64 lines, const QString& stage) {
             post([this, id, lines, stage] {
                 if (running_ && running_->id == id)
