@@ -3,18 +3,26 @@
 // (parallel parse), beside the same parser on one thread.
 //
 // Goal on a 2-core machine: under 1 s and under 300 MB.
+//
+// So that the figure holds across machines, the run also measures the limit: reading the same
+// files into memory and counting their lines with memchr, on one thread (limit_ms), and reports
+// the load as a multiple of it (limit_x; aim: under 10). cpu_ms is the processor time of all
+// threads during the load.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "sector/sectorparser.h"
@@ -254,6 +262,42 @@ qint64 residentBytes()
     return qint64(resident) * sysconf(_SC_PAGESIZE);
 }
 
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The least a load can do: read every file of the sector into memory and count its lines.
+double limitMs(const Generated& g, qint64* linesOut)
+{
+    QStringList files;
+    QDirIterator it(g.dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        qint64 lines = 0;
+        for (const QString& path : std::as_const(files)) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            const char* p = bytes.constData();
+            const char* end = p + bytes.size();
+            while (const void* hit = std::memchr(p, '\n', size_t(end - p))) {
+                ++lines;
+                p = static_cast<const char*>(hit) + 1;
+            }
+        }
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        *linesOut = lines;
+    }
+    return best;
+}
+
 // Samples the resident memory while a load runs.
 class PeakMemory {
 public:
@@ -295,16 +339,18 @@ void load(benchmark::State& state, bool parallel)
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     malloc_trim(0);
-    double peak = 0, growth = 0, readMs = 0, parseMs = 0;
+    double peak = 0, growth = 0, readMs = 0, parseMs = 0, cpuMs = 0, wallMs = 1e300;
     qint64 items = 0;
     for (auto _ : state) {
         PeakMemory memory;
+        const double cpu0 = processCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         oSector sector;
         QList<oATCFreq> atc;
         SectorReport report;
         SectorReadOptions options;
         options.sectorDir = g.dir.path();
+        options.pool = parallel ? &pool : nullptr;
         if (!FLDSECTOR(g.file, sector, atc, report, options))
             state.SkipWithError("the generated sector could not be read");
         const auto t1 = std::chrono::steady_clock::now();
@@ -312,7 +358,9 @@ void load(benchmark::State& state, bool parallel)
         parse.pool = parallel ? &pool : nullptr;
         SectorParser({}, parse).PRDSECTOREXE(sector);
         const auto t2 = std::chrono::steady_clock::now();
+        cpuMs = processCpuMs() - cpu0;
         memory.stopNow();
+        wallMs = std::min(wallMs, std::chrono::duration<double, std::milli>(t2 - t0).count());
         readMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
         parseMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
         peak = memory.peakMB();
@@ -330,6 +378,11 @@ void load(benchmark::State& state, bool parallel)
     state.counters["parse_ms"] = parseMs;
     state.counters["peak_MB"] = peak;
     state.counters["growth_MB"] = growth;
+    state.counters["cpu_ms"] = cpuMs;
+    qint64 lines = 0;
+    const double limit = limitMs(g, &lines);
+    state.counters["limit_ms"] = limit;
+    state.counters["limit_x"] = wallMs / limit;
 }
 
 void BM_SectorLoad(benchmark::State& state)

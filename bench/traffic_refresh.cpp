@@ -1,8 +1,15 @@
 // The refresh pass over 500, 1,000 and 2,000 traffic, each with a new report (the worst case),
 // with the pair prefilter and with the plain all-pairs scan. Goal: under 5 ms at 2,000.
+//
+// So that the figures hold across machines, the prefiltered pass also reports, from the same
+// run, how many times faster it is than the all-pairs scan (naive_x) and its cost per aircraft
+// in geodesics (fqdm_per_aircraft: the pass over N aircraft / N inverse geodesics; the pass
+// needs a few per aircraft whatever it does).
 #include <benchmark/benchmark.h>
 
 #include <QRandomGenerator>
+
+#include <chrono>
 
 #include "traffic/trafficfixture.h"
 #include "traffic/trafficrefresh.h"
@@ -53,7 +60,34 @@ struct BusySky {
     }
 };
 
-void refresh(benchmark::State& state, PairScan scan, int every = 1)
+// Mean milliseconds of `passes` refresh passes (the step between passes not counted).
+double passMs(BusySky& sky, PairScan scan, int every, int passes)
+{
+    double total = 0;
+    for (int k = 0; k < passes; ++k) {
+        sky.step(every);
+        const auto t0 = std::chrono::steady_clock::now();
+        PTRAFREFR(sky.w.env, scan);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    return total / passes;
+}
+
+// Mean milliseconds of one inverse geodesic between positions of the busy area.
+double fqdmMs(const BusySky& sky)
+{
+    const TrafficTable& table = sky.w.table;
+    const int n = int(table.size());
+    double sink = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < 20000; ++k)
+        sink += FQDM(table[k % n].RPOS.RGEO, table[(k * 7 + 1) % n].RPOS.RGEO).DIST;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(sink);
+    return ms / 20000;
+}
+
+void refresh(benchmark::State& state, PairScan scan, int every = 1, bool ratios = false)
 {
     BusySky sky(int(state.range(0)));
     int alerts = 0;
@@ -67,11 +101,19 @@ void refresh(benchmark::State& state, PairScan scan, int every = 1)
         alerts += sky.w.table[i].LALRT;
     state.counters["traffic"] = double(sky.w.table.size());
     state.counters["alerts"] = alerts;
+    if (ratios) {
+        // Taken back to back on this sky, so that both see the same machine.
+        const double fast = passMs(sky, scan, every, 20);
+        const double naive = passMs(sky, PairScan::AllPairs, every, 2);
+        state.counters["pass_ms"] = fast;
+        state.counters["naive_x"] = naive / fast;
+        state.counters["fqdm_per_aircraft"] = fast / (fqdmMs(sky) * double(sky.w.table.size()));
+    }
 }
 
 void BM_RefreshPrefiltered(benchmark::State& state)
 {
-    refresh(state, PairScan::Prefiltered);
+    refresh(state, PairScan::Prefiltered, 1, state.range(0) == 2000);
 }
 void BM_RefreshAllPairs(benchmark::State& state)
 {
@@ -81,7 +123,7 @@ void BM_RefreshAllPairs(benchmark::State& state)
 // The network's pace: a report every 5 s per aircraft, so about a third are new at a pass.
 void BM_RefreshPrefilteredThird(benchmark::State& state)
 {
-    refresh(state, PairScan::Prefiltered, 3);
+    refresh(state, PairScan::Prefiltered, 3, true);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView line(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     LineCalcScratch scratch;
     ParsedLine parsed;
-    parseSectorLine(line, kind, context, scratch, parsed);
+    parseSectorLine(line, SectorKind(kind), context, scratch, parsed);
     (void)lineFaultText(parsed);
     const oLinePath full = FLINECALC(line, kind, context);
     (void)full;

@@ -50,34 +50,36 @@ QString dmsText(QChar hemisphere, const Dms& c)
     return t.left(kGeoTextMax);
 }
 
-bool isAsciiSpace(char16_t c)
+template <class Ch>
+bool isAsciiSpace(Ch c)
 {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return c == Ch(' ') || (c >= Ch('\t') && c <= Ch('\r'));
 }
 
 // A group of the coordinate text as a decimal integer: optional blanks around, an optional
-// sign and at least one digit, within 32 bits. Anything else counts as 0.
-qint32 groupValue(QStringView g)
+// sign and at least one digit, within 32 bits. Anything else counts as 0. Ch is char16_t for
+// texts and unsigned char for the bytes of a sector file (Latin-1: the same code units).
+template <class Ch>
+qint32 groupValue(const Ch* g, qsizetype n)
 {
     qsizetype i = 0;
-    qsizetype n = g.size();
-    while (i < n && isAsciiSpace(g[i].unicode()))
+    while (i < n && isAsciiSpace(g[i]))
         ++i;
-    while (n > i && isAsciiSpace(g[n - 1].unicode()))
+    while (n > i && isAsciiSpace(g[n - 1]))
         --n;
     bool negative = false;
-    if (i < n && (g[i] == u'+' || g[i] == u'-')) {
-        negative = g[i] == u'-';
+    if (i < n && (g[i] == Ch('+') || g[i] == Ch('-'))) {
+        negative = g[i] == Ch('-');
         ++i;
     }
     if (i >= n)
         return 0;
     qint64 v = 0;
     for (; i < n; ++i) {
-        const char16_t c = g[i].unicode();
-        if (c < u'0' || c > u'9')
+        const Ch c = g[i];
+        if (c < Ch('0') || c > Ch('9'))
             return 0;
-        v = v * 10 + (c - u'0');
+        v = v * 10 + (c - Ch('0'));
         if (v > qint64(std::numeric_limits<qint32>::max()) + 1)
             return 0;
     }
@@ -86,6 +88,41 @@ qint32 groupValue(QStringView g)
     if (v > std::numeric_limits<qint32>::max())
         return 0;
     return static_cast<qint32>(v);
+}
+
+// Groups are taken only when the '.' that ends them is there; the thousandths are all that
+// follows the third '.'.
+template <class Ch>
+double coordinateFrom(const Ch* text, qsizetype size, Ch positive, double* degrees, double* minutes,
+                      double* seconds)
+{
+    qint32 group[4] = {0, 0, 0, 0};
+    if (size > 0) {
+        const Ch* rest = text + 1;
+        const qsizetype n = size - 1;
+        qsizetype start = 0;
+        for (int k = 0; k < 3; ++k) {
+            qsizetype dot = start;
+            while (dot < n && rest[dot] != Ch('.'))
+                ++dot;
+            if (dot >= n)
+                break;
+            group[k] = groupValue(rest + start, dot - start);
+            start = dot + 1;
+            if (k == 2)
+                group[3] = groupValue(rest + start, n - start);
+        }
+    }
+    if (degrees)
+        *degrees = group[0];
+    if (minutes)
+        *minutes = group[1];
+    if (seconds)
+        *seconds = group[2];
+    const double v = group[0] + group[1] / 60.0 + group[2] / 3600.0 + group[3] / 3600000.0;
+    const bool north = size > 0 && text[0] == positive;
+    // + 0.0 turns the -0 of a text that is not a coordinate into a plain 0.
+    return (north ? v : -v) + 0.0;
 }
 
 } // namespace
@@ -113,32 +150,13 @@ oGeoPos FGEOTOSTR(double NLAT, double NLON)
 double coordinateFromText(QStringView text, QChar positive, double* degrees, double* minutes,
                           double* seconds)
 {
-    // Groups are taken only when the '.' that ends them is there; the thousandths are all
-    // that follows the third '.'.
-    qint32 group[4] = {0, 0, 0, 0};
-    if (!text.isEmpty()) {
-        const QStringView rest = text.mid(1);
-        qsizetype start = 0;
-        for (int k = 0; k < 3; ++k) {
-            const qsizetype dot = rest.indexOf(u'.', start);
-            if (dot < 0)
-                break;
-            group[k] = groupValue(rest.mid(start, dot - start));
-            start = dot + 1;
-            if (k == 2)
-                group[3] = groupValue(rest.mid(start));
-        }
-    }
-    if (degrees)
-        *degrees = group[0];
-    if (minutes)
-        *minutes = group[1];
-    if (seconds)
-        *seconds = group[2];
-    const double v = group[0] + group[1] / 60.0 + group[2] / 3600.0 + group[3] / 3600000.0;
-    const bool north = !text.isEmpty() && text.front() == positive;
-    // + 0.0 turns the -0 of a text that is not a coordinate into a plain 0.
-    return (north ? v : -v) + 0.0;
+    return coordinateFrom(text.utf16(), text.size(), char16_t(positive.unicode()), degrees, minutes, seconds);
+}
+
+double coordinateFromBytes(QByteArrayView text, char positive)
+{
+    return coordinateFrom(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                          static_cast<unsigned char>(positive), nullptr, nullptr, nullptr);
 }
 
 oGeoPos FSTRTOGEO(const QString& CLAT, const QString& CLON)

@@ -1,6 +1,7 @@
 #pragma once
 // One geographic position and its text forms. The exact pair (0, 0) means "no position"
 // everywhere in the program.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -40,5 +41,7 @@ oGeoPos FSTRTOGEO(const QString& CLAT, const QString& CLON);
 // the degree, minute and second groups as read.
 double coordinateFromText(QStringView text, QChar positive, double* degrees = nullptr,
                           double* minutes = nullptr, double* seconds = nullptr);
+// The same on the 8-bit text of a sector file, byte for byte as its Latin-1 reading.
+double coordinateFromBytes(QByteArrayView text, char positive);
 
 } // namespace kelm

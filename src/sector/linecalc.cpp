@@ -17,41 +17,33 @@ namespace {
 
 constexpr qsizetype kCoordMax = kGeoTextMax;
 
-// A coordinate text in the positions' own format, in UTF-16 for the geodesy's parser, on the
-// stack. The compact form Hdddmmssfff is written out as Hddd.mm.ss.fff on the way.
-struct CoordText {
-    char16_t buf[24];
-    qsizetype size = 0;
-
-    explicit CoordText(QByteArrayView t)
-    {
-        if (isCompact(t)) {
-            const char* p = t.data();
-            const char out[] = {p[0], p[1], p[2], p[3], '.', p[4], p[5], '.', p[6], p[7], '.', p[8], p[9], p[10]};
-            for (char c : out)
-                buf[size++] = char16_t(static_cast<unsigned char>(c));
-            return;
-        }
-        for (char c : t)
-            buf[size++] = char16_t(static_cast<unsigned char>(c));
-    }
-    QStringView view() const { return QStringView(buf, size); }
-
-    // 11 characters, no '.', and the last ten a positive whole number.
-    static bool isCompact(QByteArrayView t)
-    {
-        if (t.size() != 11 || t.contains('.'))
+// 11 characters, no '.', and the last ten a positive whole number: the compact form
+// Hdddmmssfff of a coordinate.
+bool isCompactCoordinate(QByteArrayView t)
+{
+    if (t.size() != 11 || t.contains('.'))
+        return false;
+    qint64 v = 0;
+    for (qsizetype i = 1; i < 11; ++i) {
+        const char c = t[i];
+        if (c < '0' || c > '9')
             return false;
-        qint64 v = 0;
-        for (qsizetype i = 1; i < 11; ++i) {
-            const char c = t[i];
-            if (c < '0' || c > '9')
-                return false;
-            v = v * 10 + (c - '0');
-        }
-        return v > 0 && v <= 2147483647;
+        v = v * 10 + (c - '0');
     }
-};
+    return v > 0 && v <= 2147483647;
+}
+
+// One coordinate text in degrees, read on its bytes; the compact form is read as
+// Hddd.mm.ss.fff.
+double coordinate(QByteArrayView t, char positive)
+{
+    if (isCompactCoordinate(t)) {
+        const char* p = t.data();
+        const char dotted[] = {p[0], p[1], p[2], p[3], '.', p[4], p[5], '.', p[6], p[7], '.', p[8], p[9], p[10]};
+        return coordinateFromBytes(QByteArrayView(dotted, sizeof dotted), positive);
+    }
+    return coordinateFromBytes(t, positive);
+}
 
 QByteArrayView cut(QByteArrayView s, qsizetype n)
 {
@@ -145,9 +137,10 @@ LineCalcContext lineCalcContext(const oSector& sector, qint32 NRDRROT, const Nav
     return c;
 }
 
-void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context, LineCalcScratch& scratch,
+void parseSectorLine(QByteArrayView S, SectorKind kind, const LineCalcContext& context, LineCalcScratch& scratch,
                      ParsedLine& out)
 {
+    const int NTYPE = int(kind);
     SectorItem& it = out.item;
     SectorItemExtra& x = out.extra;
     it = SectorItem();
@@ -170,8 +163,8 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         lon1 = lon2 = f[latField + 1];
     };
 
-    switch (NTYPE) {
-    case 0:
+    switch (kind) {
+    case SectorKind::Line:
         needed = 4;
         it.CCLR = kNoColour;
         if (n >= needed) {
@@ -189,7 +182,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             }
         }
         break;
-    case 1:
+    case SectorKind::Navaid:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -197,7 +190,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(2);
         }
         break;
-    case 2:
+    case SectorKind::Fix:
         needed = 3;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -206,7 +199,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             it.LBOUND = n >= 5 && f[4] == "1";
         }
         break;
-    case 3:
+    case SectorKind::Airport:
         needed = 5;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -215,7 +208,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(3);
         }
         break;
-    case 4:
+    case SectorKind::Airspace:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[1], kDescMax);
@@ -225,7 +218,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
                 it.NDIST = toInteger(trimmed(f[4])).value_or(12);
         }
         break;
-    case 5:
+    case SectorKind::Runway:
         needed = 11;
         if (n >= needed) {
             x.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
@@ -242,7 +235,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             twoPoints = true;
         }
         break;
-    case 6:
+    case SectorKind::Airway:
         needed = 5;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[1], kDescMax);
@@ -250,14 +243,14 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             trimCoords = true;
         }
         break;
-    case 7:
+    case SectorKind::PolygonVertex:
         needed = 2;
         if (n >= needed) {
             point(0);
             trimCoords = true;
         }
         break;
-    case 8:
+    case SectorKind::Procedure:
         needed = 2;
         if (n >= 5) {
             x.RWICAO = scratch.text(kSlotIcao, f[0], kRunwayIdMax);
@@ -274,7 +267,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             }
         }
         break;
-    case 9:
+    case SectorKind::Gate:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -283,7 +276,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(2);
         }
         break;
-    case 10:
+    case SectorKind::TaxiwayLabel:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -291,7 +284,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(2);
         }
         break;
-    case 11:
+    case SectorKind::VfrPoint:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -300,7 +293,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(2);
         }
         break;
-    case 12:
+    case SectorKind::VfrRoute:
         needed = 3;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[0], kDescMax);
@@ -308,7 +301,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             point(1);
         }
         break;
-    case 13:
+    case SectorKind::Mva:
         needed = 4;
         if (n >= needed) {
             it.CDESC = scratch.text(kSlotDesc, f[1], kDescMax);
@@ -333,7 +326,7 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
     const bool enough = n >= needed && NTYPE >= 0 && NTYPE <= 13;
     if (!enough) {
         it = SectorItem();
-        it.CCLR = NTYPE == 0 ? kNoColour : 0;
+        it.CCLR = kind == SectorKind::Line ? kNoColour : 0;
         it.NTYPE = NTYPE;
         x = SectorItemExtra();
         out.fault = LineFault::TooFewFields;
@@ -358,14 +351,14 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
             p2lat = toDecimal(lat2).value_or(0);
             p2lon = toDecimal(lon2).value_or(0);
         } else if (!lat1.isEmpty() && !lon1.isEmpty() && !lat2.isEmpty() && !lon2.isEmpty()) {
-            p1lat = coordinateFromText(CoordText(lat1).view(), QLatin1Char('N'));
-            p1lon = coordinateFromText(CoordText(lon1).view(), QLatin1Char('E'));
+            p1lat = coordinate(lat1, 'N');
+            p1lon = coordinate(lon1, 'E');
             if (lat2 == lat1 && lon2 == lon1) {
                 p2lat = p1lat;
                 p2lon = p1lon;
             } else {
-                p2lat = coordinateFromText(CoordText(lat2).view(), QLatin1Char('N'));
-                p2lon = coordinateFromText(CoordText(lon2).view(), QLatin1Char('E'));
+                p2lat = coordinate(lat2, 'N');
+                p2lon = coordinate(lon2, 'E');
             }
             if (p1lat == 0 && p1lon == 0) {
                 // Names in place of coordinates: each text is looked up on its own.
@@ -452,7 +445,7 @@ oLinePath FLINECALC(QByteArrayView S, int NTYPE, const LineCalcContext& context)
 {
     LineCalcScratch scratch;
     ParsedLine parsed;
-    parseSectorLine(S, NTYPE, context, scratch, parsed);
+    parseSectorLine(S, SectorKind(NTYPE), context, scratch, parsed);
     LinePathArray one;
     one.append(parsed.item, parsed.extra, &parsed.FRGEOV, &parsed.TOGEOV);
     return one.at(0);

@@ -89,11 +89,11 @@ private:
 
 enum TextSlot { kSlotDesc = 0, kSlotIcao = 1, kSlotDesc2 = 2, kSlotOther = 3 };
 
-// Parses stored line S of kind NTYPE (0 to 13) into `out`.
-void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context,
+// Parses stored line S of the given kind into `out` (a value outside the kinds reads nothing).
+void parseSectorLine(QByteArrayView S, SectorKind kind, const LineCalcContext& context,
                      LineCalcScratch& scratch, ParsedLine& out);
 
-// The whole record of one line (the form other code and the tests use).
+// The whole record of one line of kind NTYPE (0 to 13; the form other code and the tests use).
 oLinePath FLINECALC(QByteArrayView S, int NTYPE, const LineCalcContext& context);
 
 // A readable reason for a fault, for the checker ("too few fields (3, needs 4)").

@@ -1,6 +1,26 @@
 #include "sector/linepatharray.h"
 
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace kelm {
+
+void adviseLargePages(void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
 
 namespace {
 oGeoPos position(double lat, double lon)
@@ -253,6 +273,10 @@ namespace kelm {
 void LinePathArray::resizeForFill(qsizetype n, bool turned, const MapFrame& frame)
 {
     clear();
+    // A big array is touched page by page right after this: with large pages that is a few
+    // dozen page faults instead of tens of thousands.
+    items_.reserve(n);
+    adviseLargePages(items_.data(), std::size_t(n) * sizeof(SectorItem));
     items_.resize(n);
     fillItems_ = items_.data();
     if (turned)

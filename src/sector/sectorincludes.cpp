@@ -1,9 +1,13 @@
 // The include files of a sector: the files named by "F;" lines, read group by group in a fixed
-// order, then each airport's own files, found by its code.
+// order, then each airport's own files, found by its code. The files of a step are read and
+// sorted in parallel, each by a reader of its own, and joined in that order.
 #include <QDir>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
 
-#include "sector/linereader.h"
+#include <vector>
+
+#include "sector/bytelines.h"
 #include "sector/sectorreader.h"
 #include "sector/sectortext.h"
 
@@ -12,43 +16,25 @@ namespace kelm {
 using namespace sectortext;
 
 namespace {
+constexpr qint64 kTickLines = 1 << 16;
+
 bool isComment(QByteArrayView trimmedLine)
 {
     return startsWith(trimmedLine, "//");
 }
+
+template <class Items, class F>
+void forEach(QThreadPool* pool, Items& items, F f)
+{
+    if (pool && items.size() > 1)
+        QtConcurrent::blockingMap(pool, items, f);
+    else
+        std::for_each(items.begin(), items.end(), f);
+}
 } // namespace
 
-bool SectorFileReader::readFile(const QString& path, const LineHandler& handler)
+void SectorFileReader::collectGroup(const QStringList& names, IncludeKind kind, QList<IncludeFile>& files)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report_.fail(QStringLiteral("cannot read the include file %1: %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    const std::int32_t index = report_.addFile(path);
-    LineReader reader(file);
-    QByteArrayView line;
-    while (reader.next(line)) {
-        ++report_.linesRead;
-        tick(stage_);
-        if (linesSinceTick_ == 0 && cancelled())
-            return false;
-        handler(line, LineOrigin{index, std::int32_t(reader.lineNumber())});
-    }
-    if (reader.failed()) {
-        report_.fail(QStringLiteral("read error in %1 after line %2: %3")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(reader.lineNumber())
-                         .arg(file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool SectorFileReader::readGroup(const QString& caption, const QStringList& names, const LineHandler& handler)
-{
-    tick(caption);
     const QList<LineOrigin> origins = includeOrigins_.value(&names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const LineOrigin origin = i < origins.size() ? origins.at(i) : LineOrigin{};
@@ -63,17 +49,111 @@ bool SectorFileReader::readGroup(const QString& caption, const QStringList& name
             report_.warn(origin, QStringLiteral("include file \"%1\" not found").arg(names.at(i)));
             continue;
         }
-        if (!readFile(path, handler))
-            return false;
+        files.append({path, kind});
+    }
+}
+
+bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
+{
+    struct File {
+        IncludeFile include;
+        QByteArray bytes;
+        QString error;
+        bool ok = false;
+        QList<LineStretch> stretches;
+    };
+    std::vector<File> read(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        read[size_t(i)].include = files.at(i);
+    // Read and count each file; the line numbers of its stretches follow.
+    const qsizetype stretchBytes = options_.stretchBytes;
+    forEach(options_.pool, read, [stretchBytes](File& f) {
+        f.ok = readWholeFile(f.include.path, kMaxSectorFileBytes, f.bytes, f.error);
+        if (!f.ok)
+            return;
+        f.stretches = cutIntoStretches(f.bytes, stretchBytes);
+        qint64 line = 1;
+        for (LineStretch& st : f.stretches) {
+            ByteLines lines(st.begin, st.end, 1);
+            QByteArrayView text;
+            while (lines.next(text))
+                ++st.lines;
+            st.firstLine = line;
+            line += st.lines;
+        }
+    });
+
+    struct Piece {
+        const File* file;
+        std::int32_t fileIndex;
+        LineStretch lines;
+        std::unique_ptr<Child> child;
+    };
+    std::vector<Piece> pieces;
+    const std::int32_t firstIndex = std::int32_t(report_.files.size());
+    std::int32_t index = firstIndex;
+    for (const File& f : read) {
+        for (const LineStretch& st : f.stretches)
+            pieces.push_back({&f, index, st, nullptr});
+        ++index;
+    }
+    const QString stage = QStringLiteral("Files..");
+    forEach(options_.pool, pieces, [&](Piece& p) {
         if (cancelled())
+            return;
+        p.child = makeChild();
+        SectorFileReader& r = *p.child->reader;
+        const IncludeFile& include = p.file->include;
+        if (include.airport >= 0) {
+            const Fields fields(sector_.DAIRP.at(include.airport));
+            r.airportCode_ = fields[0].toByteArray();
+        }
+        ByteLines lines(p.lines.begin, p.lines.end, p.lines.firstLine);
+        QByteArrayView line;
+        qint64 sinceTick = 0;
+        while (lines.next(line)) {
+            if (++sinceTick == kTickLines) {
+                sinceTick = 0;
+                if (cancelled())
+                    return;
+                r.progress(linesRead_->fetch_add(kTickLines) + kTickLines, stage);
+            }
+            r.includeLine(include.kind, line, LineOrigin{p.fileIndex, std::int32_t(lines.lineNumber())});
+        }
+        linesRead_->fetch_add(sinceTick);
+    });
+    if (cancelled())
+        return false;
+
+    // Joined in order; a file that could not be read ends the load there.
+    qsizetype next = 0;
+    for (const File& f : read) {
+        if (!f.ok) {
+            report_.fail(QStringLiteral("cannot read the include file %1: %2")
+                             .arg(QDir::toNativeSeparators(f.include.path), f.error));
             return false;
+        }
+        report_.addFile(f.include.path);
+        for (const LineStretch& st : f.stretches) {
+            Q_UNUSED(st);
+            Piece& p = pieces[size_t(next++)];
+            report_.linesRead += p.lines.lines;
+            if (f.include.airport >= 0) {
+                if (p.child->reader->airportVfr_)
+                    airportVfrOf_[size_t(f.include.airport)] = true;
+                if (p.child->reader->airportMva_)
+                    airportMvaOf_[size_t(f.include.airport)] = true;
+            }
+            adopt(*p.child);
+            p.child.reset();
+        }
     }
     return true;
 }
 
 bool SectorFileReader::PLDSECINCL()
 {
-    tick(QStringLiteral("Files.."));
+    progress(report_.linesRead, QStringLiteral("Files.."));
     // The include folder: Include/<name> when that folder exists, else Include itself.
     QString n = sector_.CINCLMAP;
     includeDir_ = resolver_.root();
@@ -89,8 +169,30 @@ bool SectorFileReader::PLDSECINCL()
     }
     sector_.CINCLMAP = n;
 
-    auto accepted = [this](QByteArrayView line, LineOrigin origin, qsizetype longerThan) {
-        const QByteArrayView t = trimmed(line);
+    oSector& s = sector_;
+    QList<IncludeFile> files;
+    collectGroup(s.CFLATC, IncludeKind::Atc, files);
+    collectGroup(s.CFLAP, IncludeKind::Airports, files);
+    collectGroup(s.CFLFILL, IncludeKind::Texture, files);
+    collectGroup(s.CFLRW, IncludeKind::Runways, files);
+    collectGroup(s.CFLFIX, IncludeKind::Fixes, files);
+    collectGroup(s.CFLVOR, IncludeKind::Vor, files);
+    collectGroup(s.CFLNDB, IncludeKind::Ndb, files);
+    collectGroup(s.CFLAWH, IncludeKind::AirwayHigh, files);
+    collectGroup(s.CFLAWL, IncludeKind::AirwayLow, files);
+    collectGroup(s.CFLARTCC, IncludeKind::Artcc, files);
+    collectGroup(s.CFLARTCCL, IncludeKind::ArtccLow, files);
+    collectGroup(s.CFLARTCCH, IncludeKind::ArtccHigh, files);
+    collectGroup(s.CFLGEO, IncludeKind::Geo, files);
+    const bool ok = readIncludes(files) && readAirportFiles();
+    return ok && !cancelled();
+}
+
+void SectorFileReader::includeLine(IncludeKind kind, QByteArrayView line, LineOrigin origin)
+{
+    oSector& s = sector_;
+    const QByteArrayView t = trimmed(line);
+    auto accepted = [&](qsizetype longerThan) {
         if (t.isEmpty() || isComment(t))
             return false;
         if (t.size() <= longerThan) {
@@ -100,154 +202,139 @@ bool SectorFileReader::PLDSECINCL()
         return true;
     };
     auto into = [&](TextList& list, qsizetype longerThan) {
-        return [&list, longerThan, &accepted](QByteArrayView line, LineOrigin origin) {
-            if (accepted(line, origin, longerThan))
-                list.append(line, origin);
-        };
+        if (accepted(longerThan))
+            list.append(line, origin);
     };
-    auto labelled = [this](TextList& labels, TextList& points) {
-        return [this, &labels, &points](QByteArrayView line, LineOrigin origin) {
-            const QByteArrayView t = trimmed(line);
-            if (t.isEmpty() || isComment(t))
-                return;
-            if (!splitLabel(t, line, labels, points, origin))
-                report_.dropped(origin, QStringLiteral("not an L; or T; line"));
-        };
+    auto labelled = [&](TextList& labels, TextList& points) {
+        if (t.isEmpty() || isComment(t))
+            return;
+        if (!splitLabel(t, line, labels, points, origin))
+            report_.dropped(origin, QStringLiteral("not an L; or T; line"));
+    };
+    // Airport files: lines of more than two characters that are no comment.
+    const bool airportLine = line.size() > 2 && !t.isEmpty() && !isComment(t);
+    auto suffixed = [&](const char* before) {
+        QByteArray stored(line.data(), line.size());
+        stored.append(before);
+        stored.append(airportCode_);
+        stored.append(';');
+        return stored;
     };
 
-    oSector& s = sector_;
-    const bool ok =
-        readGroup(QStringLiteral("..ATC POSITIONS"), s.CFLATC,
-                  [&](QByteArrayView line, LineOrigin origin) {
-                      if (!accepted(line, origin, 0))
-                          return;
-                      const Fields fields(line);
-                      if (fields.count() >= 2)
-                          addAtc(fields);
-                      else
-                          report_.dropped(origin, QStringLiteral("position without a frequency"));
-                  })
-        && readGroup(QStringLiteral("..AIRPORTS"), s.CFLAP, into(s.DAIRP, 0))
-        && readGroup(QStringLiteral("..TEXTURE"), s.CFLFILL,
-                     [&](QByteArrayView line, LineOrigin origin) {
-                         if (!accepted(line, origin, 2))
-                             return;
-                         if (startsWith(line, "STATIC")) {
-                             // Marks the polygon as one of a texture file (second-last field "FF").
-                             QByteArray stored(line.data(), line.size());
-                             stored.append(";;;FF;");
-                             s.DFILLC.append(stored, origin);
-                         } else {
-                             s.DFILLC.append(line, origin);
-                         }
-                     })
-        && readGroup(QStringLiteral("..RUNWAYS"), s.CFLRW, into(s.DRWC, 10))
-        && readGroup(QStringLiteral("..FIXES"), s.CFLFIX, into(s.DFIX, 4))
-        && readGroup(QStringLiteral("..VOR"), s.CFLVOR, into(s.DVOR, 4))
-        && readGroup(QStringLiteral("..NDB"), s.CFLNDB, into(s.DNDB, 4))
-        && readGroup(QStringLiteral("..AIRWAY HIGH"), s.CFLAWH, labelled(s.DAWHIGHL, s.DAWHIGH))
-        && readGroup(QStringLiteral("..AIRWAY LOW"), s.CFLAWL, labelled(s.DAWLOWL, s.DAWLOW))
-        && readGroup(QStringLiteral("..ARTCC"), s.CFLARTCC, labelled(s.DARTCCLAB, s.DARTCC))
-        && readGroup(QStringLiteral("..ARTCC LOW"), s.CFLARTCCL, labelled(s.DARTCCLLAB, s.DARTCCL))
-        && readGroup(QStringLiteral("..ARTCC HIGH"), s.CFLARTCCH, labelled(s.DARTCCHLAB, s.DARTCCH))
-        && readGroup(QStringLiteral("..GEO"), s.CFLGEO,
-                     [&](QByteArrayView line, LineOrigin origin) { classifyGeo(line, origin); })
-        && readAirportFiles();
-    return ok && !cancelled();
+    switch (kind) {
+    case IncludeKind::Atc:
+        if (!accepted(0))
+            return;
+        if (const Fields fields(line); fields.count() >= 2)
+            addAtc(fields);
+        else
+            report_.dropped(origin, QStringLiteral("position without a frequency"));
+        return;
+    case IncludeKind::Airports: into(s.DAIRP, 0); return;
+    case IncludeKind::Texture:
+        if (!accepted(2))
+            return;
+        if (startsWith(line, "STATIC")) {
+            // Marks the polygon as one of a texture file (second-last field "FF").
+            QByteArray stored(line.data(), line.size());
+            stored.append(";;;FF;");
+            s.DFILLC.append(stored, origin);
+        } else {
+            s.DFILLC.append(line, origin);
+        }
+        return;
+    case IncludeKind::Runways: into(s.DRWC, 10); return;
+    case IncludeKind::Fixes: into(s.DFIX, 4); return;
+    case IncludeKind::Vor: into(s.DVOR, 4); return;
+    case IncludeKind::Ndb: into(s.DNDB, 4); return;
+    case IncludeKind::AirwayHigh: labelled(s.DAWHIGHL, s.DAWHIGH); return;
+    case IncludeKind::AirwayLow: labelled(s.DAWLOWL, s.DAWLOW); return;
+    case IncludeKind::Artcc: labelled(s.DARTCCLAB, s.DARTCC); return;
+    case IncludeKind::ArtccLow: labelled(s.DARTCCLLAB, s.DARTCCL); return;
+    case IncludeKind::ArtccHigh: labelled(s.DARTCCHLAB, s.DARTCCH); return;
+    case IncludeKind::Geo: classifyGeo(line, origin); return;
+    case IncludeKind::AirportVfr:
+        if (airportLine) {
+            airportVfr_ = true;
+            s.DVFR.append(suffixed(";"), origin);
+        }
+        return;
+    case IncludeKind::AirportStar:
+        if (airportLine)
+            s.DSTAR.append(line, origin);
+        return;
+    case IncludeKind::AirportSid:
+        if (airportLine)
+            s.DSID.append(line, origin);
+        return;
+    case IncludeKind::AirportTexture:
+        if (airportLine)
+            s.DFILLC.append(line, origin);
+        return;
+    case IncludeKind::AirportGates:
+        if (airportLine)
+            s.DGATES.append(line, origin);
+        return;
+    case IncludeKind::AirportTaxiways:
+        if (airportLine)
+            s.DTAXIL.append(line, origin);
+        return;
+    case IncludeKind::AirportVfrRoutes:
+        if (airportLine)
+            s.DVFRRTE.append(suffixed(";"), origin);
+        return;
+    case IncludeKind::AirportMva:
+        if (line.size() > 2 && !isComment(t))
+            airportMva_ = true;
+        if (startsWith(t, "T;"))
+            s.DMVA.append(suffixed(";;"), origin);
+        else if (startsWith(t, "L;"))
+            s.DMVAL.append(suffixed(""), origin);
+        else if (!t.isEmpty() && !isComment(t))
+            report_.dropped(origin, QStringLiteral("not an L; or T; line"));
+        return;
+    }
 }
 
 bool SectorFileReader::readAirportFiles()
 {
     oSector& s = sector_;
+    static constexpr std::pair<const char*, IncludeKind> kFiles[] = {
+        {".vfi", IncludeKind::AirportVfr},     {".str", IncludeKind::AirportStar},
+        {".sid", IncludeKind::AirportSid},     {".tfl", IncludeKind::AirportTexture},
+        {".gts", IncludeKind::AirportGates},   {".txi", IncludeKind::AirportTaxiways},
+        {".vrt", IncludeKind::AirportVfrRoutes}, {".mva", IncludeKind::AirportMva},
+    };
+    QList<IncludeFile> files;
     for (qsizetype i = 0; i < s.DAIRP.size(); ++i) {
-        const QByteArray airportLine = s.DAIRP.at(i).toByteArray();
-        const Fields fields(airportLine);
-        bool vfr = false;
-        bool mva = false;
-        if (fields.count() >= 4) {
-            const QByteArray code = fields[0].toByteArray();
-            const QString name = QString::fromUtf8(code);
-            tick(QStringLiteral(" Files..") + name);
-            auto suffixed = [&code](QByteArrayView line, const char* before) {
-                QByteArray stored(line.data(), line.size());
-                stored.append(before);
-                stored.append(code);
-                stored.append(';');
-                return stored;
-            };
-            auto acceptedLine = [](QByteArrayView line) {
-                const QByteArrayView t = trimmed(line);
-                return line.size() > 2 && !t.isEmpty() && !isComment(t);
-            };
-            struct File {
-                const char* extension;
-                LineHandler handler;
-            };
-            const File files[] = {
-                {".vfi", [&](QByteArrayView line, LineOrigin origin) {
-                     if (!acceptedLine(line))
-                         return;
-                     vfr = true;
-                     s.DVFR.append(suffixed(line, ";"), origin);
-                 }},
-                {".str", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DSTAR.append(line, origin);
-                 }},
-                {".sid", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DSID.append(line, origin);
-                 }},
-                {".tfl", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DFILLC.append(line, origin);
-                 }},
-                {".gts", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DGATES.append(line, origin);
-                 }},
-                {".txi", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DTAXIL.append(line, origin);
-                 }},
-                {".vrt", [&](QByteArrayView line, LineOrigin origin) {
-                     if (acceptedLine(line))
-                         s.DVFRRTE.append(suffixed(line, ";"), origin);
-                 }},
-                {".mva", [&](QByteArrayView line, LineOrigin origin) {
-                     const QByteArrayView t = trimmed(line);
-                     if (line.size() > 2 && !isComment(t))
-                         mva = true;
-                     if (startsWith(t, "T;"))
-                         s.DMVA.append(suffixed(line, ";;"), origin);
-                     else if (startsWith(t, "L;"))
-                         s.DMVAL.append(suffixed(line, ""), origin);
-                     else if (!t.isEmpty() && !isComment(t))
-                         report_.dropped(origin, QStringLiteral("not an L; or T; line"));
-                 }},
-            };
-            for (const File& f : files) {
-                bool refused = false;
-                const QString path = resolver_.findFile(includeDir_, name + QLatin1String(f.extension), &refused);
-                if (refused) {
-                    report_.warn(s.DAIRP.origin(i),
-                                 QStringLiteral("airport files of \"%1\" would be outside the include folder; not read").arg(name));
-                    break;
-                }
-                if (path.isEmpty())
-                    continue;
-                if (!readFile(path, f.handler))
-                    return false;
+        const Fields fields(s.DAIRP.at(i));
+        if (fields.count() < 4)
+            continue;
+        const QString name = QString::fromUtf8(fields[0]);
+        for (const auto& [extension, kind] : kFiles) {
+            bool refused = false;
+            const QString path = resolver_.findFile(includeDir_, name + QLatin1String(extension), &refused);
+            if (refused) {
+                report_.warn(s.DAIRP.origin(i),
+                             QStringLiteral("airport files of \"%1\" would be outside the include folder; not read").arg(name));
+                break;
             }
+            if (!path.isEmpty())
+                files.append({path, kind, std::int32_t(i)});
         }
-        QByteArray completed = airportLine;
-        completed.append(vfr ? "1;" : "0;");
-        completed.append(mva ? "1;" : "0;");
-        s.DAIRP.replace(i, completed);
-        if (cancelled())
-            return false;
     }
-    return true;
+    airportVfrOf_.assign(size_t(s.DAIRP.size()), false);
+    airportMvaOf_.assign(size_t(s.DAIRP.size()), false);
+    if (!readIncludes(files))
+        return false;
+    // Each airport line is completed with whether its files had VFR points and MVA areas.
+    for (qsizetype i = 0; i < s.DAIRP.size(); ++i) {
+        QByteArray completed = s.DAIRP.at(i).toByteArray();
+        completed.append(airportVfrOf_[size_t(i)] ? "1;" : "0;");
+        completed.append(airportMvaOf_[size_t(i)] ? "1;" : "0;");
+        s.DAIRP.replace(i, completed);
+    }
+    return !cancelled();
 }
 
 } // namespace kelm

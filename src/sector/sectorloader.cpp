@@ -128,6 +128,7 @@ bool SectorLoader::runSteps(quint64 id, Request& request, const std::shared_ptr<
         SectorReadOptions options;
         options.sectorDir = request.sectorDir;
         options.cancel = cancel.get();
+        options.pool = singleThreaded_ ? nullptr : &pool_;
         options.progress = [&](qint64 lines, const QString& stage) {
             post([this, id, lines, stage] {
                 if (running_ && running_->id == id)

@@ -26,7 +26,7 @@ LineCalcScratch& threadScratch()
 
 struct SectorParser::Job {
     const TextList* lines;
-    int kind;
+    SectorKind kind;
     LinePathArray* out;
 };
 
@@ -67,7 +67,7 @@ bool SectorParser::parseAll(QList<Job>& jobs, const oSector& sector, const Navai
         ParsedLine parsed;
         for (qsizetype i = c.begin; i < c.end; ++i) {
             const QByteArrayView line = job.lines->at(i);
-            if (job.kind == 7) {
+            if (job.kind == SectorKind::PolygonVertex) {
                 // Polygon lines: headers (4 or more fields) and single fields are no vertices.
                 const qsizetype fields = Fields(line).count();
                 if (fields < 2 || fields > 3) {
@@ -132,7 +132,7 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
     NavaidNames names;
     const std::pair<const TextList*, LinePathArray*> navaids[] = {
         {&s.DVOR, &s.LVOR}, {&s.DNDB, &s.LNDB}, {&s.DFIX, &s.LFIX}, {&s.DVFR, &s.LVFR}};
-    const int navaidKinds[] = {1, 1, 2, 11};
+    const SectorKind navaidKinds[] = {SectorKind::Navaid, SectorKind::Navaid, SectorKind::Fix, SectorKind::VfrPoint};
     for (int k = 0; k < 4; ++k) {
         QList<Job> jobs{{navaids[k].first, navaidKinds[k], navaids[k].second}};
         if (!parseAll(jobs, s, names.isEmpty() ? nullptr : &names))
@@ -143,13 +143,13 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
 
     // Geography and the airports with their runways.
     {
-        QList<Job> jobs{{&s.DGEO, 0, &s.LGEO},           {&s.DRW, 0, &s.LRW},
-                        {&s.DRWC, 5, &s.LRWC},           {&s.DTAXI, 0, &s.LTAXI},
-                        {&s.DTAXIC, 0, &s.LTAXIC},       {&s.DTAXIL, 10, &s.LTAXIL},
-                        {&s.DDANGER, 0, &s.LDANGER},     {&s.DPROHIBIT, 0, &s.LPROHIBIT},
-                        {&s.DRESTRICT, 0, &s.LRESTRICT}, {&s.DPIER, 0, &s.LPIER},
-                        {&s.DBUILDING, 0, &s.LBUILDING}, {&s.DAPPRON, 0, &s.LAPPRON},
-                        {&s.DSTOPLINE, 0, &s.LSTOPLINE}, {&s.DAIRP, 3, &s.LAIRP}};
+        QList<Job> jobs{{&s.DGEO, SectorKind::Line, &s.LGEO},           {&s.DRW, SectorKind::Line, &s.LRW},
+                        {&s.DRWC, SectorKind::Runway, &s.LRWC},           {&s.DTAXI, SectorKind::Line, &s.LTAXI},
+                        {&s.DTAXIC, SectorKind::Line, &s.LTAXIC},       {&s.DTAXIL, SectorKind::TaxiwayLabel, &s.LTAXIL},
+                        {&s.DDANGER, SectorKind::Line, &s.LDANGER},     {&s.DPROHIBIT, SectorKind::Line, &s.LPROHIBIT},
+                        {&s.DRESTRICT, SectorKind::Line, &s.LRESTRICT}, {&s.DPIER, SectorKind::Line, &s.LPIER},
+                        {&s.DBUILDING, SectorKind::Line, &s.LBUILDING}, {&s.DAPPRON, SectorKind::Line, &s.LAPPRON},
+                        {&s.DSTOPLINE, SectorKind::Line, &s.LSTOPLINE}, {&s.DAIRP, SectorKind::Airport, &s.LAIRP}};
         if (!parseAll(jobs, s, lookup))
             return false;
     }
@@ -182,9 +182,9 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
 
     // Airspace.
     {
-        QList<Job> jobs{{&s.DARTCC, 4, &s.LARTCC},   {&s.DARTCCLAB, 4, &s.LARTCCLAB},
-                        {&s.DARTCCL, 4, &s.LARTCCL}, {&s.DARTCCLLAB, 4, &s.LARTCCLLAB},
-                        {&s.DARTCCH, 4, &s.LARTCCH}, {&s.DARTCCHLAB, 4, &s.LARTCCHLAB}};
+        QList<Job> jobs{{&s.DARTCC, SectorKind::Airspace, &s.LARTCC},   {&s.DARTCCLAB, SectorKind::Airspace, &s.LARTCCLAB},
+                        {&s.DARTCCL, SectorKind::Airspace, &s.LARTCCL}, {&s.DARTCCLLAB, SectorKind::Airspace, &s.LARTCCLLAB},
+                        {&s.DARTCCH, SectorKind::Airspace, &s.LARTCCH}, {&s.DARTCCHLAB, SectorKind::Airspace, &s.LARTCCHLAB}};
         if (!parseAll(jobs, s, lookup))
             return false;
     }
@@ -193,11 +193,11 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
 
     // Gates and airways.
     {
-        QList<Job> jobs{{&s.DGATES, 9, &s.LGATES},
-                        {&s.DAWLOW, 6, &s.LAWLOW},
-                        {&s.DAWLOWL, 6, &s.LAWLOWL},
-                        {&s.DAWHIGH, 6, &s.LAWHIGH},
-                        {&s.DAWHIGHL, 6, &s.LAWHIGHL}};
+        QList<Job> jobs{{&s.DGATES, SectorKind::Gate, &s.LGATES},
+                        {&s.DAWLOW, SectorKind::Airway, &s.LAWLOW},
+                        {&s.DAWLOWL, SectorKind::Airway, &s.LAWLOWL},
+                        {&s.DAWHIGH, SectorKind::Airway, &s.LAWHIGH},
+                        {&s.DAWHIGHL, SectorKind::Airway, &s.LAWHIGHL}};
         if (!parseAll(jobs, s, lookup))
             return false;
     }
@@ -207,8 +207,8 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
     // VFR routes, minimum vectoring altitudes, polygons and procedures.
     LinePathArray polygonLines;
     {
-        QList<Job> jobs{{&s.DVFRRTE, 12, &s.LVFRRTE}, {&s.DMVA, 13, &s.LMVA}, {&s.DMVAL, 13, &s.LMVAL},
-                        {&s.DFILLC, 7, &polygonLines}, {&s.DSTAR, 8, &s.LSTAR}, {&s.DSID, 8, &s.LSID}};
+        QList<Job> jobs{{&s.DVFRRTE, SectorKind::VfrRoute, &s.LVFRRTE}, {&s.DMVA, SectorKind::Mva, &s.LMVA}, {&s.DMVAL, SectorKind::Mva, &s.LMVAL},
+                        {&s.DFILLC, SectorKind::PolygonVertex, &polygonLines}, {&s.DSTAR, SectorKind::Procedure, &s.LSTAR}, {&s.DSID, SectorKind::Procedure, &s.LSID}};
         if (!parseAll(jobs, s, lookup))
             return false;
     }

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
-#include "sector/linereader.h"
+#include "sector/bytelines.h"
 #include "sector/sectortext.h"
 
 namespace kelm {
@@ -17,6 +19,32 @@ constexpr qint64 kTickLines = 1 << 16;
 QString quoted(QByteArrayView s)
 {
     return QLatin1Char('"') + toText(s, 60) + QLatin1Char('"');
+}
+
+// The text lists and include-name lists of a sector, for joining the lists of parallel readers.
+constexpr TextList oSector::*kTextLists[] = {
+    &oSector::DGEO, &oSector::DRW, &oSector::DRWC, &oSector::DTAXI, &oSector::DTAXIL, &oSector::DTAXIC,
+    &oSector::DDANGER, &oSector::DPROHIBIT, &oSector::DRESTRICT, &oSector::DPIER, &oSector::DBUILDING,
+    &oSector::DAPPRON, &oSector::DSTOPLINE, &oSector::DVFR, &oSector::DVFRRTE, &oSector::DMVA, &oSector::DMVAL,
+    &oSector::DVOR, &oSector::DNDB, &oSector::DFIX, &oSector::DAIRP, &oSector::DARTCC, &oSector::DARTCCLAB,
+    &oSector::DARTCCL, &oSector::DARTCCH, &oSector::DARTCCLLAB, &oSector::DARTCCHLAB, &oSector::DAWLOW,
+    &oSector::DAWHIGH, &oSector::DAWLOWL, &oSector::DAWHIGHL, &oSector::DSID, &oSector::DSTAR, &oSector::DFILLC,
+    &oSector::DGATES,
+};
+constexpr QStringList oSector::*kIncludeLists[] = {
+    &oSector::CFLATC, &oSector::CFLRW, &oSector::CFLGEO, &oSector::CFLAP, &oSector::CFLFIX, &oSector::CFLNDB,
+    &oSector::CFLVOR, &oSector::CFLAWL, &oSector::CFLAWH, &oSector::CFLARTCC, &oSector::CFLARTCCL,
+    &oSector::CFLARTCCH, &oSector::CFLFILL,
+};
+
+// Runs f on every element, on the pool when there is one and more than one element.
+template <class Items, class F>
+void forEach(QThreadPool* pool, Items& items, F f)
+{
+    if (pool && items.size() > 1)
+        QtConcurrent::blockingMap(pool, items, f);
+    else
+        std::for_each(items.begin(), items.end(), f);
 }
 } // namespace
 
@@ -38,20 +66,45 @@ SectorFileReader::SectorFileReader(oSector& sector, QList<oATCFreq>& atcfreq, Se
     , options_(options)
     , resolver_(QDir(options.sectorDir.isEmpty() ? QStringLiteral(".") : options.sectorDir)
                     .absoluteFilePath(QStringLiteral("Include")))
+    , linesRead_(std::make_shared<std::atomic<qint64>>(0))
 {
 }
 
-void SectorFileReader::tick(const QString& stage)
+std::unique_ptr<SectorFileReader::Child> SectorFileReader::makeChild() const
 {
-    if (stage != stage_) {
-        stage_ = stage;
-        linesSinceTick_ = kTickLines; // report a new stage at once
+    auto child = std::make_unique<Child>();
+    child->report.collectIssues = report_.collectIssues;
+    child->reader = std::make_unique<SectorFileReader>(child->sector, child->atc, child->report, options_);
+    child->reader->linesRead_ = linesRead_;
+    child->reader->colours_ = colours_;
+    child->reader->includeDir_ = includeDir_;
+    return child;
+}
+
+void SectorFileReader::adopt(Child& child)
+{
+    oSector& from = child.sector;
+    for (TextList oSector::*list : kTextLists)
+        (sector_.*list).append(std::move(from.*list));
+    for (QStringList oSector::*list : kIncludeLists) {
+        if ((from.*list).isEmpty())
+            continue;
+        (sector_.*list) += from.*list;
+        includeOrigins_[&(sector_.*list)] += child.reader->includeOrigins_.value(&(from.*list));
     }
-    if (++linesSinceTick_ >= kTickLines) {
-        linesSinceTick_ = 0;
-        if (options_.progress)
-            options_.progress(report_.linesRead, stage_);
-    }
+    sector_.ADEFCLR += from.ADEFCLR;
+    atcfreq_ += child.atc;
+    const SectorReport& r = child.report;
+    report_.issues += r.issues;
+    report_.droppedCount += r.droppedCount;
+    report_.noPositionCount += r.noPositionCount;
+    report_.warningCount += r.warningCount;
+}
+
+void SectorFileReader::progress(qint64 lines, const QString& stage)
+{
+    if (options_.progress)
+        options_.progress(lines, stage);
 }
 
 SectorFileReader::Section SectorFileReader::sectionOf(QByteArrayView header)
@@ -96,68 +149,184 @@ SectorFileReader::Section SectorFileReader::sectionOf(QByteArrayView header)
 
 bool SectorFileReader::readMain(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        report_.fail(QStringLiteral("cannot open the sector file %1").arg(QDir::toNativeSeparators(path)));
+    QByteArray bytes;
+    QString error;
+    if (!QFileInfo(path).isFile() || !readWholeFile(path, kMaxSectorFileBytes, bytes, error)) {
+        report_.fail(QStringLiteral("cannot open the sector file %1%2")
+                         .arg(QDir::toNativeSeparators(path), error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return false;
     }
     const std::int32_t fileIndex = report_.addFile(path);
-    LineReader reader(file);
+    const QString stage = QStringLiteral("Loading Sector File..");
+    progress(0, stage);
+
+    // Every stretch is searched for section headers in parallel; the sections are then known
+    // line by line, and each stretch of one section is sorted by a reader of its own.
+    QList<LineStretch> stretches = cutIntoStretches(bytes, options_.stretchBytes);
+    struct Header {
+        LineStretch line; // the header line; `next` is where the line after it starts
+        Section section;
+    };
+    QList<QList<Header>> headers(stretches.size());
+    {
+        QList<qsizetype> order(stretches.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = i;
+        forEach(options_.pool, order, [&](qsizetype& i) {
+            LineStretch& st = stretches[i];
+            ByteLines lines(st.begin, st.end, 1);
+            QByteArrayView line;
+            qint64 count = 0;
+            while (lines.next(line)) {
+                ++count;
+                // The rules of the line loop below: short lines and comments are nothing.
+                if (line.size() <= 2)
+                    continue;
+                const QByteArrayView t = trimmed(line);
+                if (!startsWith(t, "["))
+                    continue;
+                headers[i].append({{line.data(), lines.position(), count}, sectionOf(t)});
+            }
+            st.lines = count;
+        });
+    }
+    qint64 total = 0;
+    for (qsizetype i = 0; i < stretches.size(); ++i) {
+        stretches[i].firstLine = total + 1;
+        for (Header& h : headers[i])
+            h.line.firstLine += total; // the header's own line number
+        total += stretches[i].lines;
+    }
+
+    struct Piece {
+        LineStretch lines;
+        Section section;
+        QHash<QByteArray, QByteArray> colours;
+        QList<SectorIssue> warnings; // found before the piece's lines: the section header
+        std::unique_ptr<Child> child;
+    };
+    std::vector<Piece> pieces;
+    QList<SectorIssue> warnings;
     Section section = Section::None;
-    QByteArrayView line;
-    while (reader.next(line)) {
-        ++report_.linesRead;
-        tick(QStringLiteral("Loading Sector File.."));
-        if (linesSinceTick_ == 0 && cancelled())
-            return false;
-        const LineOrigin origin{fileIndex, std::int32_t(reader.lineNumber())};
-        // General rules: short lines and comments are nothing; a "[" line opens a section.
-        if (line.size() <= 2)
-            continue;
-        const QByteArrayView t = trimmed(line);
-        if (startsWith(t, "//"))
-            continue;
-        if (startsWith(t, "[")) {
-            section = sectionOf(t);
-            if (section == Section::Unknown)
-                report_.warn(origin, QStringLiteral("unknown section %1: its lines are ignored").arg(toText(t, 60)));
-            continue;
+    LineStretch run{bytes.constData(), nullptr, 1};
+    qsizetype stretch = 0; // the stretch that holds run.begin
+    // Cuts the run of one section ending at `end` into pieces at the stretch boundaries.
+    auto closeRun = [&](const char* end) {
+        while (run.begin < end) {
+            while (stretch + 1 < stretches.size() && stretches[stretch + 1].begin <= run.begin)
+                ++stretch;
+            const char* stop = std::min(end, stretches[stretch].end);
+            if (section == Section::Define) {
+                // Colour definitions are read here, in order: the pieces after them see them.
+                ByteLines lines(run.begin, stop, run.firstLine);
+                QByteArrayView line;
+                while (lines.next(line)) {
+                    if (line.size() > 2 && !startsWith(trimmed(line), "//"))
+                        handleLine(section, line, LineOrigin{fileIndex, std::int32_t(lines.lineNumber())});
+                }
+                run.firstLine = lines.lineNumber() + 1;
+            } else {
+                Piece piece{{run.begin, stop, run.firstLine}, section, colours_, std::move(warnings), nullptr};
+                warnings.clear();
+                pieces.push_back(std::move(piece));
+                // Ending at a header, the caller starts the next run; else the next stretch does.
+                if (stop == stretches[stretch].end && stretch + 1 < stretches.size())
+                    run.firstLine = stretches[stretch + 1].firstLine;
+            }
+            run.begin = stop;
         }
-        if (section == Section::Info) {
-            readInfo(reader, line);
-            section = Section::None;
-            continue;
+    };
+    const char* skipUntil = bytes.constData();
+    const char* fileEnd = bytes.constData() + bytes.size();
+    for (const QList<Header>& inStretch : std::as_const(headers)) {
+        for (const Header& h : inStretch) {
+            if (h.line.begin < skipUntil)
+                continue; // a line of "[INFO]"
+            closeRun(h.line.begin);
+            const LineOrigin origin{fileIndex, std::int32_t(h.line.firstLine)};
+            section = h.section;
+            if (section == Section::Unknown) {
+                const QByteArrayView t = trimmed(QByteArrayView(h.line.begin, h.line.end - h.line.begin));
+                warnings.append({origin, QStringLiteral("unknown section %1: its lines are ignored").arg(toText(t, 60))});
+            }
+            run = {h.line.end, nullptr, h.line.firstLine + 1};
+            if (section != Section::Info)
+                continue;
+            // "[INFO]": its first line that is not short or a comment, and the five after it,
+            // taken as they come.
+            ByteLines lines(run.begin, fileEnd, run.firstLine);
+            QByteArrayView line;
+            while (lines.next(line)) {
+                if (line.size() <= 2)
+                    continue;
+                const QByteArrayView t = trimmed(line);
+                if (startsWith(t, "//"))
+                    continue;
+                if (startsWith(t, "["))
+                    break; // a header: the loop over the headers takes it
+                QByteArrayView info[6] = {line};
+                for (int k = 1; k < 6 && lines.next(info[k]); ++k) {
+                }
+                readInfo(info);
+                section = Section::None;
+                skipUntil = lines.position();
+                run = {skipUntil, nullptr, lines.lineNumber() + 1};
+                break;
+            }
+            if (section == Section::Info) {
+                // Nothing but short lines and comments up to the next header or the end.
+                run.begin = std::min(fileEnd, std::max(run.begin, lines.position()));
+                run.firstLine = lines.lineNumber() + 1;
+            }
         }
-        if (section == Section::None) {
-            report_.dropped(origin, QStringLiteral("line outside any section"));
-            continue;
-        }
-        if (section == Section::Unknown)
-            continue;
-        handleLine(section, line, origin);
     }
-    if (reader.failed()) {
-        report_.fail(QStringLiteral("read error in %1 after line %2: %3")
-                         .arg(QDir::toNativeSeparators(path))
-                         .arg(reader.lineNumber())
-                         .arg(file.errorString()));
+    closeRun(fileEnd);
+    forEach(options_.pool, pieces, [&](Piece& p) {
+        if (cancelled())
+            return;
+        p.child = makeChild();
+        SectorFileReader& r = *p.child->reader;
+        r.colours_ = p.colours;
+        ByteLines lines(p.lines.begin, p.lines.end, p.lines.firstLine);
+        QByteArrayView line;
+        qint64 sinceTick = 0;
+        while (lines.next(line)) {
+            if (++sinceTick == kTickLines) {
+                sinceTick = 0;
+                if (cancelled())
+                    return;
+                r.progress(linesRead_->fetch_add(kTickLines) + kTickLines, stage);
+            }
+            // General rules: short lines and comments are nothing (headers end the piece).
+            if (line.size() <= 2)
+                continue;
+            const QByteArrayView t = trimmed(line);
+            if (startsWith(t, "//") || startsWith(t, "["))
+                continue;
+            const LineOrigin origin{fileIndex, std::int32_t(lines.lineNumber())};
+            if (p.section == Section::None)
+                r.report_.dropped(origin, QStringLiteral("line outside any section"));
+            else if (p.section != Section::Unknown && p.section != Section::Info)
+                r.handleLine(p.section, line, origin);
+        }
+        linesRead_->fetch_add(sinceTick);
+    });
+    if (cancelled())
         return false;
+    for (Piece& p : pieces) {
+        for (const SectorIssue& w : std::as_const(p.warnings))
+            report_.warn(w.origin, w.reason);
+        adopt(*p.child);
     }
+    for (const SectorIssue& w : std::as_const(warnings))
+        report_.warn(w.origin, w.reason);
+    report_.linesRead += total;
+    progress(report_.linesRead, stage);
     return !cancelled();
 }
 
-void SectorFileReader::readInfo(LineReader& reader, QByteArrayView first)
+void SectorFileReader::readInfo(const QByteArrayView (&lines)[6])
 {
-    // The first line and the five after it, taken as they come.
-    QByteArray lines[6];
-    lines[0] = first.toByteArray();
-    for (int i = 1; i < 6; ++i) {
-        QByteArrayView next;
-        if (!reader.next(next))
-            break;
-        ++report_.linesRead;
-        lines[i] = next.toByteArray();
-    }
     const QByteArrayView lat = trimmed(lines[0]);
     const QByteArrayView lon = trimmed(lines[1]);
     const auto dlat = toDecimal(lat);

@@ -2,12 +2,20 @@
 // Phase 1 of a sector load: reads the sector file and its include files and sorts every line
 // into the text list of its kind. Plain code over an oSector: it runs on a worker thread and
 // fills a sector that nobody else sees yet.
+//
+// Each file is read into memory in one piece and cut into stretches of lines that are sorted
+// in parallel (on the pool, when one is given) into lists of their own, joined in file order
+// afterwards: the result is the same as reading line by line.
 #include <QHash>
 #include <QList>
 #include <QString>
 
+class QThreadPool;
+
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "sector/atcfreq.h"
 #include "sector/includeresolver.h"
@@ -16,7 +24,6 @@
 
 namespace kelm {
 
-class LineReader;
 namespace sectortext { class Fields; }
 
 struct SectorReadOptions {
@@ -26,7 +33,14 @@ struct SectorReadOptions {
     std::function<void(qint64 linesRead, const QString& stage)> progress;
     // Set by the loader when a newer load supersedes this one.
     const std::atomic_bool* cancel = nullptr;
+    // Sorts stretches of lines in parallel; null: on the calling thread only.
+    QThreadPool* pool = nullptr;
+    // Bytes of a file per stretch (smaller in tests, to make many).
+    qsizetype stretchBytes = qsizetype(1) << 20;
 };
+
+// Files larger than this are refused: a file is read into memory whole.
+inline constexpr qint64 kMaxSectorFileBytes = qint64(1) << 30;
 
 // Reads `path` and its include files into the empty `sector` and appends the "[ATC]"
 // positions to `atcfreq`. True when every file was read to its end; otherwise `report` says
@@ -53,8 +67,22 @@ private:
     };
     static Section sectionOf(QByteArrayView header);
 
-    void readInfo(LineReader& reader, QByteArrayView first);
+    // What one line of an include file is: its group, or the airport file it came from.
+    enum class IncludeKind {
+        Atc, Airports, Texture, Runways, Fixes, Vor, Ndb, AirwayHigh, AirwayLow, Artcc, ArtccLow,
+        ArtccHigh, Geo, AirportVfr, AirportStar, AirportSid, AirportTexture, AirportGates,
+        AirportTaxiways, AirportVfrRoutes, AirportMva,
+    };
+
+    // A reader of its own for one stretch of lines, filling lists that are joined later.
+    struct Child;
+    std::unique_ptr<Child> makeChild() const;
+    // Appends what a child read, in order, to this reader's sector, lists and report.
+    void adopt(Child& child);
+
+    void readInfo(const QByteArrayView (&lines)[6]);
     void handleLine(Section section, QByteArrayView line, LineOrigin origin);
+    void includeLine(IncludeKind kind, QByteArrayView line, LineOrigin origin);
     void addInclude(QStringList& names, QByteArrayView name, LineOrigin origin);
     void addAtc(const sectortext::Fields& fields);
     // Sorts one geography line by its ending, or by its named colour (main file and includes).
@@ -64,13 +92,18 @@ private:
     bool splitLabel(QByteArrayView trimmedLine, QByteArrayView line, TextList& labels,
                     TextList& points, LineOrigin origin);
 
-    // Reading include files.
-    using LineHandler = std::function<void(QByteArrayView line, LineOrigin origin)>;
-    // False only on a read error of an existing file; a missing file is skipped.
-    bool readFile(const QString& path, const LineHandler& handler);
-    bool readGroup(const QString& caption, const QStringList& names, const LineHandler& handler);
+    // Reading include files: a file whose path is known, and what its lines are.
+    struct IncludeFile {
+        QString path;
+        IncludeKind kind;
+        std::int32_t airport = -1; // index into DAIRP for the airport files
+    };
+    // Reads `files` in parallel and joins them in order. False on a read error.
+    bool readIncludes(const QList<IncludeFile>& files);
+    // Adds the files of a group that exist to `files`, reporting the missing ones.
+    void collectGroup(const QStringList& names, IncludeKind kind, QList<IncludeFile>& files);
     bool readAirportFiles();
-    void tick(const QString& stage);
+    void progress(qint64 lines, const QString& stage);
 
     oSector& sector_;
     QList<oATCFreq>& atcfreq_;
@@ -82,8 +115,21 @@ private:
     QHash<QByteArray, QByteArray> colours_;
     // Where each include name was written, per include list, to report missing files.
     QHash<const QStringList*, QList<LineOrigin>> includeOrigins_;
-    qint64 linesSinceTick_ = 0;
-    QString stage_;
+    // The airport whose files a child reads: its code, and whether they had VFR points or MVA.
+    QByteArray airportCode_;
+    bool airportVfr_ = false;
+    bool airportMva_ = false;
+    // The same per airport line, joined from the children.
+    std::vector<bool> airportVfrOf_, airportMvaOf_;
+    // Lines read by all readers of this load, for the progress.
+    std::shared_ptr<std::atomic<qint64>> linesRead_;
+};
+
+struct SectorFileReader::Child {
+    oSector sector;
+    QList<oATCFreq> atc;
+    SectorReport report;
+    std::unique_ptr<SectorFileReader> reader;
 };
 
 } // namespace kelm

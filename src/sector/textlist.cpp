@@ -96,6 +96,32 @@ void TextList::append(QByteArrayView line, LineOrigin origin)
     d_->push({text, length, packOrigin(origin)});
 }
 
+void TextList::append(TextList&& other)
+{
+    if (other.isEmpty())
+        return;
+    if (isEmpty() && other.d_.use_count() == 1) {
+        std::swap(d_, other.d_);
+        return;
+    }
+    if (other.d_.use_count() != 1) {
+        const TextList copy = other;
+        for (qsizetype i = 0; i < copy.size(); ++i)
+            append(copy.at(i), copy.origin(i));
+        return;
+    }
+    detach();
+    Data& from = *other.d_;
+    // The blocks keep their addresses when moved: the lines still point into them. The last
+    // block of this list stays the one that new lines fill.
+    for (auto& block : from.blocks)
+        d_->blocks.push_back(std::move(block));
+    d_->blockBytes += from.blockBytes;
+    for (qsizetype i = 0; i < from.count; ++i)
+        d_->push(from.line(i));
+    other.clear();
+}
+
 void TextList::replace(qsizetype i, QByteArrayView line)
 {
     detach();

@@ -39,6 +39,9 @@ public:
     LineOrigin origin(qsizetype i) const;
 
     void append(QByteArrayView line, LineOrigin origin = {});
+    // Appends every line of `other` with its origin, taking over its text blocks when nobody
+    // else holds them (readers working in parallel join their lists with this).
+    void append(TextList&& other);
     // Replaces the text of line i, keeping its origin.
     void replace(qsizetype i, QByteArrayView line);
     void clear();

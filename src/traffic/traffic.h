@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <bit>
+
 #include "geo/geodesy.h"
 #include "geo/linepath.h"
 #include "traffic/flplan.h"
@@ -11,6 +13,20 @@
 #include "traffic/trafpos.h"
 
 namespace kelm {
+
+// A geodesic kept with the ends it was computed for, so that a later computation between the
+// same ends (bit for bit) takes it instead.
+struct KeptQdm {
+    double fromLat = 0, fromLon = 0, toLat = 0, toLon = 0;
+    bool valid = false;
+    oQDM qdm;
+
+    bool keptFor(const oGeoPos& from, const oGeoPos& to) const
+    {
+        auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+        return valid && same(fromLat, from.LAT) && same(fromLon, from.LON) && same(toLat, to.LAT) && same(toLon, to.LON);
+    }
+};
 
 inline constexpr int kCallMax = 15;
 inline constexpr int kCompanyMax = 30;
@@ -47,6 +63,9 @@ struct oTraffic {
     oFlPlan RFP;          // flight plan
     qint32 NPSIT = 3;     // 1 departure, 2 arrival, 3 other
     oQDM RQDMCTR;         // distance and bearing from the station's centre point
+    // The map centre to NPOS's position, from NPOS's last projection: the next refresh pass
+    // measures RQDMCTR to that same position, usually from the same centre.
+    KeptQdm NPOSQDM;
     oTrafLbl RLBL;        // label and coordination data
     // Whether the painter drew this aircraft in the last paint (its hit boxes are current).
     bool LPAINTED = false;

@@ -110,9 +110,12 @@ public:
     {
         for (qsizetype i = 0; i < table.size(); ++i) {
             const oTraffic& t = table[i];
-            addPos(t.RPOS, int(i));
+            // The altitude and speed of both reports go with each entry: most candidates
+            // fail on them, and the record of a far-away aircraft is then never touched.
+            const Level level { t.RPOS.NALT, t.RPOST.NALT, t.RPOS.NSPD, t.RPOST.NSPD };
+            addPos(t.RPOS, level, int(i));
             if (!t.RPOST.RGEO.isZero() && (t.RPOST.RGEO.LAT != t.RPOS.RGEO.LAT || t.RPOST.RGEO.LON != t.RPOS.RGEO.LON))
-                addPos(t.RPOST, int(i));
+                addPos(t.RPOST, level, int(i));
             addCode(t.RPOS.CSSR, int(i));
             if (t.RPOST.CSSR != t.RPOS.CSSR)
                 addCode(t.RPOST.CSSR, int(i));
@@ -124,8 +127,9 @@ public:
     // Whether every code could be indexed (a longer one makes sameCode() answer "ask everyone").
     bool codesComplete() const { return codesComplete_; }
 
-    // Traffic that may lie within the separation of lat/lon, each once, in table order.
-    void near(double lat, double lon, std::vector<int>& out) const
+    // Traffic that may lie within the separation of lat/lon and may fly within `vsep` of
+    // `alt` above 40 knots (with either of its reports), each once, in table order.
+    void near(double lat, double lon, qint32 alt, qint32 vsep, std::vector<int>& out) const
     {
         out.clear();
         clearVectorState();
@@ -148,6 +152,8 @@ public:
         auto it = std::lower_bound(byLat_.begin(), byLat_.end(), lat - band,
             [](const Entry& e, double v) { return e.lat < v; });
         for (; it != byLat_.end() && it->lat <= lat + band; ++it) {
+            if (!it->level.mayConflict(alt, vsep))
+                continue;
             double dlon = std::fabs(it->lon - lon);
             if (dlon > 180.0)
                 dlon = std::fabs(std::fmod(dlon + 180.0, 360.0) - 180.0);
@@ -175,10 +181,24 @@ public:
     }
 
 private:
+    // The altitudes and speeds of the displayed and the newest report: during the pass another
+    // traffic shows one or the other.
+    struct Level {
+        qint32 alt[2];
+        qint32 spd[2];
+        bool mayConflict(qint32 a, qint32 vsep) const
+        {
+            for (int k = 0; k < 2; ++k)
+                if (std::abs(qint64(a) - alt[k]) < vsep && spd[k] > 40)
+                    return true;
+            return false;
+        }
+    };
     struct Entry {
         double lat;
         double lon;
         double cosLat;
+        Level level;
         int index;
     };
 
@@ -201,10 +221,10 @@ private:
         return CodeKey { w[0], w[1] };
     }
 
-    void addPos(const oTrafPos& p, int i)
+    void addPos(const oTrafPos& p, const Level& level, int i)
     {
         constexpr double r = 0.017453292519943295;
-        byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, std::cos(p.RGEO.LAT * r), i });
+        byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, std::cos(p.RGEO.LAT * r), level, i });
     }
     void addCode(const QString& code, int i)
     {
@@ -326,7 +346,7 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
     }
     // Conditions of this traffic alone come first: most pairs end there without any search.
     if (t.RPOS.NALT > s.conflictAlt && t.RPOS.NSPD > 40 && s.vsep > 0) {
-        index->near(t.RPOS.RGEO.LAT, t.RPOS.RGEO.LON, scratch);
+        index->near(t.RPOS.RGEO.LAT, t.RPOS.RGEO.LON, t.RPOS.NALT, s.vsep, scratch);
         for (int j : scratch)
             if (j != self)
                 conflictWith(table[j]);
@@ -348,8 +368,10 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     else
         t.AHIS.repeatNewest();
 
-    if (env.RSECTOR)
-        t.RQDMCTR = FQDM(env.RSECTOR->LCTRPNT.FRGEO, t.NPOS.FRGEO);
+    if (env.RSECTOR) {
+        const oGeoPos& centre = env.RSECTOR->LCTRPNT.FRGEO;
+        t.RQDMCTR = t.NPOSQDM.keptFor(centre, t.NPOS.FRGEO) ? t.NPOSQDM.qdm : FQDM(centre, t.NPOS.FRGEO);
+    }
 
     t.NPOS.FRGEO = t.RPOST.RGEO;
     t.NPOS.TOGEO = t.RPOST.RGEO;
@@ -363,6 +385,9 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     // The speed vector below starts at this same position: its geodesics are kept for it.
     ProjectedStart projected;
     projectTrafficPosition(env, t.NPOS, &projected);
+    t.NPOSQDM = KeptQdm();
+    if (projected.hasQdm)
+        t.NPOSQDM = { projected.ctrLat, projected.ctrLon, projected.lat, projected.lon, true, projected.qdm };
 
     if (env.hooks.qdmFollow)
         env.hooks.qdmFollow(t);
@@ -429,6 +454,12 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         std::vector<int> scratch;
         for (qsizetype i = 0; i < table.size(); ++i) {
             oTraffic& t = table[i];
+            // The records are large and scattered: ask for the next one's times early.
+            if (i + 1 < table.size()) {
+                const oTraffic& next = table[i + 1];
+                __builtin_prefetch(&next.RPOS.NTM);
+                __builtin_prefetch(&next.RPOST.NTM);
+            }
             if (t.RPOS.NTM == t.RPOST.NTM)
                 continue;
             ++result.newReports;

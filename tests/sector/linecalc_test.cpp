@@ -179,14 +179,14 @@ TEST(LineCalc, NamesInPlaceOfCoordinates)
     // Unknown names leave no position.
     ParsedLine parsed;
     LineCalcScratch scratch;
-    parseSectorLine("NOPE;NOPE;", 7, c, scratch, parsed);
+    parseSectorLine("NOPE;NOPE;", SectorKind::PolygonVertex, c, scratch, parsed);
     EXPECT_EQ(parsed.fault, LineFault::UnknownName);
     EXPECT_FALSE(parsed.item.LVIS);
-    parseSectorLine("52;4;53", 0, c, scratch, parsed);
+    parseSectorLine("52;4;53", SectorKind::Line, c, scratch, parsed);
     EXPECT_EQ(parsed.fault, LineFault::TooFewFields);
-    parseSectorLine("52;4;NOPE;NOPE;COAST;", 0, c, scratch, parsed);
+    parseSectorLine("52;4;NOPE;NOPE;COAST;", SectorKind::Line, c, scratch, parsed);
     EXPECT_EQ(parsed.fault, LineFault::SecondPoint); // decimal first pair: the second reads as 0
-    parseSectorLine("SPL;SPL;NOPE;NOPE;COAST;", 0, c, scratch, parsed);
+    parseSectorLine("SPL;SPL;NOPE;NOPE;COAST;", SectorKind::Line, c, scratch, parsed);
     EXPECT_EQ(parsed.fault, LineFault::SecondPoint);
 }
 
@@ -236,7 +236,7 @@ TEST(LineCalc, TurnedEndsEqualTheLinePathProjection)
                                "-52.3;-175.24;52.3;4.76;COAST;", "52.3;4.76;52.3;4.76;COAST;", "0;0;0;0;COAST;",
                                "89.99;0;-89.99;180;COAST;", "1e300;5;6;7;COAST;", "52;4;1e300;1e300;COAST;"};
         for (const char* line : lines) {
-            parseSectorLine(line, 0, c, scratch, parsed);
+            parseSectorLine(line, SectorKind::Line, c, scratch, parsed);
             oLinePath ref;
             ref.FRGEO.LAT = parsed.item.FRLAT;
             ref.FRGEO.LON = parsed.item.FRLON;

@@ -1,5 +1,6 @@
 // Phase 1: sorting the lines of a sector file into the text lists.
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,75 @@ TEST(Reader, AHundredMegabyteLineIsJustADroppedLine)
     EXPECT_EQ(r.sector.DVOR.size(), 1);
     ASSERT_EQ(r.report.droppedCount, 1);
     EXPECT_EQ(r.report.issues[0].origin.line, 9);
+}
+
+} // namespace
+
+namespace {
+
+// Stretches of a few dozen bytes sorted on a pool give what one reader line by line gives: the
+// same lines in the same order with the same origins, the same report and "[INFO]".
+TEST(Reader, ParallelStretchesEqualOneReader)
+{
+    QByteArray main = "// head\n[DEFINE]\nRED;#FF0000\n[GEO]\n52;4;53;5;RED;\n52;4;53;5;BLUE;\n";
+    for (int i = 0; i < 300; ++i)
+        main += "52;4;53;" + QByteArray::number(i) + ";" + (i % 3 ? "COAST;" : "RED;") + "\n";
+    main += "[INFO]\n// comment\n52.0\n4.0\n[50]\n65\n1.5\nSUB\nstray line outside\n[DEFINE]\nBLUE;#0000FF\n"
+            "[GEO]\n52;4;53;5;BLUE;\nF;geo.txt\n[VOR]\nSPL;108.4;52.3;4.7;\nF;nav.txt\n[BOGUS]\nignored;line\n"
+            "[ARTCC]\nT;A;52;4;\nL;A;52;4;\nX;bad\n[AIRPORT]\nEHAM;;3000;52.3;4.7;Schiphol;\nEHRD;;3000;52;4;R;\n";
+    SectorFolder f;
+    f.write("s.ksx", main);
+    QByteArray geo;
+    for (int i = 0; i < 200; ++i)
+        geo += "51;4;52;" + QByteArray::number(i) + (i % 2 ? ";COAST;\r" : ";BLUE;\n");
+    f.write("Include/SUB/geo.txt", geo, false);
+    f.write("Include/SUB/nav.txt", "NAV;110.0;52;4;\nX\n", false);
+    f.write("Include/SUB/EHAM.sid", "EHAM;24;S1;52;4;\n52.1;4.1;\n");
+    f.write("Include/SUB/EHRD.vfi", "P1;Point;52;4;\n");
+
+    ReadSector one = readSector(f, "s.ksx");
+    ReadSector many;
+    many.report.collectIssues = true;
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    SectorReadOptions options;
+    options.sectorDir = f.path();
+    options.pool = &pool;
+    options.stretchBytes = 40;
+    many.ok = FLDSECTOR(f.file("s.ksx"), many.sector, many.atc, many.report, options);
+
+    ASSERT_TRUE(one.ok);
+    ASSERT_TRUE(many.ok);
+    EXPECT_EQ(one.sector.NVAR, -1.5);
+    EXPECT_EQ(one.sector.CINCLMAP, "SUB/");
+    EXPECT_EQ(many.sector.CINCLMAP, one.sector.CINCLMAP);
+    EXPECT_EQ(many.sector.MAP_VERTICAL_RATIO, one.sector.MAP_VERTICAL_RATIO);
+    for (auto list : {&oSector::DGEO, &oSector::DVOR, &oSector::DARTCC, &oSector::DARTCCLAB, &oSector::DAIRP,
+                      &oSector::DSID, &oSector::DVFR}) {
+        const TextList& a = one.sector.*list;
+        const TextList& b = many.sector.*list;
+        ASSERT_EQ(lines(a), lines(b));
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a.origin(i).file, b.origin(i).file) << i;
+            EXPECT_EQ(a.origin(i).line, b.origin(i).line) << i;
+        }
+    }
+    EXPECT_EQ(one.sector.DGEO.size(), 300 + 200 + 2);
+    EXPECT_EQ(one.sector.DAIRP.at(1), "EHRD;;3000;52;4;R;1;0;");
+    EXPECT_EQ(one.sector.CFLGEO, many.sector.CFLGEO);
+    EXPECT_EQ(one.report.files, many.report.files);
+    EXPECT_EQ(one.report.linesRead, many.report.linesRead);
+    EXPECT_EQ(one.report.droppedCount, many.report.droppedCount);
+    EXPECT_EQ(one.report.warningCount, many.report.warningCount);
+    auto issues = [](const SectorReport& r) {
+        QStringList out;
+        for (const SectorIssue& i : r.issues)
+            out << QStringLiteral("%1:%2: %3").arg(i.origin.file).arg(i.origin.line).arg(i.reason);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(issues(one.report), issues(many.report));
+    EXPECT_TRUE(issues(one.report).contains("0:315: line outside any section")) << issues(one.report).join('\n').toStdString();
 }
 
 } // namespace
