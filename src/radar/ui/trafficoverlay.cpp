@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/tfh.h"
+#include "radar/traffichits.h"
 #include "radar/trafficmouse.h"
 #include "radar/ui/radarview.h"
 #include "traffic/trafficdisplayops.h"
@@ -95,7 +96,12 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
     s.LSQKIDENT = client_.traffic.LSQKIDENT;
     s.mouseKnown = view_.underMouse();
     s.mouseGeo = client_.RMOUSEMOVE.RGEOVAR;
-    painter_.paint(p, v, client_.traffic.ATRAF, s);
+    TrafficTable& table = client_.traffic.ATRAF;
+    painter_.prepare(v, table, s);
+    if (client_.RCPREF.LLBLAUTO)
+        placer_.place(table, painter_, v, &client_.RSECTOR, client_.RCPREF);
+    painter_.draw(p);
+    recordTrafficHits(table, painter_.screen());
 }
 
 void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
