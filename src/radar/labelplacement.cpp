@@ -16,7 +16,7 @@ namespace {
 constexpr double kCellPx = 64;
 constexpr double kGridMarginPx = 256;
 constexpr double kSymbolHalfPx = 6;   // a target's symbol as an obstacle: +- this
-constexpr double kPadPx = 1;          // labels keep 2 pixels apart
+constexpr double kPadPx = 1.5;        // labels keep 3 pixels apart
 constexpr double kOutsideWeight = 2;  // an area outside the view counts twice an overlap
 constexpr double kRowGapPx = 3;      // between labels stacked in a column
 constexpr double kClearOfSymbolPx = 6;

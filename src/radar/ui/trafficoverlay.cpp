@@ -24,6 +24,8 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
         client_.LPAINT = true;
         view_.update();
     });
+    connect(&hub, &TrafficHub::refreshed, this, [this] { placeDue_ = true; });
+    connect(&hub, &TrafficHub::tableChanged, this, [this] { placeDue_ = true; });
     connect(&hub, &TrafficHub::flightPlanChanged, this, [this](const QString&) {
         if (flpl_->isVisible())
             flpl_->PSETFP();
@@ -76,6 +78,7 @@ void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
         break;
     }
     if (changed) {
+        placeDue_ = true;
         client_.LPAINT = true;
         view_.update();
     }
@@ -98,8 +101,11 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
     s.mouseGeo = client_.RMOUSEMOVE.RGEOVAR;
     TrafficTable& table = client_.traffic.ATRAF;
     painter_.prepare(v, table, s);
-    if (client_.RCPREF.LLBLAUTO)
+    if (client_.RCPREF.LLBLAUTO && (placeDue_ || !(v == placedView_))) {
         placer_.place(table, painter_, v, &client_.RSECTOR, client_.RCPREF);
+        placeDue_ = false;
+        placedView_ = v;
+    }
     painter_.draw(p);
     recordTrafficHits(table, painter_.screen());
 }
@@ -109,6 +115,7 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
     if (button != Qt::LeftButton && button != Qt::MiddleButton)
         return;
     const TrafficPress r = trafficMouseDown(client_.traffic.ATRAF, button, pos);
+    placeDue_ = true;
     if (r.hit) {
         if (flpl_->isVisible())
             flpl_->PSETFP();

@@ -44,6 +44,10 @@ private:
     Client& client_;
     TrafficPainter painter_;
     TrafficLabelPlacer placer_;
+    // Labels are placed on each refresh pass, after a change of the view or the table and after
+    // a press, not on paints for the mouse or a blink alone (a label near the mouse grows).
+    bool placeDue_ = true;
+    ViewTransform placedView_;
     TfFlPl* flpl_;
 };
 
