@@ -193,10 +193,14 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         const PlacedLabel& y = labels[b];
         if (x.rank != y.rank)
             return x.rank < y.rank;
-        if ((x.slot >= 0) != (y.slot >= 0))
-            return x.slot >= 0;
+        const bool xOld = x.slot >= 0 && x.turn >= 0, yOld = y.slot >= 0 && y.turn >= 0;
+        if (xOld != yOld)
+            return xOld;
+        if (xOld)
+            return x.turn < y.turn; // the order of the last pass: the same obstacles, the same places
         return crowd[a] > crowd[b];
     });
+    int turn = 0;
 
     for (std::size_t i : order) {
         PlacedLabel& l = labels[i];
@@ -224,8 +228,10 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
                         break;
                 }
             }
-            // Nowhere free: a label stays unless another place is clearly better.
-            if (bestCost > 0 && keptCost >= 0 && keptCost <= bestCost * 1.25 + 4)
+            // Nowhere free: a label that had a place stays, unless its place got worse since the
+            // last pass and another is clearly better (moves in a crowd would set others moving).
+            const bool worse = l.lastCost < 0 || keptCost > l.lastCost;
+            if (bestCost > 0 && keptCost >= 0 && (!worse || keptCost <= bestCost * 1.25 + 4))
                 best = l.slot, bestCost = keptCost;
         } else {
             bestCost = keptCost;
@@ -234,6 +240,7 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         l.corner = labelSlotCorner(best, l.extent, options);
         l.clear = bestCost <= 0;
         l.cost = bestCost;
+        l.placedAt = turn++;
         addObstacle(l.extent.translated(l.target + l.corner));
     }
 }
@@ -244,9 +251,7 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
     const std::vector<TrafficPaintItem>& items = painter.items();
     ++pass_;
     work_.clear();
-    memos_.clear();
     work_.reserve(items.size());
-    memos_.reserve(items.size());
     const double nvar = sector ? sector->NVAR : 0.0;
     const double rot = nvar + prefs.NRDRROT;
     const QRectF viewRect = view.viewRect();
@@ -272,7 +277,7 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
             // Changed since the last pass: by hand, unless the record is a new one of the same
             // call sign (its label starts at the target).
             if (t.NLNDST <= 0.0101)
-                *it = Memo { t.NLNANG, t.NLNDST, -1, false, -1 };
+                *it = Memo { t.NLNANG, t.NLNDST, -1, false, -1, -1 };
             else
                 it->manual = true;
         }
@@ -282,6 +287,7 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
         l.current = item.offset;
         l.slot = it->slot;
         l.lastCost = it->cost;
+        l.turn = it->turn;
         l.retry = (pass_ + quint64(work_.size())) % 8 == 0;
         l.fixed = it->manual || !placeable.contains(item.target);
         l.rank = t.LSEL ? 0 : item.label.alert ? 1 : 2;
@@ -289,7 +295,6 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
         const double b = (t.NLNANG + 180 + rot) * M_PI / 180;
         l.preferred = directionOf(std::sin(b), -std::cos(b));
         work_.push_back(l);
-        memos_.push_back(&*it);
         index.push_back(item.index);
     }
 
@@ -307,11 +312,13 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
     const double v = sector && sector->MAP_VERTICAL_RATIO != 0 ? sector->MAP_VERTICAL_RATIO : 50.0;
     for (std::size_t i = 0; i < work_.size(); ++i) {
         const PlacedLabel& l = work_[i];
-        Memo& m = *memos_[i];
         oTraffic& t = table[index[i]];
+        // Looked up again: inserting new call signs above may have moved the hash's entries.
+        Memo& m = memo_[t.CCALL];
         if (!l.fixed) {
             m.slot = l.chosen;
             m.cost = l.cost;
+            m.turn = l.placedAt;
             const QPointF d = l.corner - l.current;
             if (std::abs(d.x()) > 1.5 || std::abs(d.y()) > 1.5) {
                 // The label point lies opposite the corner: -corner in map units, which are

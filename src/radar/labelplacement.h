@@ -31,6 +31,7 @@ struct PlacedLabel {
     int slot = -1;           // the place chosen at the last pass (-1: none yet)
     double lastCost = -1;    // how much it overlapped there at the last pass (-1: unknown)
     bool retry = true;       // look for a free place even when the overlap did not grow
+    int turn = -1;           // its turn at the last pass (-1: none): labels keep their turns
     int preferred = 0;       // direction 0..7 (east, then clockwise): the side a new label tries first
     bool fixed = false;      // placed by hand or out of the view: stays where it is
     int rank = 2;            // 0 selected, 1 alerting, 2 the others: lower ranks are placed first
@@ -39,6 +40,7 @@ struct PlacedLabel {
     int chosen = -1;         // the place taken (-1 for fixed labels)
     bool clear = false;      // it overlaps nothing
     double cost = 0;         // how much it overlaps (pixels squared; outside the view counts double)
+    int placedAt = -1;       // its turn at this pass
 };
 
 struct PlacementOptions {
@@ -92,11 +94,11 @@ private:
         int slot = -1;
         bool manual = false;
         double cost = -1;
+        int turn = -1;
     };
     QHash<QString, Memo> memo_;
     quint64 pass_ = 0;
     std::vector<PlacedLabel> work_;
-    std::vector<Memo*> memos_;
     LabelLayout layout_;
 };
 
