@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "profile/colorfile.h"
-#include "profile/colortext.h"
+#include "sector/colortext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

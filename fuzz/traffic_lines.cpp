@@ -1,7 +1,7 @@
 // libFuzzer target: bytes as pilot position reports, flight plans, removals and name replies
 // into the traffic table of a small world, with a refresh pass, route times and a paint of the
-// result; and as a scenario file for kelm-sim's pilots, flown for a while. The font set-up of
-// the paint leaves a small allocation of fontconfig behind: run with ASAN_OPTIONS=detect_leaks=0.
+// result; and as a scenario file for kelm-sim's pilots, flown for a while. (Fontconfig's font
+// cache that the paint sets up lives until exit: cmake/lsan_defaults.cpp excuses it.)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -13,6 +13,8 @@ PACKAGES=(
   libzip-dev qtkeychain-qt6-dev
   # tests, benchmarks, geodesy reference
   libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev zlib1g-dev
+  # the include-layering check
+  python3
   # headless windows for tests and screenshots
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )

@@ -164,6 +164,10 @@ int main(int argc, char** argv)
         { QStringLiteral("name"), QStringLiteral("With --add-member: the member's name."), QStringLiteral("TEXT") },
         { QStringLiteral("scenario"), QStringLiteral("Fly the simulated pilots of FILE (see sim/SCENARIO.md)."),
             QStringLiteral("FILE") },
+        { QStringLiteral("scenario-time"), QStringLiteral("Start the scenario SECONDS into it (default 0)."),
+            QStringLiteral("SECONDS"), QStringLiteral("0") },
+        { QStringLiteral("time-scale"), QStringLiteral("Fly the scenario N times faster than real time (default 1)."),
+            QStringLiteral("N"), QStringLiteral("1") },
     });
     p.process(app);
 
@@ -229,7 +233,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kelm-sim: scenario %s\n", qPrintable(w));
         std::fprintf(stderr, "kelm-sim: scenario of %lld flights%s\n", qlonglong(scenario.flights.size()),
             scenario.cycle > 0 ? qPrintable(QStringLiteral(", repeating every %1 s").arg(scenario.cycle)) : "");
+        PilotFleetOptions fo;
+        fo.startAtSeconds = p.value(QStringLiteral("scenario-time")).toDouble(&ok);
+        if (!ok || fo.startAtSeconds < 0 || fo.startAtSeconds > 86400)
+            return fail(QStringLiteral("--scenario-time takes a number of seconds from 0 to 86400"));
+        fo.timeScale = p.value(QStringLiteral("time-scale")).toDouble(&ok);
+        if (!ok || fo.timeScale < 0.1 || fo.timeScale > 100)
+            return fail(QStringLiteral("--time-scale takes a number from 0.1 to 100"));
         fleet = std::make_unique<PilotFleet>(server, std::move(scenario));
+        fleet->setOptions(fo);
         fleet->start();
     }
     QObject::connect(&server, &SimServer::stationJoined,

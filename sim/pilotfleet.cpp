@@ -1,5 +1,6 @@
 #include "pilotfleet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geo/geodesy.h"
@@ -51,6 +52,9 @@ void PilotFleet::start()
         if (s.instance == 0 || scenario_.cycle > 0)
             slots_.push_back(s);
     }
+    // Flown ahead in the same one-second steps as a flight that joins under way.
+    for (double ahead = std::clamp(options_.startAtSeconds, 0.0, 7.0 * 86400.0); ahead > 0; ahead -= kCatchUpStep)
+        step(std::min(kCatchUpStep, ahead));
     clock_.start();
     lastMs_ = 0;
     timer_.start(options_.tickMs);

@@ -22,6 +22,7 @@ struct PilotFleetOptions {
     double timeScale = 1.0;     // simulated seconds per real second
     int reportMs = 5000;        // "@" interval per pilot (simulated time)
     double rangeMarginNm = 20;  // added to a controller's visibility range
+    double startAtSeconds = 0;  // the scenario's clock starts this far in (flown ahead at start)
 };
 
 class PilotFleet : public QObject {
@@ -31,7 +32,8 @@ public:
     ~PilotFleet() override;
 
     void setOptions(const PilotFleetOptions& o) { options_ = o; }
-    // Starts the clock: flights with a negative start join at once, that far along their way.
+    // Starts the clock: flights with a negative start join at once, that far along their way;
+    // with startAtSeconds the scenario is flown ahead to that time first.
     void start();
     void stop();
 

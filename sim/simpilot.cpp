@@ -156,7 +156,18 @@ void SimPilot::steer(double dt)
     if (next_ >= wps_.size())
         return;
     const Waypoint& to = wps_[next_];
-    const double want = bearing(lat_, lon_, to.lat, to.lon);
+    double want = bearing(lat_, lon_, to.lat, to.lon);
+    if (destElevation_ && next_ == wps_.size() - 1 && next_ >= 1) {
+        // On final: fly the last leg's line (the runway's centre line when the point before
+        // the threshold lies on it), not straight at the threshold from wherever the turn
+        // onto final ended, so the aircraft lands on the runway's heading.
+        const Waypoint& from = wps_[next_ - 1];
+        const double course = bearing(from.lat, from.lon, to.lat, to.lon);
+        const double off = wrap180(want - course) * M_PI / 180.0;
+        const double crossNm = distanceNm(lat_, lon_, to.lat, to.lon) * std::sin(off); // > 0: left of the line
+        if (std::fabs(wrap180(want - course)) < 90)
+            want = course + std::clamp(crossNm * 40.0, -30.0, 30.0);
+    }
     const double diff = wrap180(want - hdg_);
     const double step = std::clamp(diff, -kStandardRate * dt, kStandardRate * dt);
     hdg_ = std::fmod(hdg_ + step + 360.0, 360.0);

@@ -12,6 +12,7 @@ namespace kelm::sim {
 SimWeb::SimWeb(const QString& folder, QObject* parent)
     : QObject(parent)
     , root_(QFileInfo(folder).canonicalFilePath())
+    , given_(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()))
 {
     http_.route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get, [this](const QUrl& relative) {
         const QString file = resolve(relative.path(QUrl::FullyDecoded));
@@ -29,7 +30,7 @@ bool SimWeb::listen(const QHostAddress& address, quint16 port, QString* error)
 {
     if (root_.isEmpty() || !QFileInfo(root_).isDir()) {
         if (error)
-            *error = QStringLiteral("web folder not found");
+            *error = QStringLiteral("web folder %1 not found").arg(given_);
         return false;
     }
     port_ = http_.listen(address, port);

@@ -21,7 +21,8 @@ public:
     QString resolve(const QString& urlPath) const;
 
 private:
-    QString root_; // canonical
+    QString root_;  // canonical; empty when the folder does not exist
+    QString given_; // as given, made absolute: what an error names
     QHttpServer http_;
     quint16 port_ = 0;
 };

@@ -1,8 +1,10 @@
 // kelm-sector-check FILE.ksx: reads a sector file with its include files exactly as the client
 // does (the include files in the "Include" folder beside it), then prints how many lines each
 // list holds, how many items each parsed array holds, every line that was dropped or has no
-// position, and "ok" or "failed: reason". Exit status 0 when the file was read, 1 when not.
+// position, and "ok" or "failed: reason". Exit status 0 when the file was read, 1 when not,
+// 2 when the command line is wrong or the file does not exist.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThreadPool>
@@ -24,17 +26,40 @@ void print(const QString& line)
     std::fputc('\n', stdout);
 }
 
+const char kUsage[] =
+    "usage: kelm-sector-check FILE.ksx\n"
+    "\n"
+    "Reads a sector file with its include files (the \"Include\" folder beside it) as KELM ATC\n"
+    "does and prints:\n"
+    "  Dxxx N  ...        N lines of the file and its include files went into list xxx\n"
+    "  Lxxx N  ...        N map items were made of those lines (fewer when lines were dropped)\n"
+    "  AAIRP, ASID, ASTAR, LFILLC N   airports, SIDs, STARs and filled areas built\n"
+    "  FILE:LINE: reason  a line that was dropped or could not be placed\n"
+    "  ok | failed: reason\n"
+    "\n"
+    "Exit status: 0 the sector was read, 1 it could not be read, 2 wrong arguments or no such file.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelm-sector-check FILE.ksx\n");
-        return 1;
+    const QString arg = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    if (argc != 2 || arg.isEmpty() || (arg.startsWith(QLatin1Char('-')) && !QFileInfo::exists(arg))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const QString path = arg;
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "kelm-sector-check: %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+            QFileInfo::exists(path) ? "is not a file" : "no such file");
+        return 2;
+    }
 
     oSector sector;
     QList<oATCFreq> atc;
@@ -57,52 +82,62 @@ int main(int argc, char** argv)
         const char* parsed;
         const TextList& lines;
         const LinePathArray* items;
+        const char* linesWhat;
+        const char* itemsWhat;
     } lists[] = {
-        {"DGEO", "LGEO", sector.DGEO, &sector.LGEO},
-        {"DRW", "LRW", sector.DRW, &sector.LRW},
-        {"DRWC", "LRWC", sector.DRWC, &sector.LRWC},
-        {"DTAXI", "LTAXI", sector.DTAXI, &sector.LTAXI},
-        {"DTAXIC", "LTAXIC", sector.DTAXIC, &sector.LTAXIC},
-        {"DTAXIL", "LTAXIL", sector.DTAXIL, &sector.LTAXIL},
-        {"DDANGER", "LDANGER", sector.DDANGER, &sector.LDANGER},
-        {"DPROHIBIT", "LPROHIBIT", sector.DPROHIBIT, &sector.LPROHIBIT},
-        {"DRESTRICT", "LRESTRICT", sector.DRESTRICT, &sector.LRESTRICT},
-        {"DPIER", "LPIER", sector.DPIER, &sector.LPIER},
-        {"DBUILDING", "LBUILDING", sector.DBUILDING, &sector.LBUILDING},
-        {"DAPPRON", "LAPPRON", sector.DAPPRON, &sector.LAPPRON},
-        {"DSTOPLINE", "LSTOPLINE", sector.DSTOPLINE, &sector.LSTOPLINE},
-        {"DVOR", "LVOR", sector.DVOR, &sector.LVOR},
-        {"DNDB", "LNDB", sector.DNDB, &sector.LNDB},
-        {"DFIX", "LFIX", sector.DFIX, &sector.LFIX},
-        {"DVFR", "LVFR", sector.DVFR, &sector.LVFR},
-        {"DAIRP", "LAIRP", sector.DAIRP, &sector.LAIRP},
-        {"DARTCC", "LARTCC", sector.DARTCC, &sector.LARTCC},
-        {"DARTCCLAB", "LARTCCLAB", sector.DARTCCLAB, &sector.LARTCCLAB},
-        {"DARTCCL", "LARTCCL", sector.DARTCCL, &sector.LARTCCL},
-        {"DARTCCLLAB", "LARTCCLLAB", sector.DARTCCLLAB, &sector.LARTCCLLAB},
-        {"DARTCCH", "LARTCCH", sector.DARTCCH, &sector.LARTCCH},
-        {"DARTCCHLAB", "LARTCCHLAB", sector.DARTCCHLAB, &sector.LARTCCHLAB},
-        {"DGATES", "LGATES", sector.DGATES, &sector.LGATES},
-        {"DAWLOW", "LAWLOW", sector.DAWLOW, &sector.LAWLOW},
-        {"DAWLOWL", "LAWLOWL", sector.DAWLOWL, &sector.LAWLOWL},
-        {"DAWHIGH", "LAWHIGH", sector.DAWHIGH, &sector.LAWHIGH},
-        {"DAWHIGHL", "LAWHIGHL", sector.DAWHIGHL, &sector.LAWHIGHL},
-        {"DVFRRTE", "LVFRRTE", sector.DVFRRTE, &sector.LVFRRTE},
-        {"DMVA", "LMVA", sector.DMVA, &sector.LMVA},
-        {"DMVAL", "LMVAL", sector.DMVAL, &sector.LMVAL},
-        {"DSTAR", "LSTAR", sector.DSTAR, &sector.LSTAR},
-        {"DSID", "LSID", sector.DSID, &sector.LSID},
-        {"DFILLC", nullptr, sector.DFILLC, nullptr},
+        {"DGEO", "LGEO", sector.DGEO, &sector.LGEO, "geography lines ([GEO])", "geography lines drawn"},
+        {"DRW", "LRW", sector.DRW, &sector.LRW, "runway outline lines", "runway outlines drawn"},
+        {"DRWC", "LRWC", sector.DRWC, &sector.LRWC, "runway lines ([RUNWAY])", "runways placed"},
+        {"DTAXI", "LTAXI", sector.DTAXI, &sector.LTAXI, "taxiway and parking lines", "taxiway and parking lines drawn"},
+        {"DTAXIC", "LTAXIC", sector.DTAXIC, &sector.LTAXIC, "taxiway centre lines", "taxiway centre lines drawn"},
+        {"DTAXIL", "LTAXIL", sector.DTAXIL, &sector.LTAXIL, "taxiway labels ([TAXIWAY])", "taxiway labels placed"},
+        {"DDANGER", "LDANGER", sector.DDANGER, &sector.LDANGER, "danger area lines", "danger area lines drawn"},
+        {"DPROHIBIT", "LPROHIBIT", sector.DPROHIBIT, &sector.LPROHIBIT, "prohibited area lines", "prohibited area lines drawn"},
+        {"DRESTRICT", "LRESTRICT", sector.DRESTRICT, &sector.LRESTRICT, "restricted area lines", "restricted area lines drawn"},
+        {"DPIER", "LPIER", sector.DPIER, &sector.LPIER, "pier lines", "pier lines drawn"},
+        {"DBUILDING", "LBUILDING", sector.DBUILDING, &sector.LBUILDING, "building lines", "building lines drawn"},
+        {"DAPPRON", "LAPPRON", sector.DAPPRON, &sector.LAPPRON, "apron lines", "apron lines drawn"},
+        {"DSTOPLINE", "LSTOPLINE", sector.DSTOPLINE, &sector.LSTOPLINE, "stop line and stop bar lines", "stop lines drawn"},
+        {"DVOR", "LVOR", sector.DVOR, &sector.LVOR, "VOR lines ([VOR])", "VORs placed"},
+        {"DNDB", "LNDB", sector.DNDB, &sector.LNDB, "NDB lines ([NDB])", "NDBs placed"},
+        {"DFIX", "LFIX", sector.DFIX, &sector.LFIX, "fix lines ([FIXES])", "fixes placed"},
+        {"DVFR", "LVFR", sector.DVFR, &sector.LVFR, "VFR point lines ([VFRFIX])", "VFR points placed"},
+        {"DAIRP", "LAIRP", sector.DAIRP, &sector.LAIRP, "airport lines ([AIRPORT])", "airports placed"},
+        {"DARTCC", "LARTCC", sector.DARTCC, &sector.LARTCC, "airspace boundary lines ([ARTCC], [AIRSPACE])", "airspace boundaries drawn"},
+        {"DARTCCLAB", "LARTCCLAB", sector.DARTCCLAB, &sector.LARTCCLAB, "airspace labels", "airspace labels placed"},
+        {"DARTCCL", "LARTCCL", sector.DARTCCL, &sector.LARTCCL, "low airspace lines ([ARTCC LOW])", "low airspace lines drawn"},
+        {"DARTCCLLAB", "LARTCCLLAB", sector.DARTCCLLAB, &sector.LARTCCLLAB, "low airspace labels", "low airspace labels placed"},
+        {"DARTCCH", "LARTCCH", sector.DARTCCH, &sector.LARTCCH, "high airspace lines ([ARTCC HIGH])", "high airspace lines drawn"},
+        {"DARTCCHLAB", "LARTCCHLAB", sector.DARTCCHLAB, &sector.LARTCCHLAB, "high airspace labels", "high airspace labels placed"},
+        {"DGATES", "LGATES", sector.DGATES, &sector.LGATES, "gate lines ([GATES])", "gates placed"},
+        {"DAWLOW", "LAWLOW", sector.DAWLOW, &sector.LAWLOW, "low airway lines ([LOW AIRWAY])", "low airway segments drawn"},
+        {"DAWLOWL", "LAWLOWL", sector.DAWLOWL, &sector.LAWLOWL, "low airway labels", "low airway labels placed"},
+        {"DAWHIGH", "LAWHIGH", sector.DAWHIGH, &sector.LAWHIGH, "high airway lines ([HIGH AIRWAY])", "high airway segments drawn"},
+        {"DAWHIGHL", "LAWHIGHL", sector.DAWHIGHL, &sector.LAWHIGHL, "high airway labels", "high airway labels placed"},
+        {"DVFRRTE", "LVFRRTE", sector.DVFRRTE, &sector.LVFRRTE, "VFR route lines ([VFRROUTE])", "VFR route segments drawn"},
+        {"DMVA", "LMVA", sector.DMVA, &sector.LMVA, "minimum vectoring altitude lines ([MVA])", "MVA lines drawn"},
+        {"DMVAL", "LMVAL", sector.DMVAL, &sector.LMVAL, "minimum vectoring altitude labels", "MVA labels placed"},
+        {"DSTAR", "LSTAR", sector.DSTAR, &sector.LSTAR, "STAR lines ([STAR])", "STAR segments drawn"},
+        {"DSID", "LSID", sector.DSID, &sector.LSID, "SID lines ([SID])", "SID segments drawn"},
+        {"DFILLC", nullptr, sector.DFILLC, nullptr, "filled area lines ([FILLCOLOR])", nullptr},
     };
+    // "CODE N" first (what scripts read), then in words what the code counts.
+    auto count = [](const char* code, qsizetype n, const char* what) {
+        const QString head = QStringLiteral("%1 %2").arg(QLatin1String(code)).arg(n);
+        print(head.leftJustified(18) + QStringLiteral("  ") + QLatin1String(what));
+    };
+    // No ": " here: that marks the problem lines.
+    print(QStringLiteral("# Dxxx = lines read into list xxx, Lxxx = map items made of them, "
+                         "FILE:LINE = a line dropped or not placed (--help explains)"));
     for (const auto& l : lists) {
-        print(QStringLiteral("%1 %2").arg(QLatin1String(l.text)).arg(l.lines.size()));
+        count(l.text, l.lines.size(), l.linesWhat);
         if (l.items)
-            print(QStringLiteral("%1 %2").arg(QLatin1String(l.parsed)).arg(l.items->size()));
+            count(l.parsed, l.items->size(), l.itemsWhat);
     }
-    print(QStringLiteral("AAIRP %1").arg(sector.AAIRP.size()));
-    print(QStringLiteral("ASID %1").arg(sector.ASID.size()));
-    print(QStringLiteral("ASTAR %1").arg(sector.ASTAR.size()));
-    print(QStringLiteral("LFILLC %1").arg(sector.LFILLC.size()));
+    count("AAIRP", sector.AAIRP.size(), "airports with their runways");
+    count("ASID", sector.ASID.size(), "SIDs");
+    count("ASTAR", sector.ASTAR.size(), "STARs");
+    count("LFILLC", sector.LFILLC.size(), "filled areas");
 
     QList<SectorIssue> issues = report.issues;
     std::stable_sort(issues.begin(), issues.end(), [](const SectorIssue& a, const SectorIssue& b) {

@@ -1,9 +1,9 @@
 #include "app/client.h"
 
-#include "net/sessionlinks.h"
+#include "app/sessionlinks.h"
 #include "profile/passwordstore.h"
-#include "profile/profileops.h"
-#include "profile/sectorlink.h"
+#include "app/profileops.h"
+#include "app/sectorlink.h"
 
 namespace kelm {
 

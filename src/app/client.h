@@ -15,7 +15,7 @@
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
 #include "app/prog.h"
-#include "comms/sndfl.h"
+#include "profile/sndfl.h"
 #include "profile/colorscheme.h"
 #include "profile/kelcfiles.h"
 #include "profile/preferences.h"

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QTime>
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 #include "net/clientquery.h"
 #include "net/clientversion.h"
 #include "net/fields.h"
@@ -73,6 +73,12 @@ void TcpSession::connectToServer()
 
 void TcpSession::disconnectFromServer()
 {
+    reconnector_.cancel();
+    closeSession();
+}
+
+void TcpSession::closeSession()
+{
     const bool wasOpen = LCONNECTED;
     setConnected(false);
     if (clTCP_.isConnecting()) {
@@ -130,15 +136,28 @@ void TcpSession::clTCPConnected()
 void TcpSession::clTCPDisconnected()
 {
     // Lost while still marked connected (the server or the network closed it): the same step as
-    // the controller's disconnect.
-    if (LCONNECTED)
-        disconnectFromServer();
+    // the controller's disconnect, then the session connects again by itself.
+    const bool lost = LCONNECTED;
+    const bool wasRegistered = state_ == State::Registered;
+    if (lost)
+        closeSession();
     setConnected(false);
     tmrTCPRefrPos_.stop();
     setState(State::Disconnected);
     const QString mm = QTime::currentTime().toString(QStringLiteral("mm"));
     emit disconnected(QStringLiteral("KELM ATC (") + mm + QStringLiteral(")> ") + RCON.CALLS
         + QStringLiteral(" disconnected.."));
+    if (lost && reconnector_.active()) {
+        reconnector_.lost(); // dropped again before the sign-on was through: wait longer
+    } else if (lost && wasRegistered) {
+        // A working session was cut: connect again by itself. A sign-on the server refused and
+        // closed is not retried (the information box already says why).
+        reconnector_.lost();
+        const QString server = RCON.CADDRNM.isEmpty() ? RCON.CADDR : RCON.CADDRNM;
+        emit connectionLost(tr("The connection to %1 was lost.\n\nKELM ATC connects again by itself "
+                               "with the same sign-on; DISCONNECT stops it.")
+                                .arg(server.isEmpty() ? QStringLiteral("the server") : server));
+    }
 }
 
 void TcpSession::PANTCPSIGN(const QString& text)

@@ -15,6 +15,7 @@
 #include "net/connection.h"
 #include "net/infotext.h"
 #include "net/lineconnection.h"
+#include "net/reconnector.h"
 #include "net/tcpdispatcher.h"
 
 namespace kelm {
@@ -66,7 +67,7 @@ public:
     // Opens the connection to RCON.CADDR:RCON.PORT (the loopback host when CADDR is empty).
     void connectToServer();
     // The controller's disconnect: closes the connection and asks the owners to empty the
-    // traffic, ATC and QDM-line lists (listsCleared).
+    // traffic, ATC and QDM-line lists (listsCleared). It also ends any reconnecting.
     void disconnectFromServer();
     // Queues one line on RCTCPCOM (written at once while connected).
     void send(const QString& line);
@@ -83,6 +84,9 @@ public:
     State state() const { return state_; }
     LineConnection& clTCP() { return clTCP_; }
     QTimer& tmrTCPRefrPos() { return tmrTCPRefrPos_; }
+    // Connects again by itself after a loss (not after the controller's disconnect).
+    Reconnector& reconnector() { return reconnector_; }
+    const Reconnector& reconnector() const { return reconnector_; }
 
     // --- state --------------------------------------------------------------------------------
     TcpDispatcher PANTCPDATA;
@@ -108,6 +112,9 @@ signals:
     void connectFailed(const QString& message);
     void listsCleared();                     // the disconnect step: empty traffic, ATC, QDM lines
     void disconnected(const QString& line);  // clTCPDisconnected: the line for the box
+    // The server or the network closed the connection (not the controller): the message for the
+    // information box. Reconnecting has started when this is emitted.
+    void connectionLost(const QString& message);
     void registered();                       // "!R" taken: rating, level, information text
     // A server error's text (CERRMSG); shown == true when its code is one the controller sees
     // (LERRMSG), titled "ERROR".
@@ -120,6 +127,7 @@ signals:
 private:
     void setState(State s);
     void setConnected(bool on);
+    void closeSession(); // the disconnect step shared by the controller's disconnect and a loss
     void clTCPConnected();
     void clTCPDisconnected();
     void onLine(const QString& line);
@@ -131,6 +139,7 @@ private:
     State state_ = State::Disconnected;
     int registeredRange_ = 0;
     bool logLines_ = false;
+    Reconnector reconnector_{*this};
 };
 
 } // namespace kelm

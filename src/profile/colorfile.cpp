@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "profile/colortext.h"
+#include "sector/colortext.h"
 #include "profile/textfile.h"
 
 namespace kelm {

@@ -6,7 +6,7 @@
 #include <QAnyStringView>
 #include <QString>
 
-#include "profile/colorvalue.h"
+#include "sector/colorvalue.h"
 
 namespace kelm {
 

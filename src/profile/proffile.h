@@ -3,7 +3,7 @@
 // the per-airport choices; plus what the server tells at registration (not kept in the file).
 #include <QString>
 
-#include "comms/atis.h"
+#include "profile/atis.h"
 #include "net/connection.h"
 #include "profile/kelcfiles.h"
 

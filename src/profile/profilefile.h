@@ -7,7 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "comms/sndfl.h"
+#include "profile/sndfl.h"
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 

@@ -21,6 +21,8 @@ QString captionText(const CaptionData& d)
     const double z = std::isfinite(d.zoom) ? d.zoom : 0.0;
     s += QString::number(z, 'f', z < 10.0 ? 2 : 0) + QStringLiteral("x      lat:");
     s += d.clat + QStringLiteral("  lon:") + d.clon;
+    if (!d.status.isEmpty())
+        s += QStringLiteral("      ") + d.status;
     return s;
 }
 

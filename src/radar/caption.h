@@ -1,6 +1,7 @@
 #pragma once
 // The caption line of the main window: version, own call sign, distance and bearing from the
-// reference point to the mouse, zoom and the mouse position.
+// reference point to the mouse, zoom and the mouse position, then the connection's state when
+// it was lost.
 #include <QString>
 
 namespace kelm {
@@ -13,6 +14,7 @@ struct CaptionData {
     double zoom = 1;     // view zoom Z
     QString clat;        // latitude text of the mouse position
     QString clon;        // longitude text of the mouse position (longitude within -180...180)
+    QString status;      // the connection's state when it needs saying (lost, reconnecting); may be empty
 };
 
 // The text of the caption label (PSETCAPTION builds its data and shows this).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geo/linepath.h"
-#include "profile/colorvalue.h"
+#include "sector/colorvalue.h"
 #include "sector/linepatharray.h"
 
 namespace kelm {

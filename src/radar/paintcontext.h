@@ -53,10 +53,10 @@ struct PaintContext {
 
     double z() const { return view.Z; }
     QPointF screen(double u, double v) const { return view.toScreen(u, v); }
-    QPointF start(const oLinePath& p) const { return view.toScreen(p.FRX, p.FRY); }
-    QPointF end(const oLinePath& p) const { return view.toScreen(p.TOX, p.TOY); }
-    QPointF start(const SectorItem& p) const { return view.toScreen(p.FRX, p.FRY); }
-    QPointF end(const SectorItem& p) const { return view.toScreen(p.TOX, p.TOY); }
+    QPointF start(const oLinePath& l) const { return view.toScreen(l.FRX, l.FRY); }
+    QPointF end(const oLinePath& l) const { return view.toScreen(l.TOX, l.TOY); }
+    QPointF start(const SectorItem& l) const { return view.toScreen(l.FRX, l.FRY); }
+    QPointF end(const SectorItem& l) const { return view.toScreen(l.TOX, l.TOY); }
     // Whether a label whose top-left corner is at pt can reach into the view.
     bool labelMayShow(const QPointF& pt) const;
     // Whether a point symbol at pt reaches into the view.

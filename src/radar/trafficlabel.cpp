@@ -7,7 +7,7 @@
 #include "geo/unitconv.h"
 #include "geo/vectorstate.h"
 #include "profile/colorscheme.h"
-#include "profile/colorvalue.h"
+#include "sector/colorvalue.h"
 #include "profile/preferences.h"
 #include "traffic/traffic.h"
 #include "traffic/trafficrefresh.h"

@@ -75,7 +75,8 @@ TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const
         if (hit->RPOSWP.LVIS)
             open(2, 0);
     }
-    if (symbol) {
+    // The right button only picks: the controller asks for the context window, not a new label place.
+    if (symbol && button != Qt::RightButton) {
         hit->NLNANG += 45;
         if (hit->NLNANG > 360)
             hit->NLNANG -= 360;

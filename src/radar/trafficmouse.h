@@ -26,9 +26,10 @@ struct TrafficPress {
     bool labelTurned = false;  // a click on the symbol of the selected aircraft turned its label
 };
 
-// A left or middle press: every aircraft is deselected, the one under the mouse (if any) is
+// A press of any button: every aircraft is deselected, the one under the mouse (if any) is
 // selected; a left press over one of its hovered label lines asks for the clearance window; a
-// press on the symbol of the aircraft already selected turns its label by 45 degrees.
+// left or middle press on the symbol of the aircraft already selected turns its label by 45
+// degrees.
 TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const QPointF& px);
 
 // Middle drag: the labels of the selected aircraft go where the mouse is. mouse is the

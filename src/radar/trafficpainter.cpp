@@ -9,7 +9,7 @@
 #include "geo/geodesy.h"
 #include "geo/vectorstate.h"
 #include "profile/colorscheme.h"
-#include "profile/colorvalue.h"
+#include "sector/colorvalue.h"
 #include "profile/preferences.h"
 #include "sector/sector.h"
 #include "traffic/trafficrefresh.h"

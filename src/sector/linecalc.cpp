@@ -5,7 +5,7 @@
 
 #include "geo/geodesy.h"
 #include "geo/geopos.h"
-#include "profile/colortext.h"
+#include "sector/colortext.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"
 
@@ -437,11 +437,11 @@ void parseSectorLine(QByteArrayView S, int NTYPE, const LineCalcContext& context
         if (e1.ok && e2.ok) {
             out.TOGEOV.LAT = e2.lat;
             out.TOGEOV.LON = e2.lon;
-            const MapFrame& f = context.frame;
-            it.FRX = kMapCentre - (f.RGEO.LON - e1.lon) * f.MAP_HORIZONTAL_RATIO;
-            it.FRY = (f.RGEO.LAT - e1.lat) * f.MAP_VERTICAL_RATIO + kMapCentre;
-            it.TOX = kMapCentre - (f.RGEO.LON - e2.lon) * f.MAP_HORIZONTAL_RATIO;
-            it.TOY = (f.RGEO.LAT - e2.lat) * f.MAP_VERTICAL_RATIO + kMapCentre;
+            const MapFrame& fr = context.frame;
+            it.FRX = kMapCentre - (fr.RGEO.LON - e1.lon) * fr.MAP_HORIZONTAL_RATIO;
+            it.FRY = (fr.RGEO.LAT - e1.lat) * fr.MAP_VERTICAL_RATIO + kMapCentre;
+            it.TOX = kMapCentre - (fr.RGEO.LON - e2.lon) * fr.MAP_HORIZONTAL_RATIO;
+            it.TOY = (fr.RGEO.LAT - e2.lat) * fr.MAP_VERTICAL_RATIO + kMapCentre;
             it.LVIS = !((out.FRGEOV.isZero() && out.TOGEOV.isZero()) || (p1lat == 0 && p1lon == 0 && p2lat == 0 && p2lon == 0)
                         || e1.dist > kMaxVisibleDistNm || e2.dist > kMaxVisibleDistNm);
         }

@@ -3,7 +3,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
-#include "profile/colortext.h"
+#include "sector/colortext.h"
 #include "sector/linecalc.h"
 #include "sector/navaidnames.h"
 #include "sector/sectortext.h"

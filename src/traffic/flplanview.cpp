@@ -1,6 +1,6 @@
 #include "traffic/flplanview.h"
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 #include "traffic/traffictable.h"
 
 namespace kelm {

@@ -36,6 +36,10 @@ struct oTraffic {
     qint32 NHALO = 0;     // halo step 0..10; 0 on the ground
     oTrafPos RPOS;        // displayed (promoted) report
     oTrafPos RPOST;       // latest received report, not yet promoted
+    // Whether RPOS can start a vertical-speed interval. The first report of a new traffic may be
+    // one the server replays at sign-on, received long after it was made: its reception time
+    // says nothing about its altitude's age, so no rate is measured from it.
+    bool LVSBASE = false;
     // Screen geometry of the label written by the painter for the mouse: label box, symbol
     // box, leader-line end, and the altitude, speed and waypoint lines (LVIS: mouse over it).
     oLinePath RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;

@@ -48,6 +48,17 @@ void trafficSpeedVectors(const TrafficEnv& env)
         PTRAFSPDVCT(env, (*env.ATRAF)[i]);
 }
 
+bool trafficRoutesToggle(TrafficTable& table)
+{
+    bool changed = false;
+    for (qsizetype i = 0; i < table.size(); ++i)
+        if (table[i].LSEL) {
+            table[i].LRTPTH = !table[i].LRTPTH;
+            changed = true;
+        }
+    return changed;
+}
+
 bool trafficRoutesOff(TrafficTable& table)
 {
     bool changed = false;

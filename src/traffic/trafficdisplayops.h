@@ -14,6 +14,8 @@ bool trafficHalo(TrafficTable& table, bool up);
 bool trafficRings(TrafficTable& table, bool add);
 // The speed vector of every aircraft for the current vector time.
 void trafficSpeedVectors(const TrafficEnv& env);
+// Tab: every selected aircraft shows its route when it did not, and no longer when it did.
+bool trafficRoutesToggle(TrafficTable& table);
 // "CLR": no aircraft shows its route.
 bool trafficRoutesOff(TrafficTable& table);
 

@@ -372,15 +372,17 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
 
     pairChecks(env, s, index, scratch, self, t);
 
-    // Two reports in the same millisecond give no rate: the previous one stays.
+    // Two reports in the same millisecond give no rate, nor does an interval that starts at a
+    // traffic's first report (see LVSBASE): the previous rate stays.
     const qint64 dt = t.RPOST.NTM - t.RPOS.NTM;
     qint32 vs = t.RPOS.NVS;
-    if (dt != 0) {
+    if (dt != 0 && t.LVSBASE) {
         const double v = double(qint64(t.RPOST.NALT) - t.RPOS.NALT) / double(dt) * 60000.0;
         vs = qint32(std::clamp(std::round(v), -1e9, 1e9));
     }
     t.RPOS = t.RPOST;
     t.RPOS.NVS = vs;
+    t.LVSBASE = true;
 
     if (t.LVIS && s.vectorMinutes > 0)
         PTRAFSPDVCT(env, t, &projected);

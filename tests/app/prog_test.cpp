@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/prog.h"
-#include "comms/sndfl.h"
+#include "profile/sndfl.h"
 
 using namespace kelm;
 

@@ -3,7 +3,7 @@
 
 #include "support/qtprint.h"
 
-#include "comms/ratings.h"
+#include "net/ratings.h"
 #include "net/clientquery.h"
 #include "net/connection.h"
 #include "net/servererror.h"

@@ -14,17 +14,33 @@ namespace {
 struct CheckRun {
     int status = -1;
     QStringList lines;
+    QStringList errors; // standard error
+
+    // The count line of a code ("DVOR 2"), which goes on with what the code means.
+    bool counts(const QString& codeAndCount) const
+    {
+        for (const QString& l : lines)
+            if (l.startsWith(codeAndCount + ' ') && l.size() > codeAndCount.size() + 3)
+                return true;
+        return false;
+    }
 };
 
-CheckRun check(const QString& file)
+CheckRun check(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(KELM_SECTOR_CHECK), {file});
+    p.start(QStringLiteral(KELM_SECTOR_CHECK), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     CheckRun r;
     r.status = p.exitCode();
     r.lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    r.errors = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     return r;
+}
+
+CheckRun check(const QString& file)
+{
+    return check(QStringList{file});
 }
 
 TEST(Checker, PrintsCountsProblemsAndTheVerdict)
@@ -32,11 +48,11 @@ TEST(Checker, PrintsCountsProblemsAndTheVerdict)
     const QString file = fixture("sector/data/checker/broken.ksx");
     const CheckRun r = check(file);
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.lines.contains("DVOR 2"));
-    EXPECT_TRUE(r.lines.contains("LVOR 2"));
-    EXPECT_TRUE(r.lines.contains("DFIX 2"));
-    EXPECT_TRUE(r.lines.contains("AAIRP 1"));
-    EXPECT_TRUE(r.lines.contains("LFILLC 0"));
+    EXPECT_TRUE(r.counts("DVOR 2"));
+    EXPECT_TRUE(r.counts("LVOR 2"));
+    EXPECT_TRUE(r.counts("DFIX 2"));
+    EXPECT_TRUE(r.counts("AAIRP 1"));
+    EXPECT_TRUE(r.counts("LFILLC 0"));
     const QString include = fixture("sector/data/checker/Include/fixes.txt");
     QStringList problems;
     for (const QString& l : r.lines) {
@@ -51,13 +67,36 @@ TEST(Checker, PrintsCountsProblemsAndTheVerdict)
     EXPECT_EQ(r.lines.last(), "ok");
 }
 
-TEST(Checker, UnreadableFileFails)
+TEST(Checker, WrongArgumentsAndMissingFilesAreOneClearError)
 {
-    const CheckRun r = check(fixture("sector/data/checker/none.ksx"));
-    EXPECT_EQ(r.status, 1);
+    // A file that is not there: one line naming it, nothing on standard output, status 2.
+    const QString missing = fixture("sector/data/checker/none.ksx");
+    CheckRun r = check(missing);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.lines.isEmpty()) << r.lines.join('\n').toStdString();
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_EQ(r.errors[0], "kelm-sector-check: " + missing + ": no such file");
+    // A folder is no sector file either.
+    r = check(fixture("sector/data/checker/Include"));
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].endsWith(": is not a file"));
+
+    // --help: the usage and what the report's codes mean, no report of zeros.
+    r = check(QStringList{"--help"});
+    EXPECT_EQ(r.status, 0);
     ASSERT_FALSE(r.lines.isEmpty());
-    EXPECT_TRUE(r.lines.last().startsWith("failed: cannot open the sector file"));
-    EXPECT_TRUE(r.lines.contains("DGEO 0"));
+    EXPECT_TRUE(r.lines[0].startsWith("usage: kelm-sector-check FILE.ksx"));
+    EXPECT_TRUE(r.lines.join('\n').contains("Dxxx N"));
+    EXPECT_FALSE(r.counts("DGEO 0"));
+    // No file, or two: the usage on standard error, status 2.
+    for (const QStringList& args : {QStringList{}, QStringList{"a.ksx", "b.ksx"}, QStringList{"--verbose"}}) {
+        r = check(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.lines.isEmpty());
+        ASSERT_FALSE(r.errors.isEmpty());
+        EXPECT_TRUE(r.errors[0].startsWith("usage:"));
+    }
 }
 
 TEST(Checker, DemoSectorIsClean)
@@ -67,9 +106,9 @@ TEST(Checker, DemoSectorIsClean)
     for (const QString& l : r.lines)
         EXPECT_FALSE(l.contains(": ")) << l.toStdString();
     EXPECT_EQ(r.lines.last(), "ok");
-    EXPECT_TRUE(r.lines.contains("AAIRP 15"));
-    EXPECT_TRUE(r.lines.contains("ASID 4"));
-    EXPECT_TRUE(r.lines.contains("ASTAR 3"));
+    EXPECT_TRUE(r.counts("AAIRP 15"));
+    EXPECT_TRUE(r.counts("ASID 4"));
+    EXPECT_TRUE(r.counts("ASTAR 3"));
 }
 
 TEST(Checker, DemoSectorHasEveryKindOfItem)

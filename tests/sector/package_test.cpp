@@ -13,7 +13,7 @@
 #include "sector/sectorfilesdownload.h"
 #include "sectortestutil.h"
 #include "support/httpfolder.h"
-#include "support/uitest.h"
+#include "support/waituntil.h"
 
 using namespace kelm;
 using namespace kelm::test;

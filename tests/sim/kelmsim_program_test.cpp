@@ -66,3 +66,18 @@ TEST(KelmSimProgram, TwoControllersSignOnAndSeeEachOther)
     EXPECT_TRUE(text.contains("#AAEDDF_TWR:SERVER:Tester:100001:****:11:B"));
     EXPECT_FALSE(text.contains(":demo:"));
 }
+
+TEST(KelmSimProgram, MissingWebFolderIsNamed)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no-such-web"));
+    QProcess sim;
+    sim.start(kelm::test::binaryDir() + QStringLiteral("/sim/kelm-sim"),
+        { QStringLiteral("--members"), kelm::test::sourceDir() + QStringLiteral("/data/demo-members.txt"),
+            QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--web-port"), QStringLiteral("0"),
+            QStringLiteral("--web"), missing });
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    EXPECT_NE(sim.exitCode(), 0);
+    const QString err = QString::fromUtf8(sim.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("web folder ") + missing + QStringLiteral(" not found"))) << err.toStdString();
+}

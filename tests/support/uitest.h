@@ -7,16 +7,9 @@
 
 #include <functional>
 
-namespace kelm::test {
+#include "support/waituntil.h"
 
-// Runs the event loop until pred() holds or the time is up; returns pred().
-inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 3000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return pred();
-}
+namespace kelm::test {
 
 // Clicks the child named `buttonName` of the next modal window that appears (within the time);
 // calls `seen` with that window first, when given.

@@ -67,11 +67,12 @@ TEST(Scenario, DemoScenarioIsComplete)
     QHash<QString, int> codes;
     for (const ScenarioFlight& f : sc.flights) {
         underway += f.start <= 0;
-        emergencies += f.squawk == QLatin1String("7700");
+        emergencies += f.squawk == QLatin1String("7700") || f.squawk == QLatin1String("7600")
+            || f.squawk == QLatin1String("7500");
         ++codes[f.squawk];
     }
     EXPECT_GE(underway, 30);
-    EXPECT_EQ(emergencies, 1);
+    EXPECT_EQ(emergencies, 4); // one every quarter hour
     EXPECT_EQ(codes.value(QStringLiteral("4521")), 2);
 }
 

@@ -39,7 +39,11 @@ TEST(TrafficRefresh, PromotesAndComputesVerticalSpeed)
     };
     for (const Case& c : cases) {
         TrafficWorld w;
+        // The traffic's first report starts no interval: one promoted report comes first.
+        PANTCPTRAF(w.env, report(QStringLiteral("VS1"), offset(9, 0), c.alt1));
+        w.advance(5000);
         PANTCPTRAF(w.env, report(QStringLiteral("VS1"), offset(10, 0), c.alt1));
+        PTRAFREFR(w.env);
         w.advance(c.dtMs);
         oTraffic* t = PANTCPTRAF(w.env, report(QStringLiteral("VS1"), offset(11, 0), c.alt2));
         const RefreshResult r = PTRAFREFR(w.env);
@@ -51,6 +55,48 @@ TEST(TrafficRefresh, PromotesAndComputesVerticalSpeed)
         EXPECT_EQ(PTRAFREFR(w.env).newReports, 0);
         EXPECT_EQ(t->RPOS.NVS, c.vs);
     }
+}
+
+// At sign-on the server replays every pilot's last report at once: those reports are up to one
+// report interval old but arrive together. A climb of 2,000 ft/min must never read as anything
+// else, whichever pass first sees the live report that follows.
+TEST(TrafficRefresh, SignOnBurstGivesNoFalseVerticalSpeed)
+{
+    constexpr int kClimb = 2000;       // ft/min, all aircraft
+    constexpr qint64 kReportMs = 5000; // the pilots' report interval
+    constexpr int kAircraft = 10;
+    TrafficWorld w;
+    const qint64 t0 = w.clock;
+    // Aircraft i made its last report i/10 of an interval before the burst; its next comes then.
+    auto altAt = [&](int i, qint64 ms) { return 10000 + int(std::lround(kClimb * double(ms) / 60000.0)) + i * 1000; };
+    std::vector<qint64> made(kAircraft), next(kAircraft);
+    for (int i = 0; i < kAircraft; ++i) {
+        made[i] = t0 - kReportMs * i / kAircraft;
+        next[i] = made[i] + kReportMs;
+        PANTCPTRAF(w.env, report(QStringLiteral("CLB%1").arg(i), offset(10 + i, 90), altAt(i, made[i] - t0)));
+    }
+    std::vector<bool> seen(kAircraft, false);
+    for (qint64 ms = 0; ms <= 30000; ms += 100) {
+        w.clock = t0 + ms;
+        for (int i = 0; i < kAircraft; ++i)
+            if (w.clock >= next[i]) {
+                PANTCPTRAF(w.env, report(QStringLiteral("CLB%1").arg(i), offset(10 + i, 90), altAt(i, next[i] - t0)));
+                next[i] += kReportMs;
+            }
+        if (ms % 1500 != 0)
+            continue;
+        PTRAFREFR(w.env);
+        for (int i = 0; i < kAircraft; ++i) {
+            const oTraffic* t = w.table.find(QStringLiteral("CLB%1").arg(i));
+            ASSERT_NE(t, nullptr);
+            const int vs = t->RPOS.NVS;
+            // Unknown (0) until two live reports are in, then the climb within rounding.
+            EXPECT_TRUE(vs == 0 || std::abs(vs - kClimb) <= 20) << t->CCALL.toStdString() << " at " << ms << " ms: " << vs;
+            seen[i] = seen[i] || vs != 0;
+        }
+    }
+    for (int i = 0; i < kAircraft; ++i)
+        EXPECT_TRUE(seen[i]) << "no rate for aircraft " << i << " within 30 s";
 }
 
 TEST(TrafficRefresh, HistoryPushesPreviousOrRepeatsNewest)

@@ -35,6 +35,8 @@ MainBars MainBars::install(TfH& window, RadarView& view)
         // The sector fills of the own position depend on the connection.
         client.requestRadarRepaint();
     });
+    QObject::connect(&client.net.reconnector(), &Reconnector::statusChanged, menu,
+        [menu, &client] { menu->button(menutag::Connect)->setCaption(connectCaption(client)); });
     // SETTINGS and COLORS: the profile part's windows.
     if (ProfileWindows* pw = window.profileWindows()) {
         menu->setAction(menutag::Settings, [pw] { pw->toggleSettings(); },

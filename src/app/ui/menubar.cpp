@@ -7,7 +7,7 @@
 #include "app/client.h"
 #include "app/ui/barbutton.h"
 #include "app/wincolor.h"
-#include "profile/profileops.h"
+#include "app/profileops.h"
 
 namespace kelm {
 

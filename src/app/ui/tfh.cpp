@@ -1,4 +1,5 @@
 #include "app/ui/tfh.h"
+#include "app/ui/toolwindow.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -83,6 +84,8 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     deployError_ = deployErrorMessage(deploy, QLatin1String(kDeployFile)); // shown once the window is up
     PSETSNDFL(client_.RCSND, client_.RKELCPR.CSNDDIR);
     client_.CVERNOW = QStringLiteral(KELM_VERSION);
+    // Tool windows open where the user last put them, beside the radar the first time.
+    ToolWindow::setPlacesFile(QDir(client_.RKELCPR.CMNDIR).filePath(QStringLiteral("windows.ini")));
 
     buildFrame();
 
@@ -135,6 +138,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
 
 TfH::~TfH()
 {
+    ToolWindow::setPlacesFile(QString());
     // An installer started in this run is marked as offered even when the program ends before
     // its grace time is over.
     if (!pendingTs2_.isEmpty())

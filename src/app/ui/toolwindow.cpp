@@ -1,10 +1,14 @@
 #include "app/ui/toolwindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QSettings>
+#include <QShowEvent>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -12,6 +16,26 @@
 #include "app/wincolor.h"
 
 namespace kelm {
+
+namespace {
+
+QString& placesFile()
+{
+    static QString path;
+    return path;
+}
+
+// Margin between a tool window placed by the program and the main window's edge; the bars at
+// the top of the main window are left free.
+constexpr int kBesideMargin = 12;
+constexpr int kBarsHeight = 64;
+
+} // namespace
+
+void ToolWindow::setPlacesFile(const QString& path)
+{
+    placesFile() = path;
+}
 
 ToolWindow::ToolWindow(const QString& caption, QWidget* parent)
     : ToolWindow(caption, Options{}, parent)
@@ -30,6 +54,7 @@ ToolWindow::~ToolWindow() = default;
 void ToolWindow::build(const QString& caption, const Options& options)
 {
     setWindowTitle(caption);
+    dialog_ = !options.resizable && !options.alphaSlider;
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, winColor(chrome::kWindowBack));
@@ -95,6 +120,8 @@ void ToolWindow::build(const QString& caption, const Options& options)
             toggleMaximized();
     });
     connect(dragger_, &WindowDragger::moved, this, &ToolWindow::movedByUser);
+    connect(this, &ToolWindow::movedByUser, this, [this] { storePlace(); });
+    connect(this, &ToolWindow::resizedByUser, this, [this] { storePlace(); });
 
     body_ = new QWidget(this);
     outer->addWidget(body_, 1);
@@ -145,6 +172,69 @@ void ToolWindow::toggleMaximized()
         normalGeometry_ = geometry();
         showMaximized();
     }
+}
+
+void ToolWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !placed_)
+        placeFirstTime();
+    QWidget::showEvent(event);
+}
+
+QString ToolWindow::placeKey() const
+{
+    const QString name = objectName().isEmpty() ? windowTitle() : objectName();
+    return name.isEmpty() ? QString() : QStringLiteral("places/") + name;
+}
+
+void ToolWindow::placeFirstTime()
+{
+    placed_ = true;
+    // A place given before the first show (a profile, the window itself) stands.
+    if (testAttribute(Qt::WA_Moved))
+        return;
+    QRect target = geometry();
+    const QString key = placeKey();
+    bool remembered = false;
+    if (!placesFile().isEmpty() && !key.isEmpty()) {
+        const QRect r = QSettings(placesFile(), QSettings::IniFormat).value(key).toRect();
+        if (r.isValid() && r.width() >= minimumWidth() && r.height() >= minimumHeight()) {
+            target = r;
+            remembered = true;
+        }
+    }
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!remembered) {
+        if (main && main != this && dialog_) {
+            target.moveCenter(main->geometry().center());
+        } else if (main && main != this) {
+            const QRect m = main->geometry();
+            target.moveTopLeft({m.right() - target.width() - kBesideMargin, m.top() + kBarsHeight});
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            target.moveCenter(screen->availableGeometry().center());
+        }
+    }
+    // Whatever the place, the title strip stays reachable on a screen that exists now.
+    QScreen* screen = QGuiApplication::screenAt(target.center());
+    if (!screen)
+        screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect a = screen->availableGeometry();
+        target.moveLeft(std::clamp(target.left(), a.left(), std::max(a.left(), a.right() - target.width())));
+        target.moveTop(std::clamp(target.top(), a.top(), std::max(a.top(), a.bottom() - target.height())));
+    }
+    if (remembered)
+        setGeometry(target);
+    else
+        move(target.topLeft());
+}
+
+void ToolWindow::storePlace()
+{
+    const QString key = placeKey();
+    if (placesFile().isEmpty() || key.isEmpty())
+        return;
+    QSettings(placesFile(), QSettings::IniFormat).setValue(key, geometry());
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)

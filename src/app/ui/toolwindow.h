@@ -52,6 +52,11 @@ public:
 
     void toggleMaximized();
 
+    // The ini file where tool windows keep the places the user gave them between runs (empty:
+    // kept for this run only). A window that was never placed opens beside the radar, at the
+    // main window's right edge below its bars, not at the screen's corner.
+    static void setPlacesFile(const QString& path);
+
 signals:
     void closedByUser();
     void alphaChanged(int alpha);
@@ -60,9 +65,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build(const QString& caption, const Options& options);
+    void placeFirstTime();
+    void storePlace();
+    QString placeKey() const;
 
     QWidget* strip_ = nullptr;
     QLabel* caption_ = nullptr;
@@ -74,6 +83,8 @@ private:
     WindowDragger* dragger_ = nullptr;
     int alpha_ = 255;
     QRect normalGeometry_;
+    bool placed_ = false;
+    bool dialog_ = false; // no grip and no transparency slider: centred over the main window
 };
 
 } // namespace kelm

@@ -14,7 +14,7 @@ ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
         emit client.sectorChooserRequested();
         return ConnectStep::SectorChooser;
     }
-    if (net.LCONNECTED || net.state() != TcpSession::State::Disconnected) {
+    if (net.LCONNECTED || net.state() != TcpSession::State::Disconnected || net.reconnector().active()) {
         net.disconnectFromServer();
         return ConnectStep::Disconnected;
     }
@@ -38,7 +38,9 @@ ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
 
 QString connectCaption(const Client& client)
 {
-    return client.net.LCONNECTED ? QStringLiteral("DISCONNECT") : QStringLiteral("CONNECT");
+    // While reconnecting by itself the button stops it.
+    return client.net.LCONNECTED || client.net.reconnector().active() ? QStringLiteral("DISCONNECT")
+                                                                       : QStringLiteral("CONNECT");
 }
 
 } // namespace kelm

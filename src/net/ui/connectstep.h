@@ -18,7 +18,7 @@ enum class ConnectStep {
 // the dialog and connects on CONNECT. The voice client is opened with the desktop's handler.
 ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog);
 
-// "DISCONNECT" while connected, else "CONNECT".
+// "DISCONNECT" while connected or reconnecting, else "CONNECT".
 QString connectCaption(const Client& client);
 
 } // namespace kelm

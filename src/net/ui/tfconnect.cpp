@@ -17,7 +17,7 @@
 #include "app/ui/screenplace.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "comms/ratings.h"
+#include "net/ratings.h"
 
 namespace kelm {
 

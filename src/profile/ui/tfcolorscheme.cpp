@@ -14,7 +14,7 @@
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
 #include "profile/colorfile.h"
-#include "profile/colorops.h"
+#include "app/colorops.h"
 #include "profile/ui/tfopclr.h"
 #include "profile/ui/tfsaveclr.h"
 

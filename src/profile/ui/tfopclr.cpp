@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/client.h"
-#include "profile/colorops.h"
+#include "app/colorops.h"
 #include "profile/ui/filegrid.h"
 #include "profile/ui/tfcolorscheme.h"
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/client.h"
-#include "profile/profileops.h"
+#include "app/profileops.h"
 #include "profile/ui/filegrid.h"
 
 namespace kelm {

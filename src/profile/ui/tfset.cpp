@@ -14,7 +14,8 @@
 #include "app/client.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "profile/colorvalue.h"
+#include "radar/radarcursor.h"
+#include "sector/colorvalue.h"
 
 namespace kelm {
 
@@ -109,30 +110,9 @@ const std::vector<RowDef>& rowDefs()
 #undef PREF
 #undef FLAG
 
-// Colours of the radar cursors 5 to 12.
-QColor cursorColor(int n)
-{
-    switch (n) {
-    case 5: return Qt::red;
-    case 6: return QColor(0, 0, 139);
-    case 7: return QColor(0, 128, 0);
-    case 8: return QColor(0, 255, 0);
-    case 9: return Qt::blue;
-    case 10: return Qt::yellow;
-    case 11: return Qt::white;
-    default: return Qt::black;
-    }
-}
-
 QPixmap cursorPicture(int n, const QColor& back)
 {
-    QPixmap pm(24, 24);
-    pm.fill(back);
-    QPainter p(&pm);
-    p.setPen(QPen(cursorColor(n), 2));
-    p.drawLine(12, 3, 12, 21);
-    p.drawLine(3, 12, 21, 12);
-    return pm;
+    return radarCursorPicture(n, 24, back);
 }
 
 // The mouse cross styles: a small cross, a cross over the whole view, a cross in a ring.
@@ -179,8 +159,10 @@ TfSet::TfSet(Client& client, QWidget* parent)
 {
     setObjectName(QStringLiteral("fSet"));
     setWindowTitle(QStringLiteral("KELM SETTINGS"));
-    resize(793, 675);
     build();
+    // The window's explicit minimum keeps its layout from growing it: size it to what the
+    // captions need, so that none is cut short.
+    resize(sizeHint().expandedTo(QSize(793, 675)));
     // The cursor sample follows the background colour of the scheme.
     connect(&client_, &Client::colorSchemeChanged, this, [this] { updateCursorPictures(); });
 }

@@ -1,12 +1,14 @@
 #include "radar/ui/radarview.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "app/ui/tfh.h"
-#include "profile/profileops.h"
+#include "app/profileops.h"
 #include "radar/mousereadout.h"
+#include "radar/radarcursor.h"
 
 namespace kelm {
 
@@ -25,7 +27,6 @@ RadarView::RadarView(Client& client, QWidget* parent)
     setPointerState(&client.RMOUSEMOVE, &client.RZOOMSQR);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
     connect(this, &RadarPaintWidget::viewResized, this, [this] {
         PSETCAPTION();
         client_.LPAINT = true;
@@ -46,6 +47,10 @@ void RadarView::bindClient()
     auto repaint = [this] { update(); };
     connect(&c, &Client::radarRepaintRequested, this, repaint);
     connect(&c, &Client::preferencesChanged, this, repaint);
+    // The pointer follows the cursor settings at once (the settings sliders change them live).
+    auto cursor = [this] { applyCursor(); };
+    connect(&c, &Client::preferencesChanged, this, cursor);
+    applyCursor();
     connect(&c, &Client::colorSchemeChanged, this, repaint);
     // A new sector file shows the profile's home view when it is the profile's sector, else the
     // sector centre at zoom 1; a re-parse (rotation) keeps the view.
@@ -68,6 +73,8 @@ void RadarView::bindClient()
         }
         changed();
     });
+    // A lost connection and the countdown to the next attempt stand in the caption.
+    connect(&c.net.reconnector(), &Reconnector::statusChanged, this, [this] { PSETCAPTION(); });
     // Saving the profile keeps the current view as the home view.
     connect(&c, &Client::profileAboutToBeSaved, this, [this] {
         client_.RCPREF.SCMAIN.XLEFT = view().L;
@@ -98,6 +105,16 @@ MapFrame RadarView::mapFrame() const
     return f;
 }
 
+void RadarView::applyCursor()
+{
+    const oPreferences& p = client_.RCPREF;
+    if (p.LMOUSECUR == cursorShown_ && p.NMOUSECURS == cursorNumber_)
+        return;
+    cursorShown_ = p.LMOUSECUR;
+    cursorNumber_ = p.NMOUSECURS;
+    setCursor(radarCursorFor(p));
+}
+
 void RadarView::changed()
 {
     client_.LPAINT = true;
@@ -115,7 +132,9 @@ void RadarView::PSETCAPTION()
         centre = src.sector->LCTRPNT.FRGEO;
     }
     const bool useAnchor = src.prefs && src.prefs->LANCHOR;
-    caption_ = kelm::captionText(captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version));
+    CaptionData data = captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
+    data.status = client_.net.reconnector().statusText();
+    caption_ = kelm::captionText(data);
     emit captionChanged(caption_);
 }
 
@@ -125,8 +144,19 @@ void RadarView::homeView()
         view().setView(p->SCMAIN.XLEFT, p->SCMAIN.XTOP, p->SCMAIN.NZM);
     else
         view().setView(0, 0, 1);
-    PSETCAPTION();
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    rereadPointer(rect().contains(pointer.toPoint()) ? pointer : QPointF(view().NCX, view().NCY));
     changed();
+}
+
+void RadarView::rereadPointer(const QPointF& pos)
+{
+    // The view moved under a resting pointer: what lies under it changed although the mouse did not.
+    if (hasSector()) {
+        mouseReadout(client_.RMOUSEMOVE, view(), pos, mapFrame(), source().sector->NVAR);
+        emit mapMouseMoved(pos);
+    }
+    PSETCAPTION();
 }
 
 void RadarView::wheelEvent(QWheelEvent* event)
@@ -148,7 +178,7 @@ void RadarView::wheelEvent(QWheelEvent* event)
         else
             view().wheelDown(event->position(), speed, centred);
     }
-    PSETCAPTION();
+    rereadPointer(event->position());
     changed();
 }
 
@@ -166,12 +196,10 @@ void RadarView::mousePressEvent(QMouseEvent* event)
     }
     m.X = pos.x();
     m.Y = pos.y();
-    if (event->button() == Qt::RightButton) {
-        emit contextRequested(event->globalPosition().toPoint());
-        changed();
-        return;
-    }
+    // Every button picks the aircraft under the mouse first: the context window then acts on it.
     emit mapPressed(event->button(), pos);
+    if (event->button() == Qt::RightButton)
+        emit contextRequested(event->globalPosition().toPoint());
     changed();
 }
 

@@ -39,7 +39,8 @@ signals:
     void captionChanged(const QString& caption);
     // A shortcut of the keyboard table other than F2 (menus, toggles, groups, insets, Tab, F8).
     void keyActionTriggered(const kelm::KeyAction& action);
-    // Left or middle button pressed on the map (drop-down lists close; traffic hit test).
+    // A button pressed on the map (drop-down lists close; traffic hit test). The right button's
+    // press comes before its contextRequested, so the aircraft under the mouse is picked first.
     void mapPressed(Qt::MouseButton button, const QPointF& pos);
     // The mouse moved over the map, after the read-out (hover of label lines, QDM lines).
     void mapMouseMoved(const QPointF& pos);
@@ -64,6 +65,10 @@ private:
     void bindClient();
     MapFrame mapFrame() const;
     void changed(); // LPAINT and a repaint
+    // The pointer of the cursor preferences (NMOUSECURS, LMOUSECUR).
+    void applyCursor();
+    // The read-out and caption for the pointer at pos after the view itself moved (wheel, F2).
+    void rereadPointer(const QPointF& pos);
 
     Client& client_;
     QString caption_;
@@ -73,6 +78,8 @@ private:
     // The read-out has followed the pointer over the map at least once; until then it shows the
     // view centre (a pointer resting over the map at start sends no move).
     bool mouseReadOnMap_ = false;
+    bool cursorShown_ = false; // the cursor preferences last applied (number -1: none yet)
+    int cursorNumber_ = -1;
 };
 
 } // namespace kelm

@@ -6,6 +6,7 @@
 #include "radar/traffichits.h"
 #include "radar/trafficmouse.h"
 #include "radar/ui/radarview.h"
+#include "traffic/route.h"
 #include "traffic/trafficdisplayops.h"
 #include "traffic/ui/tfflpl.h"
 
@@ -35,6 +36,16 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
     connect(&view_, &RadarView::keyActionTriggered, this, [this](const KeyAction& a) {
         if (a.kind == KeyAction::FlightPlan)
             flpl_->setVisible(!flpl_->isVisible());
+        if (a.kind == KeyAction::TrafficRoutes && trafficRoutesToggle(client_.traffic.ATRAF)) {
+            // The route times are filled now rather than at the next refresh pass.
+            for (qsizetype i = 0; i < client_.traffic.ATRAF.size(); ++i) {
+                oTraffic& t = client_.traffic.ATRAF[i];
+                if (t.LSEL && t.LRTPTH && !t.RPOS.LONGR)
+                    PSETRTM(client_.traffic.env, t);
+            }
+            client_.LPAINT = true;
+            view_.update();
+        }
     });
     view_.labelDragActive = [this] {
         const TrafficTable& t = client_.traffic.ATRAF;
@@ -112,7 +123,7 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
 
 void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
 {
-    if (button != Qt::LeftButton && button != Qt::MiddleButton)
+    if (button != Qt::LeftButton && button != Qt::MiddleButton && button != Qt::RightButton)
         return;
     const TrafficPress r = trafficMouseDown(client_.traffic.ATRAF, button, pos);
     placeDue_ = true;

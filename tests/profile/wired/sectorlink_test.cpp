@@ -1,0 +1,76 @@
+// A profile and the real sector loader: the profile's sector is loaded with its airport choices,
+// re-parsed unrotated only when the map was rotated, and the choices go back into the saved file.
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "app/profileops.h"
+#include "profile/profiletestutil.h"
+
+using namespace kelm;
+
+namespace {
+
+const QByteArray kSector = "[INFO]\r\n52.0\r\n4.0\r\n50\r\n65\r\n0\r\n\r\n"
+                           "[AIRPORT]\r\nEHAM;x;3000;52.3;4.76;Schiphol;\r\nEHRD;x;3000;51.95;4.44;Rotterdam;\r\n"
+                           "[RUNWAY]\r\nEHAM;06;24;;;58;238;52.28;4.73;52.31;4.78\r\n";
+
+} // namespace
+
+TEST(ProfileSector, LoadsTheSectorWithItsAirportChoicesAndSavesThemBack)
+{
+    test::ProfileFixture fx;
+    Client& c = fx.client;
+    const QString sector = fx.write(QStringLiteral("SectorFiles/Demo.ksx"), kSector);
+    const QString profile = fx.write(QStringLiteral("Profiles/EHAA_CTR.cpr"),
+                                     ("Callsign=EHAA_CTR\r\nSectorfile=" + sector
+                                      + "\r\nICAOCtr=EHAM:1:0:0:1;EHRD:0:0:0:0;\r\n").toUtf8());
+    EXPECT_FALSE(c.profileLinks.sectorLoaded());
+    ASSERT_TRUE(FLDPROF(c, profile));
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    ASSERT_EQ(c.RSECTOR.AAIRP.size(), 2);
+    EXPECT_EQ(c.RSECTOR.AAIRP[0].ICAO, QStringLiteral("EHAM"));
+    EXPECT_TRUE(c.RSECTOR.AAIRP[0].LCTRL);
+    EXPECT_TRUE(c.RSECTOR.AAIRP[0].LAUTRW);
+    EXPECT_FALSE(c.RSECTOR.AAIRP[1].LCTRL);
+    EXPECT_EQ(c.RCFILES.CSECTOR, sector);
+    EXPECT_TRUE(c.profileLinks.sectorLoaded());
+
+    // Same sector, map unrotated: nothing is parsed again.
+    const quint64 generation = c.RSECTOR.NGENERATION;
+    ASSERT_TRUE(FLDPROF(c, profile));
+    EXPECT_FALSE(c.sectorLoader().isBusy());
+    EXPECT_EQ(c.RSECTOR.NGENERATION, generation);
+    // Rotated meanwhile: parsed again, unrotated.
+    c.RCPREF.NRDRROT = 45;
+    ASSERT_TRUE(FLDPROF(c, profile));
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    EXPECT_GT(c.RSECTOR.NGENERATION, generation);
+    EXPECT_EQ(c.RCPREF.NRDRROT, 0);
+
+    // The controller hands EHRD over to himself; the save keeps it.
+    c.RSECTOR.AAIRP[1].LCTRL = true;
+    ASSERT_TRUE(profileMenuSave(c));
+    const QByteArray text = test::ProfileFixture::read(c.RCPROF.CFILE);
+    EXPECT_TRUE(text.contains("\r\nICAOCtr=EHAM:1:0:0:1;EHRD:0:0:0:1;\r\n")) << text.left(600).constData();
+}
+
+TEST(ProfileSector, ChooserPickResetsRunwaysAndAppliesTheChoices)
+{
+    test::ProfileFixture fx;
+    Client& c = fx.client;
+    const QString sector = fx.write(QStringLiteral("SectorFiles/Demo.ksx"), kSector);
+    c.sectorLoader().load(sector, {});
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    ASSERT_FALSE(c.RSECTOR.AAIRP[0].ARW.isEmpty());
+    c.RSECTOR.AAIRP[0].ARW[0].LARR = true;
+    c.RSECTOR.AAIRP[0].LCTRL = true;
+    const QString profile = fx.write(QStringLiteral("Profiles/EHRD_TWR.cpr"),
+                                     ("Sectorfile=" + sector + "\r\nICAOCtr=EHAM:0:0:0:0;EHRD:1:0:0:1;\r\n").toUtf8());
+    ASSERT_TRUE(pickProfile(c, profile));
+    EXPECT_FALSE(c.sectorLoader().isBusy()); // the sector in use already
+    EXPECT_FALSE(c.RSECTOR.AAIRP[0].ARW[0].LARR);
+    EXPECT_FALSE(c.RSECTOR.AAIRP[0].LCTRL);
+    EXPECT_TRUE(c.RSECTOR.AAIRP[1].LCTRL);
+    EXPECT_TRUE(c.RSECTOR.AAIRP[1].LAUTRW);
+}

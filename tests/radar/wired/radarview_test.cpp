@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/client.h"
+#include "profile/ui/tfset.h"
+#include "radar/radarcursor.h"
+#include "radar/ui/radarview.h"
+
+using namespace kelm;
+
+namespace {
+
+struct ViewFixture {
+    Client client;
+    RadarView view{client};
+
+    ViewFixture(bool withSector = true)
+    {
+        if (withSector) {
+            client.RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
+            client.RSECTOR.MAP_VERTICAL_RATIO = 60;
+            client.RSECTOR.MAP_HORIZONTAL_RATIO = 37;
+            client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
+            client.RSECTOR.NGENERATION = 1;
+        }
+        view.resize(400, 300);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    void wheel(QPointF at, int delta)
+    {
+        QWheelEvent e(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &e);
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at, Qt::MouseButtons held)
+    {
+        QMouseEvent e(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    }
+    void drag(Qt::MouseButton button, QPointF from, QPointF to)
+    {
+        mouse(QEvent::MouseButtonPress, button, from, button);
+        mouse(QEvent::MouseMove, Qt::NoButton, (from + to) / 2, button);
+        mouse(QEvent::MouseMove, Qt::NoButton, to, button);
+        mouse(QEvent::MouseButtonRelease, button, to, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+TEST(RadarView, WheelZoomsAboutTheMouseWithinLimits)
+{
+    ViewFixture f;
+    ASSERT_EQ(f.client.RVIEW.NCX, 200);
+    f.wheel({200, 150}, 120);
+    EXPECT_DOUBLE_EQ(f.client.RVIEW.Z, 1.125);
+    EXPECT_EQ(f.client.RVIEW.L, 0);
+    f.wheel({200, 150}, -240); // two notches out
+    EXPECT_NEAR(f.client.RVIEW.Z, 1.0 / 1.125, 1e-12);
+    // Half notches of a fine wheel add up.
+    const double z = f.client.RVIEW.Z;
+    f.wheel({200, 150}, 60);
+    EXPECT_EQ(f.client.RVIEW.Z, z);
+    f.wheel({200, 150}, 60);
+    EXPECT_DOUBLE_EQ(f.client.RVIEW.Z, z * 1.125);
+    // The caption shows the new zoom.
+    EXPECT_TRUE(f.view.captionText().contains(QStringLiteral("z 1.00x")));
+}
+
+TEST(RadarView, NothingMovesBeforeASectorIsLoaded)
+{
+    ViewFixture f(false);
+    f.wheel({100, 100}, 120);
+    f.drag(Qt::LeftButton, {100, 100}, {150, 150});
+    EXPECT_EQ(f.client.RVIEW.Z, 1);
+    EXPECT_EQ(f.client.RVIEW.L, 0);
+    EXPECT_FALSE(f.client.RMOUSEMOVE.LACT);
+}
+
+TEST(RadarView, LeftDragPans)
+{
+    ViewFixture f;
+    f.client.RVIEW.Z = 4;
+    const QPointF under = f.client.RVIEW.toMap({100, 100});
+    f.drag(Qt::LeftButton, {100, 100}, {160, 80});
+    const QPointF now = f.client.RVIEW.toScreen(under);
+    EXPECT_NEAR(now.x(), 160, 1e-9);
+    EXPECT_NEAR(now.y(), 80, 1e-9);
+    EXPECT_FALSE(f.client.RMOUSEMOVE.LACT);
+}
+
+TEST(RadarView, MiddleDragZoomSquare)
+{
+    ViewFixture f;
+    // 100 x 80 pixels at zoom 1: its centre comes to the view centre, its width to half the view.
+    const QPointF centre = f.client.RVIEW.toMap({150, 140});
+    f.drag(Qt::MiddleButton, {100, 100}, {200, 180});
+    EXPECT_NEAR(f.client.RVIEW.Z, 2.0, 1e-9);
+    const QPointF c = f.client.RVIEW.toScreen(centre);
+    EXPECT_NEAR(c.x(), 200, 1e-9);
+    EXPECT_NEAR(c.y(), 150, 1e-9);
+    EXPECT_FALSE(f.client.RZOOMSQR.LVIS);
+
+    // A square of 0 or 20 pixels and a plain middle click change nothing.
+    const ViewTransform before = f.client.RVIEW;
+    f.drag(Qt::MiddleButton, {100, 100}, {100, 100});
+    f.drag(Qt::MiddleButton, {100, 100}, {120, 200});
+    f.mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {50, 50}, Qt::MiddleButton);
+    f.mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, {50, 50}, Qt::NoButton);
+    EXPECT_EQ(f.client.RVIEW, before);
+
+    // Without the zoom-range preference a middle drag only sets the drag state.
+    f.client.RCPREF.LZMRNG = false;
+    f.drag(Qt::MiddleButton, {100, 100}, {300, 250});
+    EXPECT_EQ(f.client.RVIEW, before);
+
+    // With labels being dragged (an aircraft selected) there is no square either.
+    f.client.RCPREF.LZMRNG = true;
+    f.view.labelDragActive = [] { return true; };
+    f.drag(Qt::MiddleButton, {100, 100}, {300, 250});
+    EXPECT_EQ(f.client.RVIEW, before);
+}
+
+TEST(RadarView, DefineAreaModeHandsTheRectangleOn)
+{
+    ViewFixture f;
+    f.client.RCPREF.LDEFAREA = true;
+    QSignalSpy area(&f.view, &RadarView::defineAreaRequested);
+    const ViewTransform before = f.client.RVIEW;
+    f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
+    EXPECT_EQ(area.count(), 1);
+    EXPECT_EQ(f.client.RVIEW, before); // no zoom
+    EXPECT_LT(f.client.RZOOMSQR.FRX, f.client.RZOOMSQR.TOX); // corners ordered
+    EXPECT_LT(f.client.RZOOMSQR.FRY, f.client.RZOOMSQR.TOY);
+}
+
+TEST(RadarView, HomeKeyAndSavedView)
+{
+    ViewFixture f;
+    f.client.RCPREF.SCMAIN.XLEFT = 10;
+    f.client.RCPREF.SCMAIN.XTOP = -20;
+    f.client.RCPREF.SCMAIN.NZM = 3;
+    QTest::keyClick(&f.view, Qt::Key_F2);
+    EXPECT_EQ(f.client.RVIEW.L, 10);
+    EXPECT_EQ(f.client.RVIEW.T, -20);
+    EXPECT_EQ(f.client.RVIEW.Z, 3);
+    // A profile that stored no usable zoom gives zoom 1.
+    f.client.RCPREF.SCMAIN.NZM = 0;
+    QTest::keyClick(&f.view, Qt::Key_F2);
+    EXPECT_EQ(f.client.RVIEW.Z, 1);
+    // Saving the profile keeps the current view as the home view.
+    f.client.RVIEW.setView(1, 2, 7.5);
+    emit f.client.profileAboutToBeSaved();
+    EXPECT_EQ(f.client.RCPREF.SCMAIN.XLEFT, 1);
+    EXPECT_EQ(f.client.RCPREF.SCMAIN.NZM, 7.5);
+}
+
+TEST(RadarView, KeysAndButtonsAreHandedOn)
+{
+    ViewFixture f;
+    QSignalSpy keys(&f.view, &RadarView::keyActionTriggered);
+    QTest::keyClick(&f.view, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&f.view, Qt::Key_Tab);
+    QTest::keyClick(&f.view, Qt::Key_Z); // no row
+    ASSERT_EQ(keys.count(), 2);
+    EXPECT_EQ(keys[0][0].value<KeyAction>(), (KeyAction{KeyAction::Toggle, 41, false}));
+    EXPECT_EQ(keys[1][0].value<KeyAction>().kind, KeyAction::TrafficRoutes);
+
+    QSignalSpy context(&f.view, &RadarView::contextRequested);
+    QSignalSpy pressed(&f.view, &RadarView::mapPressed);
+    f.mouse(QEvent::MouseButtonPress, Qt::RightButton, {50, 60}, Qt::RightButton);
+    f.mouse(QEvent::MouseButtonRelease, Qt::RightButton, {50, 60}, Qt::NoButton);
+    EXPECT_EQ(context.count(), 1);
+    // The right press is a press first (the aircraft under it is picked), then the context window.
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, {50, 60}, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 2);
+}
+
+TEST(RadarView, CaptionFollowsTheMouse)
+{
+    ViewFixture f;
+    QSignalSpy caption(&f.view, &RadarView::captionChanged);
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
+    ASSERT_GE(caption.count(), 1);
+    const QString text = caption.last()[0].toString();
+    // Empty call sign: three blanks between the version and the distance.
+    EXPECT_TRUE(text.startsWith(QStringLiteral(" KELM ATC ") + f.client.CVERNOW + QStringLiteral("   0.0nm")) ||
+                text.contains(QStringLiteral("   0.0nm"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("lat:N 052° 18'"))) << text.toStdString();
+    f.client.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {201, 150}, Qt::NoButton);
+    EXPECT_TRUE(caption.last()[0].toString().contains(QStringLiteral("      EHAA_CTR    ")));
+}
+
+TEST(RadarView, CaptionFollowsWheelZoomAndHomeWithoutAMove)
+{
+    ViewFixture f;
+    f.client.RCPREF.LZMCNTR = true; // zoom about the centre: what lies under a resting pointer changes
+    QSignalSpy caption(&f.view, &RadarView::captionChanged);
+    f.mouse(QEvent::MouseMove, Qt::NoButton, {350, 40}, Qt::NoButton);
+    const QString before = caption.last()[0].toString();
+    const QString latBefore = f.client.RMOUSEMOVE.RGEO.CLAT;
+    for (int i = 0; i < 3; ++i)
+        f.wheel({350, 40}, 120);
+    const QString afterZoom = caption.last()[0].toString();
+    EXPECT_NE(f.client.RMOUSEMOVE.RGEO.CLAT, latBefore);
+    EXPECT_NE(afterZoom, before);
+    EXPECT_TRUE(afterZoom.contains(QStringLiteral("lat:") + f.client.RMOUSEMOVE.RGEO.CLAT)) << afterZoom.toStdString();
+    // F2 (home view) reads the position again too.
+    QTest::keyClick(&f.view, Qt::Key_F2);
+    EXPECT_NE(caption.last()[0].toString(), afterZoom);
+}
+
+TEST(RadarView, CursorFollowsTheCursorSettingsAtOnce)
+{
+    ViewFixture f;
+    auto armColour = [&] {
+        const QPixmap pm = f.view.cursor().pixmap();
+        if (pm.isNull())
+            return QColor();
+        // A point on the upper arm of the cross, clear of its edge.
+        return pm.toImage().pixelColor(pm.width() / 2, 4);
+    };
+    f.client.RCPREF.LMOUSECUR = true;
+    f.client.RCPREF.NMOUSECURS = 5; // red
+    f.client.notifyPreferencesChanged();
+    EXPECT_EQ(armColour(), QColor(255, 0, 0));
+    EXPECT_EQ(armColour(), radarCursorColor(5));
+    f.client.RCPREF.NMOUSECURS = 10; // yellow
+    f.client.notifyPreferencesChanged();
+    EXPECT_EQ(armColour(), QColor(255, 255, 0));
+    // The settings screen's sliders: the pointer changes while the slider moves.
+    TfSet settings(f.client);
+    ASSERT_NE(settings.slider(QStringLiteral("gbMouseCurs")), nullptr);
+    settings.slider(QStringLiteral("gbMouseCurs"))->setValue(7); // green
+    EXPECT_EQ(armColour(), QColor(0, 128, 0));
+    // Not visible: no pointer at all over the radar.
+    settings.slider(QStringLiteral("gbMouseCursV"))->setValue(0);
+    EXPECT_FALSE(f.client.RCPREF.LMOUSECUR);
+    EXPECT_EQ(f.view.cursor().shape(), Qt::BlankCursor);
+}
