@@ -1,7 +1,11 @@
 // A repaint of the radar at 1920 x 1080 over the cached map of the demo sector with 300 and
 // 1,000 targets (history dots, speed vectors, two- and three-line labels, leader lines), with
-// the label texts kept as images between paints and, beside it, drawn anew every paint.
+// the label texts kept as images between paints and, beside it, drawn anew every paint; and the
+// repaint as the radar view does it, with automatic label placement between the painter's steps.
 // Goals: under 4 ms with 300 targets, under 10 ms with 1,000.
+//
+// Beside it, one pass of automatic label placement over 1,000 labels: in the steady state (every
+// label already has its place) and from scratch (every label new). Goal: under 2 ms a pass.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -14,6 +18,7 @@
 #include "geo/geodesy.h"
 #include "profile/colorfile.h"
 #include "profile/preferences.h"
+#include "radar/labelplacement.h"
 #include "radar/maprenderer.h"
 #include "radar/trafficpainter.h"
 #include "sector/sectorloader.h"
@@ -66,7 +71,8 @@ struct Sky {
     TrafficEnv env;
     qint64 clock = 1'700'000'000'000;
 
-    Sky(int n, const Demo& d, const ViewTransform& view)
+    // autoLabels: the labels start at their targets, as for new traffic, for placement to move.
+    Sky(int n, const Demo& d, const ViewTransform& view, bool autoLabels = false)
     {
         env.ATRAF = &table;
         env.RSECTOR = &d.sector;
@@ -111,7 +117,7 @@ struct Sky {
         }
         for (int i = 0; i < n; ++i) {
             oTraffic& t = *table.find(QStringLiteral("KLM%1").arg(100 + i));
-            t.NLNDST = 2;
+            t.NLNDST = autoLabels ? 0.01 : 2;
             t.NLNANG = 225;
             t.RFP.CAIRCW = QStringLiteral("M");
             if (i % 5 == 0)
@@ -120,7 +126,9 @@ struct Sky {
     }
 };
 
-void repaint(benchmark::State& state, bool cached)
+enum class Mode { Cached, Uncached, Placed };
+
+void repaint(benchmark::State& state, Mode mode)
 {
     clearVectorState();
     const Demo& d = demo();
@@ -131,43 +139,95 @@ void repaint(benchmark::State& state, bool cached)
     scene.settings = d.settings;
     scene.view.setViewSize({ kW, kH });
     scene.view.Z = 8; // the terminal area, about 100 NM across
-    Sky sky(int(state.range(0)), d, scene.view);
+    Sky sky(int(state.range(0)), d, scene.view, mode == Mode::Placed);
     TrafficPainter painter;
+    TrafficLabelPlacer placer;
     TrafficPaintState ps;
     ps.sector = &d.sector;
     ps.prefs = &d.prefs;
     ps.colors = &d.colors;
     ps.ownCall = QStringLiteral("EHAA_CTR");
-    ps.cacheLabels = cached;
+    ps.cacheLabels = mode != Mode::Uncached;
     QImage frame(kW, kH, QImage::Format_RGB32);
+    auto paint = [&](QPainter& p) {
+        painter.prepare(scene.view, sky.table, ps);
+        if (mode == Mode::Placed)
+            placer.place(sky.table, painter, scene.view, &d.sector, d.prefs);
+        painter.draw(p);
+    };
     {
         QPainter p(&frame);
         map.paint(p, scene);
-        painter.paint(p, scene.view, sky.table, ps);
+        paint(p);
     }
     bool blink = false;
     for (auto _ : state) {
         QPainter p(&frame);
         map.paint(p, scene);
         ps.LBLINK = blink = !blink; // a blink tick: nothing else changed
-        painter.paint(p, scene.view, sky.table, ps);
+        paint(p);
     }
     if (map.fullRenders() != 1)
         state.SkipWithError("the map cache was not used");
     state.counters["targets"] = double(sky.table.size());
-    state.SetLabel(cached ? "label images kept" : "labels drawn every paint");
+    state.SetLabel(mode == Mode::Cached ? "label images kept"
+            : mode == Mode::Uncached    ? "labels drawn every paint"
+                                        : "label images kept, labels placed");
 }
 
 void BM_TrafficRepaintCached(benchmark::State& state)
 {
-    repaint(state, true);
+    repaint(state, Mode::Cached);
 }
 void BM_TrafficRepaintUncached(benchmark::State& state)
 {
-    repaint(state, false);
+    repaint(state, Mode::Uncached);
+}
+void BM_TrafficRepaintPlaced(benchmark::State& state)
+{
+    repaint(state, Mode::Placed);
+}
+
+// One placement pass over the labels the painter prepared.
+void BM_LabelPlacement(benchmark::State& state)
+{
+    clearVectorState();
+    const Demo& d = demo();
+    ViewTransform view;
+    view.setViewSize({ kW, kH });
+    view.Z = 8;
+    Sky sky(int(state.range(0)), d, view, true);
+    TrafficPainter painter;
+    TrafficPaintState ps;
+    ps.sector = &d.sector;
+    ps.prefs = &d.prefs;
+    ps.colors = &d.colors;
+    ps.ownCall = QStringLiteral("EHAA_CTR");
+    const bool scratch = state.range(1) != 0;
+    auto placer = std::make_unique<TrafficLabelPlacer>();
+    painter.prepare(view, sky.table, ps);
+    placer->place(sky.table, painter, view, &d.sector, d.prefs);
+    painter.prepare(view, sky.table, ps);
+    int moved = 0;
+    for (auto _ : state) {
+        if (scratch) {
+            state.PauseTiming();
+            placer = std::make_unique<TrafficLabelPlacer>();
+            for (oTraffic& t : sky.table)
+                t.NLNDST = 0.01;
+            painter.prepare(view, sky.table, ps);
+            state.ResumeTiming();
+        }
+        moved = placer->place(sky.table, painter, view, &d.sector, d.prefs);
+    }
+    state.counters["labels"] = double(painter.items().size());
+    state.counters["moved"] = moved;
+    state.SetLabel(scratch ? "every label new" : "every label placed before");
 }
 
 } // namespace
 
 BENCHMARK(BM_TrafficRepaintCached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrafficRepaintUncached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficRepaintPlaced)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelPlacement)->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);

@@ -74,6 +74,8 @@ struct oPreferences {
     bool LSHBCLR = false, LGRNDTRF = true, LSHSOLID = true, LSHOWHINT = false;
     qint32 NRELMSG = 0, NTRANSMSG = 0; // 0 always, 1 never, 2 only to pilots without voice
     bool LDEFAREA = false;   // not kept in the profile
+    bool LLBLAUTO = true;    // place data labels automatically (off: where NLNANG, NLNDST put them)
+    bool LALRTHI = true;     // alerts stand out: emergency meaning, alert colour, blinking, on top
 
     bool operator==(const oPreferences&) const = default;
 };

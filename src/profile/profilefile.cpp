@@ -156,6 +156,7 @@ const std::vector<KeyDef>& keyTable()
         FLAG("ShowHint", pref.LSHOWHINT),
         INT("ReleaseMessage", pref.NRELMSG, 0, 0, 2), INT("TransferMessage", pref.NTRANSMSG, 0, 0, 2),
         INT("POPUPTRANSPARENCY", pref.NPUTRANS, 5, 0, 255),
+        FLAG("LabelAutoPlacement", pref.LLBLAUTO), FLAG("AlertHighlight", pref.LALRTHI),
         SECTION("[Labels]"),
         TEXT("NavFont", pref.CNAVFNT, 255), INT("NavFontSize", pref.NNAVFNT, 8, 7, 18),
         TEXT("AircraftFont", pref.CAIRCFNT, 255), INT("AircraftFontSize", pref.NAIRCFNT, 9, 7, 18),

@@ -8,8 +8,6 @@
 #include <QPointF>
 #include <QString>
 
-#include <vector>
-
 namespace kelm {
 
 class LabelImageCache {
@@ -17,7 +15,6 @@ public:
     struct Entry {
         QImage image;  // device pixel ratio set; transparent outside the label
         QPointF origin; // label-local position of the image's top-left corner
-        std::vector<double> widths; // text width of each line, in the label's order
         quint64 used = 0;
     };
 

@@ -3,11 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
-#include "geo/vectorstate.h"
 #include "geo/geodesy.h"
-#include "geo/unitconv.h"
+#include "geo/vectorstate.h"
 #include "profile/colorscheme.h"
 #include "sector/colorvalue.h"
 #include "profile/preferences.h"
@@ -25,82 +25,54 @@ double FDISTHALO(int NV)
     return steps[std::min(NV, 10)];
 }
 
-// One line of a data label, in label-local coordinates (origin at the label's corner).
-struct TrafficPainter::LabelLine {
-    double y = 0;
-    QString text;
-    QColor color;
-    bool box = false;        // a box behind the text
-    QColor boxColor;
-    bool boxSolid = true;
-    bool hover = false;      // the mouse is over this line: grey box
-    int slot = 0;            // 1 altitude, 2 speed, 3 waypoint: rectangle kept for the mouse
-    bool callsign = false;   // line 0: its width closes the label's hit box
-};
-
-// A target's picture: its symbol, its label and the leader line between them, drawn as one.
-struct TrafficPainter::Label {
-    std::vector<LabelLine> lines;
-    double radius = 4;          // symbol
-    int rings = 0;
-    QColor symbolLine, symbolFill;
-    bool leader = true;         // leader line
-    int leaderMode = 0;         // 0 to the corner, 1 right of the first word, 2 below the last line
-    QString firstWord;
-    double lastY = 0;
-    bool lastNonEmpty = false;
-    QColor leaderColor;
-    // Filled when drawn.
-    std::vector<double> widths;
-    double firstWordWidth = 0;
-
-    QPointF leaderEnd(double lineH) const
-    {
-        if (leaderMode == 1)
-            return { firstWordWidth, 0 };
-        if (leaderMode == 2)
-            return { 0, lastY + (lastNonEmpty ? lineH : 0.0) };
-        return { 0, 0 };
-    }
-};
-
-struct TrafficPainter::Colours {
-    QColor line; // CLTRFFLN: outline, leader line
-    QColor font; // CLTRFFNT: label text, halo
-    QColor tail; // CLTRFTLN: history dots, speed vector
-    QColor back; // CLTRBACK: symbol fill, callsign box
-};
-
 namespace {
 
-constexpr int kSlotAlt = 1, kSlotSpd = 2, kSlotWp = 3;
 // A label reaches at most this far from its corner (a few lines of text).
 constexpr double kOffViewPx = 400.0;
-const QColor kRed(255, 0, 0);
 const QColor kHover(82, 82, 82);
 
-QColor colour(ColorValue v)
+// Where the leader line meets the label: 0 the corner, 1 right of the first word, 2 below the
+// last line (by the label's direction, as the controller turned it).
+int leaderMode(const oTraffic& t)
 {
-    return toQColor(v);
+    if (t.NLNDST > 0.01) {
+        if (t.NLNANG < 150)
+            return 1;
+        if (t.NLNANG > 150 && t.NLNANG < 190)
+            return 2;
+    }
+    return 0;
 }
 
-QString fmt3(qint64 v)
+QPointF leaderEndIn(const TrafficPaintItem& item, int mode, double lineH)
 {
-    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, QLatin1Char('0'));
-    return v < 0 ? QLatin1Char('-') + digits : digits;
+    if (mode == 1)
+        return { item.firstWordWidth, 0 };
+    if (mode == 2) {
+        // Below the last counted line: one text height lower when it was not empty.
+        double y = 0;
+        bool nonEmpty = false;
+        for (const TrafficLabelLine& l : item.label.lines) {
+            if (!l.counts)
+                continue;
+            y = l.y;
+            nonEmpty = !l.text.isEmpty();
+        }
+        return { 0, y + (nonEmpty ? lineH : 0.0) };
+    }
+    return { 0, 0 };
 }
 
-bool isReducedCode(const QString& c)
+MapFrame mapFrame(const oSector* sector, int rot)
 {
-    return c == QLatin1String("2000") || c == QLatin1String("1200") || c == QLatin1String("7000");
-}
-
-void setRect(oLinePath& r, const QRectF& rect)
-{
-    r.FRGEO.NCX = rect.left();
-    r.FRGEO.NCY = rect.top();
-    r.TOGEO.NCX = rect.right();
-    r.TOGEO.NCY = rect.bottom();
+    MapFrame frame;
+    if (sector) {
+        frame.RGEO = sector->RGEO;
+        frame.MAP_HORIZONTAL_RATIO = sector->MAP_HORIZONTAL_RATIO;
+        frame.MAP_VERTICAL_RATIO = sector->MAP_VERTICAL_RATIO;
+    }
+    frame.NRDRROT = rot;
+    return frame;
 }
 
 } // namespace
@@ -109,16 +81,33 @@ void TrafficPainter::clearCaches()
 {
     labels_.clear();
     texts_.clear();
+    widths_.clear();
     offsets_.clear();
     halos_.clear();
 }
 
-void TrafficPainter::paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state)
+double TrafficPainter::textWidth(const QString& text)
 {
+    if (text.isEmpty())
+        return 0;
+    auto it = widths_.constFind(text);
+    if (it != widths_.constEnd())
+        return *it;
+    if (widths_.size() > 20000) // texts of aircraft long gone
+        widths_.clear();
+    const double w = QFontMetricsF(font_).horizontalAdvance(text);
+    widths_.insert(text, w);
+    return w;
+}
+
+void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state)
+{
+    items_.clear();
+    screen_ = {};
+    view_ = view;
+    state_ = state;
     if (!state.prefs || !state.colors)
         return;
-    view_ = &view;
-    state_ = &state;
     ++paintNo_;
     const oPreferences& prefs = *state.prefs;
     QFont font = labelFont(prefs.CAIRCFNT, prefs.NAIRCFNT);
@@ -127,60 +116,65 @@ void TrafficPainter::paint(QPainter& p, const ViewTransform& view, TrafficTable&
         font_ = font;
         smallFont_ = labelFont(prefs.CAIRCFNT, prefs.NAIRCFNT - 1);
         labels_.clear();
+        widths_.clear();
     }
     const QFontMetricsF fm(font_);
     lineH_ = fm.height();
     ascent_ = fm.ascent();
     labels_.beginPaint();
 
-    // The selected aircraft is drawn last, on top of the others.
-    table.moveSelectedLast();
-    p.save();
-    // One-pixel lines and dots look the same without antialiasing and cost a third; circles are
-    // drawn antialiased once into images.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        oTraffic& t = table[i];
-        t.LPAINTED = false;
-        if (t.RPOS.LONGR && !prefs.LGRNDTRF)
-            continue;
-        if (t.LVIS && t.RPOS.SQKID == QLatin1String("S"))
-            t.LVIS = false;
-        if (t.LVIS)
-            paintAircraft(p, t, false);
-        else if (t.LVISPSR)
-            paintAircraft(p, t, true);
-    }
-    p.restore();
+    TrafficLabelInputs in;
+    in.prefs = state.prefs;
+    in.colors = state.colors;
+    in.ownCall = state.ownCall;
+    in.atisTransitionAltitude = state.atisTransitionAltitude;
+    in.LBLINK = state.LBLINK;
+    in.LSQKIDENT = state.LSQKIDENT;
+    in.mouseKnown = state.mouseKnown;
+    in.mouseGeo = state.mouseGeo;
+    in.zoom = view.Z;
+    in.lineHeight = lineH_;
 
-    // Forget what belongs to aircraft that were not drawn twice in a row.
-    for (auto it = offsets_.begin(); it != offsets_.end();)
-        it = paintNo_ - it->second.used > 1 ? offsets_.erase(it) : std::next(it);
-    for (auto it = halos_.begin(); it != halos_.end();)
-        it = paintNo_ - it->second.used > 1 ? halos_.erase(it) : std::next(it);
+    items_.reserve(std::size_t(table.size()));
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const oTraffic& t = table[i];
+        if (isStandby(t) && !(t.RPOS.LONGR && !prefs.LGRNDTRF))
+            screen_.standby.push_back(i);
+        TrafficPaintItem item;
+        item.label = composeTrafficLabel(t, in);
+        if (item.label.kind == TrafficDrawKind::Hidden)
+            continue;
+        item.traffic = &t;
+        item.index = i;
+        item.target = view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+        item.offset = labelOffset(t);
+        item.widths.reserve(item.label.lines.size());
+        for (const TrafficLabelLine& l : item.label.lines) {
+            const double w = textWidth(l.text);
+            item.widths.push_back(w);
+            if (w > 0 || l.box)
+                item.extent |= QRectF(0, l.y, std::max(w, 1.0), lineH_);
+        }
+        item.firstWordWidth = textWidth(item.label.firstWord);
+        items_.push_back(std::move(item));
+    }
 }
 
 QPointF TrafficPainter::labelOffset(const oTraffic& t)
 {
-    const oSector* sector = state_->sector;
+    const oSector* sector = state_.sector;
     const double nvar = sector ? sector->NVAR : 0.0;
-    const int rot = state_->prefs->NRDRROT;
+    const int rot = state_.prefs ? state_.prefs->NRDRROT : 0;
     Offset& o = offsets_[&t];
     o.used = paintNo_;
-    const double z = view_->Z;
+    const double z = view_.Z;
     if (o.valid && o.lat == t.NPOS.FRGEO.LAT && o.lon == t.NPOS.FRGEO.LON && o.dist == t.NLNDST
         && o.angle == t.NLNANG && o.z == z && o.nvar == nvar && o.rot == rot)
         return { o.x, o.y };
     // The label sits Z * NLNDST nautical miles away, opposite to NLNANG, measured in map units and
     // used as pixels: so on screen it keeps its geographic offset at every zoom.
     clearVectorState();
-    MapFrame frame;
-    if (sector) {
-        frame.RGEO = sector->RGEO;
-        frame.MAP_HORIZONTAL_RATIO = sector->MAP_HORIZONTAL_RATIO;
-        frame.MAP_VERTICAL_RATIO = sector->MAP_VERTICAL_RATIO;
-    }
-    frame.NRDRROT = rot;
+    const MapFrame frame = mapFrame(sector, rot);
     oLinePath pt;
     pt.FRGEO = FGEOPOSBRGDST(t.NPOS.FRGEO, z * t.NLNDST, t.NLNANG);
     pt.TOGEO = pt.FRGEO;
@@ -192,59 +186,225 @@ QPointF TrafficPainter::labelOffset(const oTraffic& t)
     return { o.x, o.y };
 }
 
+void TrafficPainter::paint(QPainter& p, const ViewTransform& view, const TrafficTable& table,
+    const TrafficPaintState& state)
+{
+    prepare(view, table, state);
+    draw(p);
+}
+
+std::vector<std::size_t> TrafficPainter::drawOrder() const
+{
+    std::vector<std::size_t> order;
+    order.reserve(items_.size());
+    std::size_t selected = items_.size();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].traffic->LSEL)
+            selected = i;
+    if (state_.prefs->LALRTHI) {
+        // Conflict and emergency aircraft above the rest, the selected one above all.
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (i != selected && !items_[i].label.alert)
+                order.push_back(i);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (i != selected && items_[i].label.alert)
+                order.push_back(i);
+        if (selected < items_.size())
+            order.push_back(selected);
+        return order;
+    }
+    // The last selected aircraft changes places with the last one.
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        order.push_back(i);
+    if (selected < items_.size())
+        std::swap(order[selected], order.back());
+    return order;
+}
+
+void TrafficPainter::draw(QPainter& p)
+{
+    if (!state_.prefs || !state_.colors)
+        return;
+    screen_.drawn.assign(items_.size(), {});
+    p.save();
+    // One-pixel lines and dots look the same without antialiasing and cost a third; circles are
+    // drawn antialiased once into images.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (std::size_t i : drawOrder())
+        drawItem(p, items_[i], screen_.drawn[i]);
+    p.restore();
+
+    // Forget what belongs to aircraft that were not drawn twice in a row.
+    for (auto it = offsets_.begin(); it != offsets_.end();)
+        it = paintNo_ - it->second.used > 1 ? offsets_.erase(it) : std::next(it);
+    for (auto it = halos_.begin(); it != halos_.end();)
+        it = paintNo_ - it->second.used > 1 ? halos_.erase(it) : std::next(it);
+}
+
+void TrafficPainter::paintTrail(QPainter& p, const TrafficPaintItem& item)
+{
+    const oTraffic& t = *item.traffic;
+    const TrafficLabel& label = item.label;
+    if (label.kind == TrafficDrawKind::Primary) {
+        p.setPen(QPen(label.lineColor, 1));
+        p.setBrush(label.lineColor);
+        for (int i = 0; i < 4; ++i)
+            if (t.AHIS[i].LVIS)
+                p.drawEllipse(view_.toScreen(t.AHIS[i].FRX, t.AHIS[i].FRY), 2, 2);
+        return;
+    }
+    const int dots = std::clamp(state_.prefs->NTRAFHYSDOTS, 0, TrafHistory::kSize);
+    if (dots > 0) {
+        // Each dot is the outline of a 1.6-pixel square: two pixels square on screen, filled
+        // as rectangles (the raster engine's quickest shape).
+        QRect dotRects[TrafHistory::kSize];
+        int n = 0;
+        for (int i = 0; i < dots; ++i) {
+            const oHisPos& h = t.AHIS[i];
+            if (!h.LVIS)
+                continue;
+            const QPointF s = view_.toScreen(h.FRX, h.FRY);
+            if (s.x() < -2 || s.y() < -2 || s.x() > 2 * view_.NCX + 2 || s.y() > 2 * view_.NCY + 2)
+                continue;
+            dotRects[n++] = QRect(int(std::floor(s.x() - 0.5)), int(std::floor(s.y() - 0.5)), 2, 2);
+        }
+        if (n > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(label.tailColor);
+            p.drawRects(dotRects, n);
+        }
+    }
+    if (!t.RPOS.LONGR && state_.prefs->NACSPVCT >= 1 && t.NSPV.LVIS) {
+        const QPointF a = view_.toScreen(t.NSPV.FRX, t.NSPV.FRY), b = view_.toScreen(t.NSPV.TOX, t.NSPV.TOY);
+        if (std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= 0.5) { // a vector of no length shows nothing
+            p.setPen(QPen(label.tailColor, 0));
+            p.drawLine(a, b);
+        }
+    }
+}
+
+void TrafficPainter::drawItem(QPainter& p, TrafficPaintItem& item, TrafficScreenEntry& hits)
+{
+    const oTraffic& t = *item.traffic;
+    const TrafficLabel& label = item.label;
+    const bool primary = label.kind == TrafficDrawKind::Primary;
+    const QPointF at = item.target;
+    hits.traffic = &t;
+    hits.index = item.index;
+
+    if (t.LRTPTH)
+        paintRoute(p, t, !primary);
+    paintTrail(p, item);
+
+    // The label where NLNANG and NLNDST put it now (placement may have moved it since prepare()).
+    item.offset = labelOffset(t);
+    const QPointF corner = at + item.offset;
+    hits.symbol = QRectF(at.x() - 8, at.y() - 8, 16, 16);
+    hits.callsign = QRectF(corner.x(), corner.y(), 5, lineH_);
+    hits.leaderEnd = corner;
+
+    // Far off the view nothing of the target or its label can show; a halo can still cross it
+    // (history, vector and route above are lines that may cross it too).
+    const QRectF reach = view_.viewRect().adjusted(-kOffViewPx, -kOffViewPx, kOffViewPx, kOffViewPx);
+    const bool far = !reach.contains(at) && !reach.contains(corner);
+    paintHalo(p, t, label.haloColor);
+    if (far)
+        return;
+
+    const int mode = leaderMode(t);
+    const QPointF leaderEnd = label.leader ? leaderEndIn(item, mode, lineH_) : QPointF();
+    drawTarget(p, item, corner, leaderEnd, mode);
+
+    for (std::size_t i = 0; i < label.lines.size(); ++i) {
+        const TrafficLabelLine& l = label.lines[i];
+        const QRectF r(corner.x(), corner.y() + l.y, item.widths[i], lineH_);
+        if (l.slot == LabelSlot::Altitude)
+            hits.altitude = r;
+        else if (l.slot == LabelSlot::Speed)
+            hits.speed = r;
+        else if (l.slot == LabelSlot::Waypoint)
+            hits.waypoint = r;
+        if (l.callsign)
+            hits.callsign.setRight(corner.x() + item.widths[i]);
+    }
+    if (!label.leader)
+        hits.callsign = hits.symbol;
+    hits.leaderEnd = corner + leaderEnd;
+}
+
 void TrafficPainter::paintHalo(QPainter& p, const oTraffic& t, const QColor& c)
 {
     const double r = FDISTHALO(t.NHALO);
     if (r <= 0)
         return;
-    const oSector* sector = state_->sector;
-    const int rot = state_->prefs->NRDRROT;
+    const oSector* sector = state_.sector;
+    const int rot = state_.prefs->NRDRROT;
     const double nvar = sector ? sector->NVAR : 0.0;
     Halo& h = halos_[&t];
     h.used = paintNo_;
     const oGeoPos& centre = t.NPOS.FRGEOV;
     if (h.map.empty() || h.lat != centre.LAT || h.lon != centre.LON || h.radius != r || h.rot != rot || h.nvar != nvar) {
         clearVectorState();
-        MapFrame frame;
-        if (sector) {
-            frame.RGEO = sector->RGEO;
-            frame.MAP_HORIZONTAL_RATIO = sector->MAP_HORIZONTAL_RATIO;
-            frame.MAP_VERTICAL_RATIO = sector->MAP_VERTICAL_RATIO;
-        }
-        frame.NRDRROT = rot;
-        h = Halo { centre.LAT, centre.LON, r, nvar, rot, {}, {}, paintNo_ };
+        const MapFrame frame = mapFrame(sector, rot);
+        h = Halo { centre.LAT, centre.LON, r, nvar, rot, {}, {}, {}, paintNo_ };
         h.map.reserve(361);
+        double l = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
         for (int b = 0; b <= 360; ++b) {
             oLinePath pt;
             pt.FRGEO = FGEOPOSBRGDST(centre, r, b);
             pt.TOGEO = pt.FRGEO;
             projectLinePath(frame, centre, pt, 0.0, false);
             h.map.emplace_back(pt.FRX, pt.FRY);
+            l = std::min(l, pt.FRX);
+            right = std::max(right, pt.FRX);
+            top = std::min(top, pt.FRY);
+            bottom = std::max(bottom, pt.FRY);
             if (b == 45)
                 h.textAt = QPointF(pt.FRX, pt.FRY);
         }
+        h.bounds = QRectF(QPointF(l, top), QPointF(right, bottom));
+    }
+    // Only the part that crosses the view is seen (a circle around the view draws nothing).
+    const QRectF onScreen(view_.toScreen(h.bounds.topLeft()), view_.toScreen(h.bounds.bottomRight()));
+    const QRectF viewRect = view_.viewRect();
+    if (!onScreen.adjusted(-1, -1, 1, 1).intersects(viewRect))
+        return;
+    if (onScreen.left() < viewRect.left() && onScreen.right() > viewRect.right() && onScreen.top() < viewRect.top()
+        && onScreen.bottom() > viewRect.bottom()) {
+        // The view may lie wholly inside the circle: then no chord reaches it.
+        const QPointF c = view_.toScreen((h.bounds.left() + h.bounds.right()) / 2, (h.bounds.top() + h.bounds.bottom()) / 2);
+        const double rx = onScreen.width() / 2, ry = onScreen.height() / 2;
+        auto inside = [&](const QPointF& q) {
+            const double dx = (q.x() - c.x()) / rx, dy = (q.y() - c.y()) / ry;
+            return dx * dx + dy * dy < 0.98;
+        };
+        if (inside(viewRect.topLeft()) && inside(viewRect.topRight()) && inside(viewRect.bottomLeft())
+            && inside(viewRect.bottomRight()))
+            return;
     }
     QPolygonF poly;
     poly.reserve(qsizetype(h.map.size()));
     for (const QPointF& m : h.map)
-        poly << view_->toScreen(m);
+        poly << view_.toScreen(m);
     p.setPen(QPen(c, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(poly);
-    texts_.draw(p, view_->toScreen(h.textAt), QString::number(r), font_);
+    texts_.draw(p, view_.toScreen(h.textAt), QString::number(r), font_);
 }
 
-void TrafficPainter::paintRoute(QPainter& p, const oTraffic& t, bool withTimes, bool namesAtEnds)
+void TrafficPainter::paintRoute(QPainter& p, const oTraffic& t, bool withTimes)
 {
-    const QColor c = colour(state_->colors->CL_AC_ROUTEPATH);
-    const QColor back = colour(state_->colors->CL_BACK);
+    // The point names sit at the points (a primary target's route names each segment's end,
+    // which is the same point here); times only for secondary targets.
+    const QColor c = toQColor(state_.colors->CL_AC_ROUTEPATH);
+    const QColor back = toQColor(state_.colors->CL_BACK);
     p.setPen(QPen(c, 1));
     p.setBrush(Qt::NoBrush);
     QPointF last;
     bool have = false;
     for (qsizetype i = 0; i < t.ARTPATH.size(); ++i) {
         const oLinePath& pt = t.ARTPATH.at(i);
-        const QPointF s = view_->toScreen(pt.FRX, pt.FRY);
+        const QPointF s = view_.toScreen(pt.FRX, pt.FRY);
         if (!pt.LVIS) {
             last = s;
             have = true;
@@ -256,9 +416,6 @@ void TrafficPainter::paintRoute(QPainter& p, const oTraffic& t, bool withTimes, 
         }
         last = s;
         have = true;
-        // The names sit at the points (a primary target's route: at each segment's end, which is
-        // the same point here).
-        Q_UNUSED(namesAtEnds);
         p.setPen(c);
         texts_.draw(p, s, pt.CDESC, font_);
         if (withTimes && !pt.CTM.trimmed().isEmpty()) {
@@ -275,8 +432,11 @@ void TrafficPainter::paintRoute(QPainter& p, const oTraffic& t, bool withTimes, 
     }
 }
 
-void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& corner, Label& label)
+void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const QPointF& corner,
+    const QPointF& leaderEnd, int mode)
 {
+    const TrafficLabel& label = item.label;
+    const QPointF at = item.target;
     // Draws the picture with the target at `target` and the label's corner at `labelAt`.
     auto render = [&](QPainter& q, const QPointF& target, const QPointF& labelAt) {
         q.setRenderHint(QPainter::Antialiasing, true);
@@ -289,8 +449,8 @@ void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& c
         q.setRenderHint(QPainter::Antialiasing, false);
         q.setFont(font_);
         for (std::size_t i = 0; i < label.lines.size(); ++i) {
-            const LabelLine& l = label.lines[i];
-            const double w = label.widths[i];
+            const TrafficLabelLine& l = label.lines[i];
+            const double w = item.widths[i];
             const QRectF r(labelAt.x(), labelAt.y() + l.y, w, lineH_);
             if (l.box && w > 0) {
                 q.setPen(QPen(l.boxColor, 0));
@@ -308,20 +468,12 @@ void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& c
             }
         }
         if (label.leader) {
-            q.setPen(QPen(label.leaderColor, 0));
-            q.drawLine(target, labelAt + label.leaderEnd(lineH_));
+            q.setPen(QPen(label.lineColor, 0));
+            q.drawLine(target, labelAt + leaderEnd);
         }
     };
-    auto measure = [&] {
-        const QFontMetricsF fm(font_);
-        label.widths.clear();
-        for (const LabelLine& l : label.lines)
-            label.widths.push_back(l.text.isEmpty() ? 0.0 : fm.horizontalAdvance(l.text));
-        label.firstWordWidth = fm.horizontalAdvance(label.firstWord);
-    };
 
-    if (!state_->cacheLabels) {
-        measure();
+    if (!state_.cacheLabels) {
         p.save();
         render(p, at, corner);
         p.restore();
@@ -339,31 +491,30 @@ void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& c
     LabelImageCache::appendKey(key, quint32(std::lround(label.radius * 16)) | quint32(label.rings) << 16);
     LabelImageCache::appendKey(key, label.symbolLine.rgba());
     LabelImageCache::appendKey(key, label.symbolFill.rgba());
-    LabelImageCache::appendKey(key, label.leader ? label.leaderColor.rgba() : 0u);
-    LabelImageCache::appendKey(key, quint32(label.leaderMode) | quint32(label.leader) << 4);
+    LabelImageCache::appendKey(key, label.leader ? label.lineColor.rgba() : 0u);
+    LabelImageCache::appendKey(key, quint32(mode) | quint32(label.leader) << 4);
     LabelImageCache::appendKey(key, quint32(std::lround(dpr * 100)));
     key += label.firstWord;
     key += QChar(0);
-    for (const LabelLine& l : label.lines) {
+    for (const TrafficLabelLine& l : label.lines) {
         LabelImageCache::appendKey(key, quint32(qint32(std::lround(l.y * 16))));
         LabelImageCache::appendKey(key, l.color.rgba());
         LabelImageCache::appendKey(key, l.box ? l.boxColor.rgba() : 0u);
-        key += QChar(char16_t((l.callsign ? 1 : 0) | (l.box ? 2 : 0) | (l.boxSolid ? 4 : 0) | (l.hover ? 8 : 0)));
+        key += QChar(char16_t((l.callsign ? 1 : 0) | (l.box ? 2 : 0) | (l.boxSolid ? 4 : 0) | (l.hover ? 8 : 0)
+            | (l.counts ? 16 : 0)));
         key += l.text;
         key += QChar(0);
     }
 
     const LabelImageCache::Entry* e = labels_.find(key);
     if (!e) {
-        measure();
         LabelImageCache::Entry entry;
         const double outer = (label.rings > 0 ? 2.0 + 4 * label.rings : label.radius) + 1.5;
         QRectF bounds(-outer, -outer, 2 * outer, 2 * outer);
-        for (std::size_t i = 0; i < label.lines.size(); ++i)
-            if (label.widths[i] > 0 || label.lines[i].box)
-                bounds |= QRectF(rel.x(), rel.y() + label.lines[i].y, std::max(label.widths[i], 1.0), lineH_);
+        if (!item.extent.isNull())
+            bounds |= item.extent.translated(rel);
         if (label.leader) {
-            const QPointF end = rel + label.leaderEnd(lineH_);
+            const QPointF end = rel + leaderEnd;
             bounds |= QRectF(QPointF(std::min(0.0, end.x()), std::min(0.0, end.y())),
                 QPointF(std::max(0.0, end.x()), std::max(0.0, end.y())));
         }
@@ -379,355 +530,9 @@ void TrafficPainter::drawTarget(QPainter& p, const QPointF& at, const QPointF& c
             q.setRenderHint(QPainter::TextAntialiasing, true);
             render(q, -entry.origin, rel - entry.origin);
         }
-        entry.widths = label.widths;
-        entry.widths.push_back(label.firstWordWidth);
         e = &labels_.insert(key, std::move(entry));
     }
-    label.widths.assign(e->widths.begin(), e->widths.end() - 1);
-    label.firstWordWidth = e->widths.back();
     p.drawImage(pixel + e->origin, e->image);
-}
-
-void TrafficPainter::paintAircraft(QPainter& p, oTraffic& t, bool primary)
-{
-    const oPreferences& prefs = *state_->prefs;
-    const oColorScheme& cs = *state_->colors;
-    const QString& own = state_->ownCall;
-    const bool owned = t.RLBL.OWNBY == own;
-    const bool ground = t.RPOS.LONGR;
-
-    // Colours of the state.
-    Colours c;
-    if (t.LSEL) {
-        c = { colour(cs.CL_AC_SELECT_LBL), colour(cs.CL_AC_SELECT), colour(cs.CL_AC_SELECT_TML), {} };
-    } else if (t.LALRT && prefs.LCONFLEQ) {
-        c = { colour(cs.CL_AC_ALERT), colour(cs.CL_AC_ALERT), colour(cs.CL_AC_ALERT), {} };
-    } else if (owned) {
-        c = { colour(cs.CL_AC_ASUME_LBL), colour(cs.CL_AC_ASUME), colour(cs.CL_AC_ASUME_TML), {} };
-        if (primary && !t.RLBL.TRANS.isEmpty())
-            c.line = c.font = colour(cs.CL_AC_TRANS);
-    } else if (t.RLBL.TRANS != own) {
-        c = { colour(cs.CL_AC_NORMAL_LBL), colour(cs.CL_AC_NORMAL), colour(cs.CL_AC_NORMAL_TML), {} };
-    } else {
-        c = { colour(cs.CL_AC_TRANS), colour(cs.CL_AC_TRANS), colour(cs.CL_AC_TRANS), {} };
-    }
-    if (t.NPSIT == 1)
-        c.back = colour(cs.CL_AC_DEP);
-    else if (t.NPSIT == 2)
-        c.back = colour(cs.CL_AC_ARR);
-    else if (t.NPSIT == 3 && !t.ARTPATH.isEmpty())
-        c.back = colour(cs.CL_AC_OVER);
-    else
-        c.back = colour(cs.CL_BACK);
-
-    const QPointF at = view_->toScreen(t.NPOS.FRX, t.NPOS.FRY);
-    const double x = at.x(), y = at.y();
-    t.LPAINTED = true;
-
-    if (t.LRTPTH)
-        paintRoute(p, t, !primary, primary);
-
-    // History and speed vector.
-    if (primary) {
-        p.setPen(QPen(c.line, 1));
-        p.setBrush(c.line);
-        for (int i = 0; i < 4; ++i)
-            if (t.AHIS[i].LVIS)
-                p.drawEllipse(view_->toScreen(t.AHIS[i].FRX, t.AHIS[i].FRY), 2, 2);
-    } else {
-        const int dots = std::clamp(prefs.NTRAFHYSDOTS, 0, TrafHistory::kSize);
-        if (dots > 0) {
-            // Each dot is the outline of a 1.6-pixel square: two pixels square on screen, filled
-            // as rectangles (the raster engine's quickest shape).
-            QRect dotRects[TrafHistory::kSize];
-            int n = 0;
-            for (int i = 0; i < dots; ++i) {
-                const oHisPos& h = t.AHIS[i];
-                if (!h.LVIS)
-                    continue;
-                const QPointF s = view_->toScreen(h.FRX, h.FRY);
-                if (s.x() < -2 || s.y() < -2 || s.x() > 2 * view_->NCX + 2 || s.y() > 2 * view_->NCY + 2)
-                    continue;
-                dotRects[n++] = QRect(int(std::floor(s.x() - 0.5)), int(std::floor(s.y() - 0.5)), 2, 2);
-            }
-            if (n > 0) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(c.tail);
-                p.drawRects(dotRects, n);
-            }
-        }
-        if (!ground && prefs.NACSPVCT >= 1 && t.NSPV.LVIS) {
-            const QPointF a = view_->toScreen(t.NSPV.FRX, t.NSPV.FRY), b = view_->toScreen(t.NSPV.TOX, t.NSPV.TOY);
-            if (std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= 0.5) { // a vector of no length shows nothing
-                p.setPen(QPen(c.tail, 0));
-                p.drawLine(a, b);
-            }
-        }
-    }
-
-    // Label position and hit boxes.
-    const QPointF off = labelOffset(t);
-    const QPointF corner(x + off.x(), y + off.y());
-    if (state_->recordHits) {
-        t.RPOSMDL.FRX = x - 8;
-        t.RPOSMDL.FRY = y - 8;
-        t.RPOSMDL.TOX = x + 8;
-        t.RPOSMDL.TOY = y + 8;
-        t.RPOSLBL.FRX = corner.x();
-        t.RPOSLBL.FRY = corner.y();
-        t.RPOSLBL.TOX = corner.x() + 5;
-        t.RPOSLBL.TOY = corner.y() + lineH_;
-        t.RPOSLABLINE.FRX = corner.x();
-        t.RPOSLABLINE.FRY = corner.y();
-        setRect(t.RPOSALT, {});
-        setRect(t.RPOSSPD, {});
-        setRect(t.RPOSWP, {});
-    }
-
-    // Far off the view nothing of the target or its label can show (history, vector and route
-    // above are lines that may still cross it).
-    const QRectF reach = view_->viewRect().adjusted(-kOffViewPx, -kOffViewPx, kOffViewPx, kOffViewPx);
-    if (!reach.contains(at) && !reach.contains(corner))
-        return;
-
-    // Expanded: selected, or near the mouse.
-    bool expanded = t.LSEL;
-    if (!expanded && prefs.LPRMOUNAV && state_->mouseKnown) {
-        const oGeoPos& m = state_->mouseGeo;
-        if (distanceLowerBoundNm(m.LAT, m.LON, t.NPOS.FRGEO.LAT, t.NPOS.FRGEO.LON) < prefs.NMOUSERANGE) {
-            clearVectorState();
-            expanded = FQDM(m, t.NPOS.FRGEO).DIST < prefs.NMOUSERANGE;
-        }
-    }
-
-    const QColor preIdentFont = c.font;
-    if (t.RPOS.SQKID == QLatin1String("Y") && state_->LSQKIDENT)
-        c.font = colour(cs.CL_AC_ALERT);
-
-    const QColor lineBox = colour(cs.CL_AC_BACK);
-    Label label;
-    // The target symbol: filled in the outline colour for a primary target.
-    label.symbolLine = c.line;
-    label.leaderColor = c.line;
-    if (primary) {
-        label.radius = 4;
-        label.symbolFill = c.line;
-    } else {
-        label.radius = view_->Z <= 10 ? 4 : 5;
-        label.rings = std::clamp(t.NRINGS, 0, 7);
-        label.symbolFill = c.back;
-    }
-    double lastY = 0;
-    bool lastNonEmpty = false;
-    QString firstWord;
-    auto add = [&](double row, const QString& text, const QColor& col, int slot = 0, bool rowCounts = true) {
-        LabelLine l;
-        l.y = row * lineH_;
-        l.text = text;
-        l.color = col;
-        l.slot = slot;
-        if (prefs.LSHBCLR) {
-            l.box = true;
-            l.boxColor = lineBox;
-            l.boxSolid = prefs.LSHSOLID;
-        }
-        if (slot == kSlotAlt)
-            l.hover = t.RPOSALT.LVIS;
-        else if (slot == kSlotSpd)
-            l.hover = t.RPOSSPD.LVIS;
-        else if (slot == kSlotWp)
-            l.hover = t.RPOSWP.LVIS;
-        label.lines.push_back(l);
-        if (rowCounts && row >= 0) {
-            lastY = l.y;
-            lastNonEmpty = !text.isEmpty();
-        }
-    };
-    auto addCallsignLine = [&](const QString& text) {
-        LabelLine l;
-        l.y = 0;
-        l.text = text;
-        l.color = c.font;
-        l.box = true;
-        l.boxColor = c.back;
-        l.boxSolid = prefs.LSHSOLID;
-        l.callsign = true;
-        label.lines.push_back(l);
-        lastY = 0;
-        lastNonEmpty = !text.isEmpty();
-    };
-    const oUnitConv u = FUNITCONV(oUnitConv { 0, double(t.RPOS.NALT), double(t.RPOS.NSPD) }, prefs.NUNITD,
-        prefs.NUNITH, prefs.NUNITS);
-    const qint32 ta = t.RFP.NTRANSALT != 0 ? t.RFP.NTRANSALT : state_->atisTransitionAltitude;
-    const qint64 hundreds = qint64(std::llround(u.ALT / 100.0));
-    const QString speedText = [&] {
-        QString s = QLatin1Char('N') + fmt3(qint64(std::llround(u.SPD)));
-        if (!t.RLBL.CSPD.trimmed().isEmpty())
-            s += QLatin1Char(' ') + t.RLBL.CSPD;
-        return s;
-    }();
-    const QString waypointText = [&] {
-        QString s;
-        if (!t.RLBL.CWP.isEmpty())
-            s += t.RLBL.CWP + QLatin1Char(' ');
-        if (!t.RLBL.CSSR.isEmpty())
-            s += QLatin1Char('A') + t.RLBL.CSSR + QLatin1Char(' ');
-        return s;
-    }();
-    const bool ownedByOther = !t.RLBL.OWNBY.isEmpty() && !owned;
-    auto ownerSuffix = [&](bool full) -> QString {
-        if (!ownedByOther)
-            return {};
-        if (full)
-            return QLatin1Char(' ') + t.RLBL.OWNBY;
-        const QString last3 = t.RLBL.OWNBY.right(3);
-        return QStringLiteral(" (") + last3.left(1) + QLatin1Char(')');
-    };
-
-    bool drawLeader = true;
-    if (primary) {
-        bool shown = prefs.LPSRCALL && ground;
-        double row = 1;
-        auto counted = [&](const QString& text, int slot) {
-            if (text.isEmpty())
-                return;
-            shown = true;
-            if (expanded)
-                add(row, text, c.font, slot);
-            row += 1;
-        };
-        counted(t.RLBL.CWP, kSlotWp);
-        counted(t.RLBL.CALT.isEmpty() ? QString() : t.RLBL.CALT + QLatin1Char(' '), kSlotAlt);
-        counted(t.RLBL.CSSR.isEmpty() ? QString() : QLatin1Char('A') + t.RLBL.CSSR, 0);
-        if (shown) {
-            QString call = t.CCALL;
-            if (!t.RLBL.LVOICE)
-                call += QLatin1Char('-');
-            firstWord = call;
-            addCallsignLine(call + QLatin1Char(' ') + t.RFP.CAIRCW + ownerSuffix(t.LSEL));
-            if (t.LSEL)
-                add(-1, t.CCOMPANY, c.font, 0, false);
-        } else {
-            drawLeader = false;
-        }
-        paintHalo(p, t, preIdentFont);
-    } else {
-        const bool reduced = isReducedCode(t.RPOS.CSSR) || t.LDUPE || t.RFP.CSSRMD == QLatin1String("A");
-        if (reduced) {
-            paintHalo(p, t, preIdentFont);
-            const bool modeA = t.RFP.CSSRMD == QLatin1String("A");
-            if (t.LDUPE && !modeA)
-                add(-1, QStringLiteral("DUPE"), kRed, 0, false);
-            firstWord = t.RPOS.CSSR;
-            addCallsignLine(t.RPOS.CSSR);
-            if (!modeA && !t.LDUPE) {
-                QString alt;
-                if (!ground) {
-                    alt = (u.ALT > ta + 1 ? QLatin1Char('F') : QLatin1Char('A')) + fmt3(hundreds);
-                    if (!t.RLBL.CALT.trimmed().isEmpty())
-                        alt += QLatin1Char(' ') + t.RLBL.CALT.trimmed();
-                }
-                add(1, alt, c.font, kSlotAlt);
-                add(2, waypointText, c.font, kSlotWp);
-            }
-        } else {
-            paintHalo(p, t, c.font);
-            QString top;
-            if (t.RPOS.SQKID == QLatin1String("Y"))
-                top = QStringLiteral("IDENT");
-            else if (t.RPOS.CSSR == QLatin1String("7700"))
-                top = QStringLiteral("EMER ");
-            else if (t.RPOS.CSSR == QLatin1String("7600"))
-                top = QStringLiteral("COMMS ");
-            else if (t.RPOS.CSSR == QLatin1String("7500"))
-                top = QStringLiteral("HIJACK ");
-            else if (t.LALRT)
-                top = QStringLiteral("CA");
-            if (prefs.LANCHOR && expanded && owned && !ground) {
-                if (!top.isEmpty())
-                    top += QLatin1Char(' ');
-                top += t.RLBL.CANTXT;
-            }
-            if (!top.isEmpty()) {
-                LabelLine l;
-                l.y = -1.5 * prefs.NAIRCFNT;
-                l.text = top;
-                l.color = kRed;
-                label.lines.push_back(l);
-            }
-            if (!t.RLBL.TRANS.isEmpty()) {
-                const QString text = own == t.RLBL.TRANS || owned ? t.RLBL.TRANS : QString();
-                add(-1, text, state_->LBLINK ? colour(cs.CL_AC_ASUME_LBL) : colour(cs.CL_AC_TRANS), 0, false);
-            }
-            QString call = t.CCALL;
-            firstWord = t.CCALL;
-            if (!t.RLBL.LVOICE)
-                call += QLatin1Char('-');
-            addCallsignLine(call + QLatin1Char(' ') + t.RFP.CAIRCW + ownerSuffix(expanded));
-            double row = 0;
-            if (!ground) {
-                QString alt = (u.ALT > ta ? QLatin1Char('F') : QLatin1Char('A')) + fmt3(hundreds);
-                if (t.RPOS.NALT >= -199) {
-                    if (t.RLBL.CALT.trimmed().toInt() != hundreds)
-                        alt += QLatin1Char(' ') + t.RLBL.CALT;
-                    const qint64 v = qint64(std::llround(t.RPOS.NVS / 100.0));
-                    if (v != 0)
-                        alt += (v < 1 ? QStringLiteral("\u2798") : QStringLiteral("\u279A")) + QString::number(v);
-                }
-                add(++row, alt, c.font, kSlotAlt);
-            }
-            if (expanded) {
-                if (top.isEmpty() && t.RLBL.TRANS.trimmed().isEmpty())
-                    add(-1, t.CCOMPANY, c.font, 0, false);
-                add(++row, speedText, c.font, kSlotSpd);
-                add(++row, t.RFP.CARR + QLatin1Char(' ') + t.RFP.CAIRC, c.font);
-                add(++row, waypointText, c.font, kSlotWp);
-            } else {
-                if (owned)
-                    add(++row, speedText, c.font, kSlotSpd);
-                if (!t.RLBL.CWP.isEmpty())
-                    add(++row, t.RLBL.CWP, c.font, kSlotWp);
-            }
-        }
-    }
-
-    label.leader = drawLeader;
-    label.firstWord = firstWord;
-    label.lastY = lastY;
-    label.lastNonEmpty = lastNonEmpty;
-    if (t.NLNDST > 0.01) {
-        if (t.NLNANG < 150)
-            label.leaderMode = 1;
-        else if (t.NLNANG > 150 && t.NLNANG < 190)
-            label.leaderMode = 2;
-    }
-    drawTarget(p, at, corner, label);
-
-    // Hit boxes of the lines, and where the leader line meets the label.
-    if (state_->recordHits) {
-        for (std::size_t i = 0; i < label.lines.size(); ++i) {
-            const LabelLine& l = label.lines[i];
-            const double w = i < label.widths.size() ? label.widths[i] : 0.0;
-            const QRectF r(corner.x(), corner.y() + l.y, w, lineH_);
-            if (l.slot == kSlotAlt)
-                setRect(t.RPOSALT, r);
-            else if (l.slot == kSlotSpd)
-                setRect(t.RPOSSPD, r);
-            else if (l.slot == kSlotWp)
-                setRect(t.RPOSWP, r);
-            if (l.callsign)
-                t.RPOSLBL.TOX = corner.x() + w;
-        }
-        if (!drawLeader) {
-            t.RPOSLBL.FRX = t.RPOSMDL.FRX;
-            t.RPOSLBL.FRY = t.RPOSMDL.FRY;
-            t.RPOSLBL.TOX = t.RPOSMDL.TOX;
-            t.RPOSLBL.TOY = t.RPOSMDL.TOY;
-        }
-        const QPointF leaderEnd = corner + label.leaderEnd(lineH_);
-        t.RPOSLABLINE.FRX = leaderEnd.x();
-        t.RPOSLABLINE.FRY = leaderEnd.y();
-    }
 }
 
 } // namespace kelm

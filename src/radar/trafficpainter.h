@@ -1,21 +1,25 @@
 #pragma once
 // The traffic over the cached map: for every aircraft its target, rings, halo, planned route,
-// history dots, speed vector, data label and leader line, in the colours of its state. While
-// painting it records each aircraft's screen geometry (symbol, label and label-line boxes) for
-// the mouse. Label texts are kept as images between paints (LabelImageCache).
+// history dots, speed vector, data label and leader line, in the colours of its state.
 //
-// Colours the rules leave open are fixed here: an aircraft in conflict while conflict colouring
-// (LCONFLEQ) is off takes the colours its other state gives, as if it were not in conflict; the
-// history dots and speed vector of an aircraft being handed to this station take CL_AC_TRANS.
+// A paint has two steps: prepare() works out every drawn aircraft's label (TrafficLabel) and
+// measures it, draw() draws the prepared aircraft with their labels where the records' NLNANG and
+// NLNDST put them now (so label placement can run in between). The painter only reads the
+// table; where each aircraft ended up on screen is left in screen() for the mouse (see
+// traffichits.h). Label texts are kept as images between paints (LabelImageCache).
 #include <QFont>
+#include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <unordered_map>
+#include <vector>
 
 #include "geo/geopos.h"
 #include "radar/labelimagecache.h"
 #include "radar/textlabels.h"
+#include "radar/trafficlabel.h"
 #include "radar/viewtransform.h"
 
 class QPainter;
@@ -42,23 +46,55 @@ struct TrafficPaintState {
     bool LSQKIDENT = false;                 // ident blink phase
     bool mouseKnown = false;                // the mouse is over the view
     oGeoPos mouseGeo;                       // RMOUSEMOVE.RGEOVAR
-    bool recordHits = true;                 // write the hit boxes (the main view; not insets)
     bool cacheLabels = true;                // blit cached label images (off: draw every text)
+};
+
+// Where a drawn aircraft is on screen after a paint, in view pixels: what the mouse tests.
+struct TrafficScreenEntry {
+    const oTraffic* traffic = nullptr;
+    qsizetype index = -1; // in the table painted
+    QRectF symbol;      // RPOSMDL: the target +- 8 pixels
+    QRectF callsign;    // RPOSLBL: the label's first line (the symbol box when there is no label)
+    QPointF leaderEnd;  // RPOSLABLINE
+    QRectF altitude, speed, waypoint; // RPOSALT, RPOSSPD, RPOSWP (empty when not shown)
+};
+
+struct TrafficScreen {
+    std::vector<TrafficScreenEntry> drawn; // in table order
+    std::vector<qsizetype> standby;        // secondary targets hidden by mode "S" (table indices)
+};
+
+// One aircraft prepared for drawing.
+struct TrafficPaintItem {
+    const oTraffic* traffic = nullptr;
+    qsizetype index = -1;       // in the table
+    TrafficLabel label;
+    std::vector<double> widths; // text width of each label line
+    double firstWordWidth = 0;
+    QPointF target;             // the target's pixel
+    QPointF offset;             // the label's corner relative to the target (from NLNANG, NLNDST)
+    QRectF extent;              // the label's lines, relative to its corner (empty: no label)
 };
 
 class TrafficPainter {
 public:
-    // Draws every aircraft of the table in table order (the last selected one last).
-    void paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state);
+    // Composes and measures the label of every aircraft that is drawn (nothing is drawn yet).
+    void prepare(const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state);
+    const std::vector<TrafficPaintItem>& items() const { return items_; }
+    // The label corner relative to the target that NLNANG and NLNDST give now.
+    QPointF labelOffset(const oTraffic& t);
+    double lineHeight() const { return lineH_; }
+    // Draws the prepared aircraft, the selected one last (and, in the alert look, conflict and
+    // emergency aircraft above the rest); fills screen().
+    void draw(QPainter& p);
+    // prepare() and draw() in one.
+    void paint(QPainter& p, const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state);
 
+    const TrafficScreen& screen() const { return screen_; }
     qsizetype cachedLabels() const { return labels_.size(); }
     void clearCaches();
 
-    struct LabelLine;
-    struct Label;
-
 private:
-    struct Colours;
     struct Offset {
         double lat = 0, lon = 0, dist = 0, angle = 0, z = 0, nvar = 0;
         int rot = 0;
@@ -70,29 +106,36 @@ private:
         double lat = 0, lon = 0, radius = 0, nvar = 0;
         int rot = 0;
         std::vector<QPointF> map; // 361 points in map units
+        QRectF bounds;            // of the points, map units
         QPointF textAt;
         quint64 used = 0;
     };
 
-    void paintAircraft(QPainter& p, oTraffic& t, bool primary);
-    QPointF labelOffset(const oTraffic& t);
+    void drawItem(QPainter& p, TrafficPaintItem& item, TrafficScreenEntry& hits);
     void paintHalo(QPainter& p, const oTraffic& t, const QColor& colour);
-    void paintRoute(QPainter& p, const oTraffic& t, bool withTimes, bool namesAtEnds);
+    void paintRoute(QPainter& p, const oTraffic& t, bool withTimes);
+    void paintTrail(QPainter& p, const TrafficPaintItem& item);
+    double textWidth(const QString& text);
     // The target symbol, its label and the leader line: drawn once into an image and blitted
-    // while nothing of them changes (or drawn directly without the cache). Fills the label's widths.
-    void drawTarget(QPainter& p, const QPointF& at, const QPointF& corner, Label& label);
+    // while nothing of them changes (or drawn directly without the cache).
+    void drawTarget(QPainter& p, const TrafficPaintItem& item, const QPointF& corner, const QPointF& leaderEnd,
+        int leaderMode);
+    std::vector<std::size_t> drawOrder() const;
 
     // Per paint.
-    const ViewTransform* view_ = nullptr;
-    const TrafficPaintState* state_ = nullptr;
+    ViewTransform view_;
+    TrafficPaintState state_;
     QFont font_;
     QFont smallFont_;
     double lineH_ = 0;
     double ascent_ = 0;
     quint64 paintNo_ = 0;
+    std::vector<TrafficPaintItem> items_;
+    TrafficScreen screen_;
 
     LabelImageCache labels_;
     TextCache texts_;
+    QHash<QString, double> widths_;
     std::unordered_map<const oTraffic*, Offset> offsets_;
     std::unordered_map<const oTraffic*, Halo> halos_;
 };

@@ -7,10 +7,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "traffic/trafficfixture.h"
+#include "paintworld.h"
 #include "profile/colorscheme.h"
 #include "sector/colorvalue.h"
 #include "radar/textlabels.h"
+#include "radar/traffichits.h"
 #include "radar/trafficmouse.h"
 #include "radar/trafficpainter.h"
 #include "traffic/trafficdisplayops.h"
@@ -19,65 +20,6 @@
 
 using namespace kelm;
 using namespace kelm::test;
-
-namespace {
-
-struct PaintWorld : TrafficWorld {
-    oColorScheme colors;
-    ViewTransform view;
-    TrafficPainter painter;
-    TrafficPaintState state;
-    QImage image { 400, 400, QImage::Format_ARGB32_Premultiplied };
-
-    PaintWorld()
-    {
-        view.setViewSize(QSizeF(400, 400));
-        view.Z = 20; // about 40 NM across
-        colors.CL_AC_DEP = 0x00FF00;
-        state.sector = &sector;
-        state.prefs = &prefs;
-        state.colors = &colors;
-        state.ownCall = prof.RCON.CALLS;
-    }
-
-    // A visible aircraft after two reports and a refresh.
-    oTraffic& aircraft(const QString& call, const oGeoPos& pos, int alt, const QString& squawk = QStringLiteral("4521"),
-        bool ground = false)
-    {
-        PANTCPTRAF(env, report(call, pos, alt, ground ? 10 : 250, squawk, 90, ground));
-        advance(1000);
-        PANTCPTRAF(env, report(call, pos, alt, ground ? 10 : 250, squawk, 90, ground));
-        PTRAFREFR(env);
-        return *table.find(call);
-    }
-
-    QImage& render()
-    {
-        image.fill(Qt::black);
-        QPainter p(&image);
-        painter.paint(p, view, table, state);
-        return image;
-    }
-
-    double textWidth(const QString& s) const
-    {
-        QFont f = labelFont(prefs.CAIRCFNT, prefs.NAIRCFNT);
-        f.setFixedPitch(true);
-        return QFontMetricsF(f).horizontalAdvance(s);
-    }
-};
-
-int countPixels(const QImage& img, const QRect& area, QRgb colour)
-{
-    int n = 0;
-    const QRect r = area.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
-}
-
-} // namespace
 
 TEST(TrafficPainter, TargetAtItsProjectedPixel)
 {
@@ -301,6 +243,123 @@ TEST(TrafficButtons, HaloRingsRoutesOnSelectedAircraft)
     EXPECT_EQ(a.NRINGS, 5);
     EXPECT_TRUE(trafficRoutesOff(w.table));
     EXPECT_FALSE(other.LRTPTH);
-    w.render(); // a halo and rings paint without trouble
-    EXPECT_TRUE(a.LPAINTED);
+}
+
+// The halo is a circle of FDISTHALO nautical miles in the label colour; rings are circles of
+// 6, 10, 14 ... pixels. A halo whose aircraft and label are far off the view still shows where
+// it crosses the view.
+TEST(TrafficPainter, HaloAndRingsOnScreen)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.prefs.NACSPVCT = 0;
+    w.colors.CL_AC_NORMAL = 0x00FFFF; // label and halo yellow
+    w.colors.CL_AC_NORMAL_LBL = 0xFF00FF; // outline and rings magenta
+    const QRgb halo = qRgb(255, 255, 0);
+    oTraffic& a = w.aircraft(QStringLiteral("A1"), offset(0, 0), 5000, QStringLiteral("3001"));
+    a.NHALO = 5; // 5 NM
+    a.NRINGS = 3;
+    a.NLNDST = 3;
+    a.NLNANG = 90; // the label to the west
+    const QImage img = w.render();
+    const QPointF at = w.view.toScreen(a.NPOS.FRX, a.NPOS.FRY);
+    const oGeoPos east = FGEOPOSBRGDST(a.NPOS.FRGEOV, 5, 90), south = FGEOPOSBRGDST(a.NPOS.FRGEOV, 5, 180);
+    oLinePath pe, ps;
+    pe.FRGEO = pe.TOGEO = east;
+    ps.FRGEO = ps.TOGEO = south;
+    MapFrame frame { w.sector.RGEO, w.sector.MAP_HORIZONTAL_RATIO, w.sector.MAP_VERTICAL_RATIO, 0 };
+    projectLinePath(frame, a.NPOS.FRGEOV, pe, 0, false);
+    projectLinePath(frame, a.NPOS.FRGEOV, ps, 0, false);
+    for (const QPointF& on : { w.view.toScreen(pe.FRX, pe.FRY), w.view.toScreen(ps.FRX, ps.FRY) })
+        EXPECT_GT(countPixels(img, QRect(qRound(on.x()) - 2, qRound(on.y()) - 2, 5, 5), halo), 0) << on.x() << "," << on.y();
+    // Inside and outside the circle: no halo.
+    EXPECT_EQ(countPixels(img, QRect(qRound((at.x() + w.view.toScreen(pe.FRX, pe.FRY).x()) / 2), qRound(at.y()) + 20, 3, 3), halo), 0);
+    // The third ring, 14 pixels below the target (clear of the label on the west); antialiased.
+    auto magenta = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 60 && c.blue() > 60 && c.green() < 30;
+            }
+        return n;
+    };
+    EXPECT_GT(magenta(QRect(qRound(at.x()) - 1, qRound(at.y()) + 13, 3, 3)), 0);
+    EXPECT_EQ(magenta(QRect(qRound(at.x()) - 1, qRound(at.y()) + 17, 3, 2)), 0);
+
+    // Far off: zoomed in so that a 20 NM halo around an aircraft well east of the view crosses
+    // the view's left part while the aircraft and its label are hundreds of pixels away.
+    a.NHALO = 10;
+    a.NRINGS = 0;
+    w.view.Z = 100;
+    oLinePath pw;
+    pw.FRGEO = pw.TOGEO = FGEOPOSBRGDST(a.NPOS.FRGEOV, 20, 270);
+    projectLinePath(frame, a.NPOS.FRGEOV, pw, 0, false);
+    w.view.L += (150 - w.view.toScreen(pw.FRX, pw.FRY).x()) / w.view.Z; // the circle's west end 150 pixels into the view
+    const QImage& far = w.render();
+    const QPointF now = w.view.toScreen(a.NPOS.FRX, a.NPOS.FRY);
+    ASSERT_GT(now.x(), 400 + 400); // beyond the reach of the target and its label
+    EXPECT_GT(countPixels(far, QRect(146, 190, 9, 20), halo), 0);
+    EXPECT_EQ(countPixels(far, QRect(170, 50, 230, 300), halo), 0); // nothing inside it
+}
+
+// An emergency code colours the symbol and the whole label in the alert colour and writes its
+// meaning; the plain look keeps the spec's mark in red and the state's colours.
+TEST(TrafficPainter, EmergencyStandsOut)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.colors.CL_AC_ALERT = 0x0080FF; // orange
+    w.colors.CL_AC_NORMAL = 0xFFFFFF;
+    w.colors.CL_BACK = 0x000000;
+    const QRgb alert = qRgb(255, 128, 0);
+    oTraffic& e = w.aircraft(QStringLiteral("EZY1"), offset(0, 0), 22000, QStringLiteral("7700"));
+    e.NLNDST = 3;
+    e.NLNANG = 270;
+    const QPointF at = w.view.toScreen(e.NPOS.FRX, e.NPOS.FRY);
+    const QRect symbol(qRound(at.x()) - 2, qRound(at.y()) - 2, 5, 5);
+    for (bool phase : { true, false }) {
+        w.state.LBLINK = phase;
+        const QImage& img = w.render();
+        EXPECT_EQ(countPixels(img, symbol, alert), 25) << phase; // filled in the alert colour
+        const QRectF label(e.RPOSLBL.FRX, e.RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
+        EXPECT_GT(countPixels(img, label.toRect(), alert), 30) << phase;
+        EXPECT_EQ(countPixels(img, label.toRect(), qRgb(255, 255, 255)), 0) << phase; // no line in the normal colour
+    }
+    TrafficLabelInputs in { &w.prefs, &w.colors, w.prof.RCON.CALLS, 0, true, false, false, {}, 20, 14 };
+    const TrafficLabel standOut = composeTrafficLabel(e, in);
+    ASSERT_FALSE(standOut.lines.empty());
+    EXPECT_EQ(standOut.lines.front().text, QStringLiteral("EMERG"));
+    for (auto [code, meaning] : { std::pair { "7500", "HIJACK" }, { "7600", "RADIO" }, { "4521", "" } })
+        EXPECT_EQ(emergencyMeaning(QLatin1String(code)), QLatin1String(meaning));
+
+    w.prefs.LALRTHI = false; // the plain look
+    const TrafficLabel plain = composeTrafficLabel(e, in);
+    EXPECT_EQ(plain.lines.front().text, QStringLiteral("EMER "));
+    EXPECT_EQ(plain.lines.front().color, QColor(255, 0, 0));
+    EXPECT_EQ(plain.symbolFill, toQColor(w.colors.CL_BACK));
+    const QImage& img = w.render();
+    EXPECT_EQ(countPixels(img, symbol, alert), 0);
+}
+
+// Conflict and emergency aircraft are drawn above the others; the selected one above all.
+TEST(TrafficPainter, AlertsDrawnOnTop)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.colors.CL_AC_ALERT = 0x0000FF;
+    w.colors.CL_AC_DEP = 0x00FF00;
+    oTraffic& alert = w.aircraft(QStringLiteral("A1"), offset(0, 0), 9000, QStringLiteral("3001"));
+    oTraffic& other = w.aircraft(QStringLiteral("B1"), offset(0, 0), 9000, QStringLiteral("3002"));
+    alert.LALRT = true;
+    other.NPSIT = 1; // filled green
+    const QPointF at = w.view.toScreen(alert.NPOS.FRX, alert.NPOS.FRY);
+    const QRect symbol(qRound(at.x()) - 1, qRound(at.y()) - 1, 3, 3);
+    // The alerting aircraft comes first in the table, yet its symbol covers the green one.
+    EXPECT_EQ(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 0);
+    w.prefs.LALRTHI = false;
+    EXPECT_GE(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 7); // table order: the later one on top
+    w.prefs.LALRTHI = true;
+    other.LSEL = true;
+    EXPECT_GE(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 7); // the selected one above all
 }

@@ -3,6 +3,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/tfh.h"
+#include "radar/traffichits.h"
 #include "radar/trafficmouse.h"
 #include "radar/ui/radarview.h"
 #include "traffic/route.h"
@@ -24,6 +25,8 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
         client_.LPAINT = true;
         view_.update();
     });
+    connect(&hub, &TrafficHub::refreshed, this, [this] { placeDue_ = true; });
+    connect(&hub, &TrafficHub::tableChanged, this, [this] { placeDue_ = true; });
     connect(&hub, &TrafficHub::flightPlanChanged, this, [this](const QString&) {
         if (flpl_->isVisible())
             flpl_->PSETFP();
@@ -86,6 +89,7 @@ void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
         break;
     }
     if (changed) {
+        placeDue_ = true;
         client_.LPAINT = true;
         view_.update();
     }
@@ -106,7 +110,15 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
     s.LSQKIDENT = client_.traffic.LSQKIDENT;
     s.mouseKnown = view_.underMouse();
     s.mouseGeo = client_.RMOUSEMOVE.RGEOVAR;
-    painter_.paint(p, v, client_.traffic.ATRAF, s);
+    TrafficTable& table = client_.traffic.ATRAF;
+    painter_.prepare(v, table, s);
+    if (client_.RCPREF.LLBLAUTO && (placeDue_ || !(v == placedView_))) {
+        placer_.place(table, painter_, v, &client_.RSECTOR, client_.RCPREF);
+        placeDue_ = false;
+        placedView_ = v;
+    }
+    painter_.draw(p);
+    recordTrafficHits(table, painter_.screen());
 }
 
 void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
@@ -114,6 +126,7 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
     if (button != Qt::LeftButton && button != Qt::MiddleButton && button != Qt::RightButton)
         return;
     const TrafficPress r = trafficMouseDown(client_.traffic.ATRAF, button, pos);
+    placeDue_ = true;
     if (r.hit) {
         if (flpl_->isVisible())
             flpl_->PSETFP();

@@ -1,10 +1,11 @@
 #pragma once
-// The traffic on the main radar view: the traffic painter in the view's traffic stage, repaints
-// on every report, refresh and blink, and the aircraft mouse actions (picking, label turn, label
+// The traffic on the main radar view: the traffic painter in the view's traffic stage (with the
+// automatic label placement between its two steps), repaints on every report, refresh and blink, and the aircraft mouse actions (picking, label turn, label
 // drag with the middle button, hover of the label lines), with the flight plan window that
 // follows the picked aircraft.
 #include <QObject>
 
+#include "radar/labelplacement.h"
 #include "radar/trafficpainter.h"
 
 namespace kelm {
@@ -42,6 +43,11 @@ private:
     RadarView& view_;
     Client& client_;
     TrafficPainter painter_;
+    TrafficLabelPlacer placer_;
+    // Labels are placed on each refresh pass, after a change of the view or the table and after
+    // a press, not on paints for the mouse or a blink alone (a label near the mouse grows).
+    bool placeDue_ = true;
+    ViewTransform placedView_;
     TfFlPl* flpl_;
 };
 

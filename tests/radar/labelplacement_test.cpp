@@ -1,0 +1,207 @@
+// Automatic label placement over crowded layouts: after placement no label overlaps another or
+// covers a target; nothing jumps when nothing moved; a label moved by hand stays; the selected
+// aircraft keeps its place; and the demo's start view is readable.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "paintworld.h"
+#include "radar/trafficmouse.h"
+#include "scenario.h"
+#include "simpilot.h"
+
+using namespace kelm;
+using namespace kelm::test;
+
+namespace {
+
+// Pairs of labels that overlap, and labels that cover another aircraft's target.
+QStringList overlaps(const std::vector<PaintWorld::LabelBox>& boxes)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRectF a = boxes[i].box.adjusted(0.5, 0.5, -0.5, -0.5);
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (a.intersects(boxes[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+                out << boxes[i].call + QLatin1Char('/') + boxes[j].call;
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            const QRectF symbol(boxes[j].target - QPointF(4, 4), QSizeF(8, 8));
+            if (j != i && a.intersects(symbol))
+                out << boxes[i].call + QStringLiteral(" covers ") + boxes[j].call;
+        }
+    }
+    return out;
+}
+
+struct Positions {
+    std::vector<std::pair<QString, double>> angles; // NLNANG, NLNDST per call sign
+    bool operator==(const Positions&) const = default;
+};
+
+Positions positionsOf(const TrafficTable& table)
+{
+    Positions p;
+    for (const oTraffic& t : table) {
+        p.angles.emplace_back(t.CCALL + QLatin1Char('@') + QString::number(t.NLNANG, 'g', 17), t.NLNDST);
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(LabelPlacement, CrowdedLayoutsEndWithoutOverlap)
+{
+    struct Layout {
+        const char* name;
+        std::function<void(PaintWorld&)> build;
+        QString byHand; // a label the controller moved: it must stay
+    };
+    const Layout layouts[] = {
+        { "conflict pair",
+            [](PaintWorld& w) {
+                w.aircraft(QStringLiteral("KLM85X"), offset(0, 0), 30000, QStringLiteral("3001")).LALRT = true;
+                w.aircraft(QStringLiteral("DLH4CF"), offset(0.6, 80), 30000, QStringLiteral("3002")).LALRT = true;
+                w.aircraft(QStringLiteral("BAW432"), offset(1.2, 200), 18000, QStringLiteral("3003"));
+            },
+            {} },
+        { "ten aircraft in a stack",
+            [](PaintWorld& w) {
+                for (int i = 0; i < 10; ++i) {
+                    oTraffic& t = w.aircraft(QStringLiteral("STK%1").arg(i), offset(0.04 * i, 45), 5000 + 1000 * i,
+                        QString::number(4001 + i));
+                    t.RFP.CAIRCW = QStringLiteral("M");
+                    if (i % 3 == 0)
+                        t.RLBL.OWNBY = w.prof.RCON.CALLS; // a three-line label
+                }
+            },
+            {} },
+        { "a label moved by hand",
+            [](PaintWorld& w) {
+                for (int i = 0; i < 5; ++i)
+                    w.aircraft(QStringLiteral("HND%1").arg(i), offset(0.8 * i, 100), 7000 + 1000 * i,
+                        QString::number(5001 + i));
+                w.placeAndRender();
+                // The middle-button drag puts HND2's label above HND1, where labels like to go.
+                oTraffic& t = *w.table.find(QStringLiteral("HND2"));
+                oTraffic& n = *w.table.find(QStringLiteral("HND1"));
+                t.LSEL = true;
+                trafficLabelDrag(w.table, FGEOPOSBRGDST(n.NPOS.FRGEOV, 3, 330), w.sector.NVAR);
+                t.LSEL = false;
+            },
+            QStringLiteral("HND2") },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        PaintWorld w;
+        w.prefs.NTRAFHYSDOTS = 0;
+        w.prefs.LPRMOUNAV = false;
+        layout.build(w);
+        double handAngle = 0, handDist = 0;
+        if (!layout.byHand.isEmpty()) {
+            handAngle = w.table.find(layout.byHand)->NLNANG;
+            handDist = w.table.find(layout.byHand)->NLNDST;
+        }
+        w.placeAndRender();
+        const std::vector<PaintWorld::LabelBox> placed = w.labelBoxes();
+        EXPECT_EQ(overlaps(placed), QStringList());
+        if (!layout.byHand.isEmpty()) {
+            EXPECT_TRUE(w.placer.movedByHand(layout.byHand));
+            EXPECT_EQ(w.table.find(layout.byHand)->NLNANG, handAngle);
+            EXPECT_EQ(w.table.find(layout.byHand)->NLNDST, handDist);
+        }
+
+        // Nothing moved: no label jumps, pass after pass.
+        const Positions before = positionsOf(w.table);
+        for (int pass = 0; pass < 3; ++pass)
+            w.placeAndRender();
+        EXPECT_EQ(positionsOf(w.table), before);
+        // A new aircraft far away moves nobody.
+        w.aircraft(QStringLiteral("FAR1"), offset(15, 300), 12000, QStringLiteral("6001"));
+        w.placeAndRender();
+        Positions after = positionsOf(w.table);
+        after.angles.pop_back();
+        EXPECT_EQ(after, before);
+    }
+}
+
+// The selected aircraft's label wins its place: the other one makes way; a label with a free
+// place does not move; automatic placement off leaves the records as the controller set them.
+TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.prefs.LPRMOUNAV = false;
+    oTraffic& sel = w.aircraft(QStringLiteral("SEL1"), offset(0, 0), 9000, QStringLiteral("3001"));
+    w.placeAndRender();
+    sel.LSEL = true;
+    w.placeAndRender();
+    const double angle = sel.NLNANG, dist = sel.NLNDST;
+    auto boxOf = [&w](const QString& call) {
+        for (const PaintWorld::LabelBox& b : w.labelBoxes())
+            if (b.call == call)
+                return b.box;
+        return QRectF();
+    };
+    const QRectF selBox = boxOf(QStringLiteral("SEL1"));
+    // Another aircraft arrives whose label would start where the selected one's is.
+    oTraffic& other = w.aircraft(QStringLiteral("OTH1"), offset(0.3, 270), 9000, QStringLiteral("3002"));
+    other.NLNANG = sel.NLNANG;
+    w.placeAndRender();
+    EXPECT_EQ(sel.NLNANG, angle);
+    EXPECT_EQ(sel.NLNDST, dist);
+    EXPECT_EQ(overlaps(w.labelBoxes()), QStringList());
+    EXPECT_EQ(boxOf(QStringLiteral("SEL1")), selBox);
+
+    // Off: placement is not run; the spec's placement from the records.
+    w.prefs.LLBLAUTO = false;
+    oTraffic& fresh = w.aircraft(QStringLiteral("NEW1"), offset(5, 0), 9000, QStringLiteral("3003"));
+    w.render();
+    EXPECT_EQ(fresh.NLNDST, 0.01);
+}
+
+// The demo as it starts: every flight of the demo scenario that is under way at the start, at
+// the profile's home view of the Amsterdam sector on a full-HD screen. No label overlaps another.
+TEST(LabelPlacement, DemoStartViewIsReadable)
+{
+    sim::Scenario scenario;
+    ASSERT_TRUE(sim::loadScenario(QStringLiteral(KELM_SOURCE_DIR "/data/demo-scenario.txt"), scenario));
+    PaintWorld w(QSize(1920, 970));
+    w.sector.RGEO = FGEOTOSTR(52.0 + 18 / 60.0 + 30.964 / 3600, 4.0 + 45 / 60.0 + 50.004 / 3600);
+    w.sector.LCTRPNT.FRGEO = w.sector.LCTRPNT.TOGEO = w.sector.RGEO;
+    w.sector.MAP_VERTICAL_RATIO = 60;
+    w.sector.MAP_HORIZONTAL_RATIO = 37;
+    w.sector.NVAR = 0.37;
+    w.prefs.NRDRRNGH = 250;
+    w.prefs.CAIRCFNT = QStringLiteral("DejaVu Sans");
+    w.view.Z = 6;
+    std::vector<std::unique_ptr<sim::SimPilot>> pilots;
+    for (const sim::ScenarioFlight& f : scenario.flights) {
+        if (f.start > 0)
+            continue;
+        auto p = std::make_unique<sim::SimPilot>(f, scenario);
+        bool flying = true;
+        for (double done = 0; flying && done < -f.start - 5; done += 1)
+            flying = p->advance(1);
+        if (flying)
+            pilots.push_back(std::move(p));
+    }
+    ASSERT_GT(pilots.size(), 10u);
+    for (int round = 0; round < 2; ++round) {
+        for (auto& p : pilots) {
+            PANTCPTRAF(w.env, p->reportLine().mid(1));
+            p->advance(5);
+        }
+        w.advance(5000);
+        PTRAFREFR(w.env);
+    }
+    for (oTraffic& t : w.table)
+        t.RFP.CAIRCW = QStringLiteral("M");
+    for (int pass = 0; pass < 2; ++pass)
+        w.placeAndRender();
+    const std::vector<PaintWorld::LabelBox> boxes = w.labelBoxes();
+    int inView = 0;
+    for (const auto& b : boxes)
+        inView += QRectF(0, 0, 1920, 970).contains(b.target);
+    EXPECT_GT(inView, 10);
+    EXPECT_EQ(overlaps(boxes), QStringList());
+}
