@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "app/weatherlinks.h"
 #include "net/sessionlinks.h"
 #include "profile/passwordstore.h"
 #include "profile/profileops.h"
@@ -26,6 +27,7 @@ Client::Client(QObject* parent)
 
     linkSessionToClient(*this);
     traffic.attach(net);
+    linkWeather(*this);
 }
 
 Client::~Client() = default;

@@ -15,6 +15,7 @@
 #include "app/clocktick.h"
 #include "app/deploysettings.h"
 #include "app/prog.h"
+#include "comms/atisstate.h"
 #include "comms/sndfl.h"
 #include "profile/colorscheme.h"
 #include "profile/kelcfiles.h"
@@ -29,6 +30,7 @@
 #include "sector/sector.h"
 #include "sector/sectorfilesdownload.h"
 #include "sector/sectorloader.h"
+#include "weather/weatherstate.h"
 #include "net/tcpsession.h"
 
 namespace kelm {
@@ -116,6 +118,11 @@ public:
     oLinePath RZOOMSQR;
     // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
     void requestRadarRepaint();
+
+    // ---- Weather (src/weather) and the station's ATIS (src/comms): the METAR list and its
+    // download, the ATIS publication of RCPROF.RAT; wired in app/weatherlinks.cpp ----
+    WeatherState weather;
+    AtisState atis{RCPROF.RAT};
 
 signals:
     void radarRepaintRequested();
