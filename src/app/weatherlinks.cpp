@@ -41,6 +41,9 @@ void linkWeather(Client& client)
     QObject::connect(&c->weather, &WeatherState::metarsChecked, c, [c] { c->requestRadarRepaint(); });
     QObject::connect(&c->weather, &WeatherState::stationMetar, &c->atis, &AtisState::stationMetar);
     c->net.PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather.PANTCPMETAR(text); });
+    // Answers to our ATIS requests; their lines go to the station's private conversation, which
+    // the communication box keeps (AtisState::atisAnswer).
+    c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) { c->atis.PANTCPATIS(text); });
 
     // The METARs are evaluated again whenever the airports they belong to may have changed.
     QObject::connect(&c->net, &TcpSession::firstStationReport, &c->weather, &WeatherState::PCHECKMETAR);
