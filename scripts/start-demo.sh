@@ -14,6 +14,7 @@ if [ -x "$root/build/sim/kelm-sim" ]; then
   sim_args=(--listen 127.0.0.1 --port 6809 --members "$root/data/demo-members.txt")
   [ -f "$root/data/demo-scenario.txt" ] && sim_args+=(--scenario "$root/data/demo-scenario.txt")
   [ -d "$run/web" ] && sim_args+=(--web "$run/web")
+  [ -f "$root/data/demo-weather.txt" ] && sim_args+=(--weather "$root/data/demo-weather.txt")
   echo "run: starting kelm-sim ${sim_args[*]}"
   "$root/build/sim/kelm-sim" "${sim_args[@]}" >"$run/kelm-sim.log" 2>&1 &
   sim_pid=$!

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <csignal>
@@ -22,6 +23,7 @@
 #include "scenario.h"
 #include "simlog.h"
 #include "simserver.h"
+#include "simweather.h"
 #include "simweb.h"
 
 using namespace kelm::sim;
@@ -150,6 +152,9 @@ int main(int argc, char** argv)
             QStringLiteral("N"), QStringLiteral("8080") },
         { QStringLiteral("metar"), QStringLiteral("METAR lines answered to \"&D\" requests (default: metar.php of the web folder)."),
             QStringLiteral("FILE") },
+        { QStringLiteral("weather"), QStringLiteral("METARs that change during the session (see sim/README.md): served as "
+                                                    "/metar.php of the web folder and answered to \"&D\" requests."),
+            QStringLiteral("FILE") },
         { QStringLiteral("log"), QStringLiteral("Append every line in and out to FILE (passwords hidden)."),
             QStringLiteral("FILE") },
         { QStringLiteral("timeout"), QStringLiteral("Seconds of silence after which a controller is dropped (default 60)."),
@@ -209,6 +214,18 @@ int main(int argc, char** argv)
     if (!metarFile.isEmpty())
         server.setMetarLines(readLines(metarFile));
 
+    // --weather: the METAR list follows the file's timeline from now on.
+    std::unique_ptr<SimWeatherFeed> weather;
+    if (p.isSet(QStringLiteral("weather"))) {
+        SimWeather timeline;
+        if (!timeline.load(p.value(QStringLiteral("weather")), &error))
+            return fail(error);
+        weather = std::make_unique<SimWeatherFeed>(std::move(timeline), server);
+        QObject::connect(weather.get(), &SimWeatherFeed::changed,
+            [](int block) { std::fprintf(stderr, "kelm-sim: weather block %d in force\n", block + 1); });
+        weather->start();
+    }
+
     if (!server.listen(address, quint16(port), &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(error));
     std::fprintf(stderr, "kelm-sim: listening on %s:%u\n", qPrintable(address.toString()), server.port());
@@ -219,6 +236,8 @@ int main(int argc, char** argv)
         if (!ok || webPort > 65535)
             return fail(QStringLiteral("--web-port takes a number from 0 to 65535"));
         web = std::make_unique<SimWeb>(p.value(QStringLiteral("web")));
+        if (weather)
+            weather->serveOn(*web);
         if (!web->listen(address, quint16(webPort), &error))
             return fail(error);
         std::fprintf(stderr, "kelm-sim: web folder %s on http://%s:%u/\n", qPrintable(p.value(QStringLiteral("web"))),

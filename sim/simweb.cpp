@@ -15,6 +15,9 @@ SimWeb::SimWeb(const QString& folder, QObject* parent)
     , given_(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()))
 {
     http_.route(QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get, [this](const QUrl& relative) {
+        const auto gen = generated_.constFind(QLatin1Char('/') + relative.path(QUrl::FullyDecoded));
+        if (gen != generated_.constEnd())
+            return QHttpServerResponse(QByteArrayLiteral("text/plain"), (*gen)());
         const QString file = resolve(relative.path(QUrl::FullyDecoded));
         if (file.isEmpty())
             return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
@@ -24,6 +27,11 @@ SimWeb::SimWeb(const QString& folder, QObject* parent)
         const QByteArray mime = QMimeDatabase().mimeTypeForFile(file).name().toLatin1();
         return QHttpServerResponse(mime, f.readAll());
     });
+}
+
+void SimWeb::setGenerated(const QString& urlPath, std::function<QByteArray()> body)
+{
+    generated_.insert(urlPath, std::move(body));
 }
 
 bool SimWeb::listen(const QHostAddress& address, quint16 port, QString* error)

@@ -2,6 +2,7 @@
 
 #include "app/commslinks.h"
 #include "app/sessionlinks.h"
+#include "app/weatherlinks.h"
 #include "profile/passwordstore.h"
 #include "app/profileops.h"
 #include "app/sectorlink.h"
@@ -28,6 +29,7 @@ Client::Client(QObject* parent)
     linkSessionToClient(*this);
     traffic.attach(net);
     linkCommsToClient(*this); // after the traffic: the ATC list takes "$CR" and hands pilot names on
+    linkWeather(*this);
 }
 
 Client::~Client() = default;

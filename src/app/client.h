@@ -20,6 +20,7 @@
 #include "comms/reflists.h"
 #include "comms/soundcues.h"
 #include "profile/sndfl.h"
+#include "comms/atisstate.h"
 #include "profile/colorscheme.h"
 #include "profile/kelcfiles.h"
 #include "profile/preferences.h"
@@ -33,6 +34,7 @@
 #include "sector/sector.h"
 #include "sector/sectorfilesdownload.h"
 #include "sector/sectorloader.h"
+#include "weather/weatherstate.h"
 #include "net/tcpsession.h"
 
 namespace kelm {
@@ -128,6 +130,11 @@ public:
     oLinePath RZOOMSQR;
     // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
     void requestRadarRepaint();
+
+    // ---- Weather (src/weather) and the station's ATIS (src/comms): the METAR list and its
+    // download, the ATIS publication of RCPROF.RAT; wired in app/weatherlinks.cpp ----
+    WeatherState weather;
+    AtisState atis{RCPROF.RAT};
 
 signals:
     void radarRepaintRequested();

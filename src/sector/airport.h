@@ -5,6 +5,7 @@
 
 #include "geo/geopos.h"
 #include "geo/linepath.h"
+#include "sector/metar.h"
 
 namespace kelm {
 
@@ -35,6 +36,7 @@ struct oAirport {
     bool LMRVC = false;      // minimum vectoring altitudes shown
     qint32 NTRANSALT = 0;    // transition altitude, feet
     QList<oRunWay> ARW;      // runway ends in the order of the runway lines
+    oMetar RMETAR;           // its decoded METAR (weather)
 };
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "app/ui/menubar.h"
 #include "app/ui/prefbar.h"
 #include "app/ui/tfh.h"
+#include "comms/ui/tfatis.h"
 #include "net/ui/connectstep.h"
 #include "net/ui/tfconnect.h"
 #include "profile/ui/profilewindows.h"
@@ -37,6 +38,10 @@ MainBars MainBars::install(TfH& window, RadarView& view)
     });
     QObject::connect(&client.net.reconnector(), &Reconnector::statusChanged, menu,
         [menu, &client] { menu->button(menutag::Connect)->setCaption(connectCaption(client)); });
+    // ATIS: the modal ATIS editor.
+    auto* atisEditor = new TfATIS(client.atis, [&client] { return int(client.RCPROF.RCON.NFACILITY); },
+                                  [&client] { return int(client.RCPREF.NUNITH); }, &window);
+    menu->setAction(menutag::Atis, [atisEditor] { atisEditor->openEditor(); });
     // SETTINGS and COLORS: the profile part's windows.
     if (ProfileWindows* pw = window.profileWindows()) {
         menu->setAction(menutag::Settings, [pw] { pw->toggleSettings(); },

@@ -193,6 +193,9 @@ TEST(MainWindow, ClosingDuringAMetarDownloadWaitsForItsEnd)
     TfH w(tmp.path());
     w.show();
     Client& c = w.client();
+    // The first show's real download (to no server here) ends first; then one stands in for it.
+    waitUntil([&] { return c.weather.LREADMETAR; }, 3000);
+    ASSERT_TRUE(waitUntil([&] { return !c.weather.LREADMETAR; }, 35000));
     c.LREADMETAR = true;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());

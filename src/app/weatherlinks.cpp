@@ -1,0 +1,62 @@
+#include "app/weatherlinks.h"
+
+#include "app/client.h"
+
+namespace kelm {
+
+namespace {
+
+const oAirport* findAirport(const Client& c, const QString& icao)
+{
+    for (const oAirport& ap : c.RSECTOR.AAIRP)
+        if (ap.ICAO == icao)
+            return &ap;
+    return nullptr;
+}
+
+} // namespace
+
+void linkWeather(Client& client)
+{
+    Client* c = &client;
+    WeatherLinks w;
+    w.airports = [c] { return &c->RSECTOR.AAIRP; };
+    w.connected = [c] { return c->net.LCONNECTED; };
+    w.callsign = [c] { return c->RCPROF.RCON.CALLS; };
+    w.send = [c](const QString& line) { c->net.send(line); };
+    c->weather.setLinks(w);
+
+    AtisLinks a;
+    a.callsign = [c] { return c->RCPROF.RCON.CALLS; };
+    a.facility = [c] { return int(c->RCPROF.RCON.NFACILITY); };
+    a.voiceName = [c] { return c->RCPROF.RCON.CADDRVCNM; };
+    a.send = [c](const QString& line) { c->net.send(line); };
+    a.hasAirports = [c] { return !c->RSECTOR.AAIRP.isEmpty(); };
+    a.airport = [c](const QString& icao) { return findAirport(*c, icao); };
+    c->atis.setLinks(a);
+
+    QObject::connect(c, &Client::metarDownloadRequested, &c->weather,
+                     [c] { c->weather.startDownload(webUrl(c->RDEPLOY.metarWeb, QStringLiteral("/metar.php"))); });
+    QObject::connect(&c->weather, &WeatherState::downloadRunningChanged, c, [c](bool on) { c->LREADMETAR = on; });
+    QObject::connect(&c->weather, &WeatherState::metarsChecked, c, [c] { c->requestRadarRepaint(); });
+    QObject::connect(&c->weather, &WeatherState::stationMetar, &c->atis, &AtisState::stationMetar);
+    c->net.PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather.PANTCPMETAR(text); });
+    // Answers to our ATIS requests; their lines go to the station's private conversation, which
+    // the communication box keeps (AtisState::atisAnswer).
+    c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) { c->atis.PANTCPATIS(text); });
+
+    // The METARs are evaluated again whenever the airports they belong to may have changed.
+    QObject::connect(&c->net, &TcpSession::firstStationReport, &c->weather, &WeatherState::PCHECKMETAR);
+    QObject::connect(&c->sectorLoader(), &SectorLoader::finished, &c->weather, [c](bool ok) {
+        if (ok)
+            c->weather.PCHECKMETAR();
+    });
+    QObject::connect(c, &Client::profileLoaded, &c->weather, &WeatherState::PCHECKMETAR);
+
+    c->clockAtisHook = [c] {
+        const oATIS& at = c->RCPROF.RAT;
+        return oClockAtis { at.CICAO, at.CMTR, at.LTMA, at.CATISI, findAirport(*c, at.CICAO) != nullptr };
+    };
+}
+
+} // namespace kelm

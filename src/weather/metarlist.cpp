@@ -1,0 +1,108 @@
+#include "weather/metarlist.h"
+
+#include <QHash>
+
+#include <cmath>
+
+#include "weather/metaranalyze.h"
+
+namespace kelm {
+
+namespace {
+constexpr QChar kSep = QLatin1Char(';');
+}
+
+QString metarListFromDownload(const QByteArray& body)
+{
+    QString text = QString::fromLatin1(body.left(kMaxMetarListBytes));
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), kSep);
+    return text;
+}
+
+QString FGETMETAR(QStringView list, const QString& station)
+{
+    const QString code = station.toUpper();
+    if (code.isEmpty())
+        return {};
+    QStringView found;
+    bool any = false;
+    for (QStringView entry : list.tokenize(kSep)) {
+        if (entry.left(4) == code) {
+            found = entry;
+            any = true;
+        }
+    }
+    return any ? found.toString() : QString();
+}
+
+bool appendServerMetar(QString& list, const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("::"), QStringLiteral(": :"));
+    const QStringList f = t.split(QLatin1Char(':'));
+    if (f.size() <= 3 || f[0] != QLatin1String("SERVER"))
+        return false;
+    // A METAR holds no ":"; anything after a further one is not part of it.
+    const QString metar = f[3].trimmed().left(kMaxMetarChars);
+    if (metar.isEmpty() || metar.contains(kSep) || list.size() + metar.size() + 1 > kMaxMetarListBytes)
+        return false;
+    list += metar;
+    list += kSep;
+    return true;
+}
+
+QList<StationMetar> evaluateMetarList(QStringView list, QList<oAirport>& airports)
+{
+    // The last entry of each code; a list holds at most one per airport then.
+    QHash<QStringView, QStringView> last;
+    for (QStringView entry : list.tokenize(kSep))
+        if (entry.size() >= 4)
+            last.insert(entry.left(4), entry);
+
+    QList<StationMetar> out;
+    for (oAirport& ap : airports) {
+        oMetar cleared;
+        cleared.ICAO = ap.RMETAR.ICAO;
+        ap.RMETAR = cleared;
+        if (ap.ICAO.size() != 4)
+            continue;
+        const auto it = last.constFind(QStringView(ap.ICAO));
+        if (it == last.constEnd())
+            continue;
+        const QString line = it->left(kMaxMetarChars).toString();
+        ap.RMETAR.TOTLINE = line;
+        ap.RMETAR = FMETARANALYZE(ap.RMETAR, line);
+        out.append({ ap.ICAO, line });
+    }
+    PSETRWPREF(airports);
+    return out;
+}
+
+void PSETRWPREF(QList<oAirport>& airports)
+{
+    for (oAirport& ap : airports) {
+        const bool known = ap.RMETAR.hasWindDirection();
+        const int w = ap.RMETAR.WNDDIR;
+        for (oRunWay& rw : ap.ARW) {
+            if (!known) {
+                rw.LPREF = false;
+                continue;
+            }
+            const int c = int(std::lround(rw.CRS));
+            int diff = std::abs(c - w) % 360;
+            if (diff > 180)
+                diff = 360 - diff;
+            rw.LPREF = diff < 101;
+            if (ap.LAUTRW)
+                rw.LDEP = rw.LARR = rw.LPREF;
+        }
+    }
+}
+
+QString metarRequestLine(const QString& callsign, const QString& station)
+{
+    return QStringLiteral("&D") + callsign + QStringLiteral(":SERVER:0:") + station;
+}
+
+} // namespace kelm

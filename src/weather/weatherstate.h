@@ -1,0 +1,84 @@
+#pragma once
+// The weather state: the METAR list CLSTMETAR, the download that refreshes it every three
+// minutes, the server fallback ("&D" requests and replies) and PCHECKMETAR, which decodes each
+// sector airport's METAR and marks its runways by the wind. Everything runs on the GUI thread:
+// the download is an asynchronous QNetworkAccessManager request whose answer is evaluated when
+// it arrives, so the sector is never touched from another thread.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+#include "sector/airport.h"
+#include "weather/metarlist.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace kelm {
+
+struct WeatherLinks {
+    // The sector's airports (RSECTOR.AAIRP); unset or null: no sector, nothing to evaluate.
+    std::function<QList<oAirport>*()> airports;
+    // Connected to the network server, the own call sign, and queueing a line to the server.
+    std::function<bool()> connected;
+    std::function<QString()> callsign;
+    std::function<void(const QString& line)> send;
+};
+
+class WeatherState : public QObject {
+    Q_OBJECT
+public:
+    // Longest a download may take.
+    static constexpr int kDownloadTimeoutMs = 30000;
+
+    explicit WeatherState(QObject* parent = nullptr);
+    ~WeatherState() override;
+
+    void setLinks(WeatherLinks links) { links_ = std::move(links); }
+    WeatherLinks& links() { return links_; }
+
+    // Starts a download of `url` (the weather service's "/metar.php"); a running one is left to
+    // finish instead. Its answer replaces CLSTMETAR, a failure empties it; PCHECKMETAR runs
+    // after either.
+    void startDownload(const QUrl& url);
+    // The largest answer taken; a longer one is cut off there and counts as failed.
+    void setDownloadLimit(qint64 bytes) { downloadLimit_ = bytes; }
+
+    // PCHECKMETAR (see metarlist.h): with an empty list, and connected, asks the server for
+    // each airport's METAR instead.
+    void PCHECKMETAR();
+    // The "&D" handler: a server reply appends its METAR, then PCHECKMETAR.
+    void PANTCPMETAR(const QString& text);
+    // FGETMETAR over CLSTMETAR.
+    QString FGETMETAR(const QString& station) const;
+
+    // Replaces the list (as a download does) and evaluates it.
+    void setMetarList(const QString& list);
+
+    QString CLSTMETAR;       // the current METAR list
+    bool LREADMETAR = false; // a download is running (the shutdown waits for it)
+
+signals:
+    // LREADMETAR changed.
+    void downloadRunningChanged(bool running);
+    // The airports' METAR values and runway marks were evaluated: repaint what shows them.
+    void metarsChecked();
+    // An airport of the sector has this METAR line now (once per airport per evaluation).
+    void stationMetar(const QString& icao, const QString& line);
+    // "&D" requests were queued because the list was empty.
+    void serverRequestsSent(int count);
+
+private:
+    void finishDownload(QNetworkReply* reply);
+    void setRunning(bool on);
+
+    WeatherLinks links_;
+    QNetworkAccessManager* nam_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+    qint64 downloadLimit_ = kMaxMetarListBytes;
+};
+
+} // namespace kelm

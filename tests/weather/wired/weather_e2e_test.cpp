@@ -1,0 +1,130 @@
+// The client against kelm-sim with a weather file, over the real socket and HTTP: the demo
+// airport's QNH arrives, its runways in use turn with the wind, and the ATIS letter advances
+// once for the new METAR and not again for the same one. Without the web service the server
+// answers the "&D" requests from the same weather.
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/client.h"
+#include "memberstore.h"
+#include "simserver.h"
+#include "simweather.h"
+#include "simweb.h"
+
+using namespace kelm;
+using namespace kelm::sim;
+
+namespace {
+
+oAirport schiphol()
+{
+    oAirport ap;
+    ap.ICAO = QStringLiteral("EHAM");
+    ap.LAUTRW = true;
+    for (const auto& [id, crs] : { std::pair { "06", 58.2 }, std::pair { "24", 238.3 } }) {
+        oRunWay rw;
+        rw.ID = QString::fromLatin1(id);
+        rw.CRS = crs;
+        ap.ARW.append(rw);
+    }
+    return ap;
+}
+
+struct WeatherEndToEnd : ::testing::Test {
+    QTemporaryDir webDir;
+    std::unique_ptr<SimServer> server;
+    std::unique_ptr<SimWeb> web;
+    std::unique_ptr<SimWeatherFeed> feed;
+    Client client;
+
+    void SetUp() override
+    {
+        MemberStore members;
+        members.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
+            QStringLiteral("Demo Controller") });
+        server = std::make_unique<SimServer>(std::move(members));
+        ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
+        SimWeather weather;
+        // The wind backs from west to north-east a moment after the start.
+        ASSERT_TRUE(weather.parse(QStringLiteral("@ 0\nEHAM {time} 24014KT 9999 FEW025 09/05 Q1012 NOSIG\n"
+                                                 "@ 2\nEHAM {time} 06012KT 9999 FEW030 07/02 Q1018 NOSIG\n")));
+        feed = std::make_unique<SimWeatherFeed>(std::move(weather), *server);
+        web = std::make_unique<SimWeb>(webDir.path());
+        feed->serveOn(*web);
+        ASSERT_TRUE(web->listen(QHostAddress::LocalHost, 0));
+        feed->start();
+
+        client.RSECTOR.AAIRP = { schiphol() };
+        client.RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(web->port()));
+        client.RCPROF.RAT.CICAO = QStringLiteral("EHAM");
+        client.RCPROF.RAT.CPOS = QStringLiteral("Schiphol Tower");
+        client.RCPROF.RAT.LTMA = true;
+        oConnection& con = client.net.RCON;
+        con.CALLS = QStringLiteral("EHAM_TWR");
+        con.CVID = QStringLiteral("100001");
+        con.CPASSW = QStringLiteral("demo");
+        con.CADDR = QStringLiteral("127.0.0.1");
+        con.CADDRVCNM = QStringLiteral("NO VOICE");
+        con.PORT = server->port();
+        con.NFACILITY = 4;
+        client.net.connectToServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Registered; }, 5000));
+        ASSERT_TRUE(client.RCPROF.RAT.LATIS); // a controller's ATIS is active once connected
+    }
+
+    void download()
+    {
+        emit client.metarDownloadRequested();
+        ASSERT_TRUE(client.LREADMETAR);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !client.LREADMETAR; }, 5000));
+    }
+
+    const oAirport& eham() const { return client.RSECTOR.AAIRP[0]; }
+};
+
+TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
+{
+    download();
+    EXPECT_EQ(eham().RMETAR.QNH, 1012);
+    EXPECT_TRUE(eham().ARW[1].LARR && eham().ARW[1].LDEP);
+    EXPECT_FALSE(eham().ARW[0].LARR);
+    // The first METAR of the ATIS airport is published under the first letter.
+    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->station(QStringLiteral("EHAM_TWR"))->atis.isEmpty(); }, 3000));
+
+    QTest::qWait(2300);
+    download();
+    EXPECT_EQ(eham().RMETAR.QNH, 1018);
+    EXPECT_TRUE(eham().ARW[0].LARR && eham().ARW[0].LDEP);
+    EXPECT_FALSE(eham().ARW[1].LARR);
+    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("C"));
+    EXPECT_EQ(client.RCPROF.RAT.CTO, QStringLiteral("06"));
+    // The server holds the new ATIS: it answers requests with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return server->station(QStringLiteral("EHAM_TWR"))->atis.join(QLatin1Char('\n')).contains(QLatin1String("Information CHARLIE"));
+    }, 3000));
+    EXPECT_TRUE(server->station(QStringLiteral("EHAM_TWR"))->atis.join(QLatin1Char('\n')).contains(QLatin1String("ARR RWY 06 / DEP RWY 06")));
+
+    // The same METAR again changes nothing.
+    download();
+    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("C"));
+    const oClockAtis clock = client.clockAtisHook();
+    EXPECT_TRUE(clock.LINSECTOR);
+    EXPECT_EQ(FCLOCKLINE(clock, QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC)),
+              client.RCPROF.RAT.CMTR + QStringLiteral(" INFO C - 10:00"));
+    client.net.disconnectFromServer();
+}
+
+TEST_F(WeatherEndToEnd, WithoutTheWebServiceTheServerAnswers)
+{
+    client.RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/nothing/").arg(web->port()));
+    download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eham().RMETAR.QNH == 1012; }, 3000));
+    EXPECT_TRUE(eham().ARW[1].LARR);
+    client.net.disconnectFromServer();
+}
+
+} // namespace
