@@ -41,9 +41,12 @@ void linkWeather(Client& client)
     QObject::connect(&c->weather, &WeatherState::metarsChecked, c, [c] { c->requestRadarRepaint(); });
     QObject::connect(&c->weather, &WeatherState::stationMetar, &c->atis, &AtisState::stationMetar);
     c->net.PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather.PANTCPMETAR(text); });
-    // Answers to our ATIS requests; their lines go to the station's private conversation, which
-    // the communication box keeps (AtisState::atisAnswer).
-    c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) { c->atis.PANTCPATIS(text); });
+    // Answers to our ATIS requests: parsed by the ATIS owner and shown in the station's private
+    // conversation of the communication box.
+    c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) {
+        c->atis.PANTCPATIS(text);
+        c->comms.takeAtisLine(text);
+    });
 
     // The METARs are evaluated again whenever the airports they belong to may have changed.
     QObject::connect(&c->net, &TcpSession::firstStationReport, &c->weather, &WeatherState::PCHECKMETAR);
