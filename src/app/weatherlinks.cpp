@@ -41,6 +41,8 @@ void linkWeather(Client& client)
     QObject::connect(&c->weather, &WeatherState::metarsChecked, c, [c] { c->requestRadarRepaint(); });
     QObject::connect(&c->weather, &WeatherState::stationMetar, &c->atis, &AtisState::stationMetar);
     c->net.PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather.PANTCPMETAR(text); });
+    // ".WX" in the message line reads the downloaded METAR list.
+    c->comms.env.metarLine = [c](const QString& station) { return c->weather.FGETMETAR(station); };
     // Answers to our ATIS requests: parsed by the ATIS owner and shown in the station's private
     // conversation of the communication box.
     c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) {
