@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"T;M1; 52.5; 4.75", 13, 52.5, 4.75, 52.5, 4.75, true, "M1"},
         // Lower-case n is not north.
         KindCase{"A;n052.30.00.000;E004.00.00.000;", 2, -52.5, 4, -52.5, 4, true, "A"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<KindCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(LineCalc, ProjectsAroundTheCentre)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown sections are ignored", "[NOTES]\nabcdef\n[SID]\nabc\n", "DSID", {"abc"}},
         Case{"airport lines get the two flags", "[AIRPORT]\nEHAM;x;3000;52.3;4.76;Schiphol;\n", "DAIRP",
              {"EHAM;x;3000;52.3;4.76;Schiphol;0;0;"}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
 struct InfoCase {
     QByteArray info;
