@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The deep checks, after ./test.sh has passed (run by hand today; to join .ci/run once it has run
+# green from start to finish on a quiet machine):
+#   1. one clang build with AddressSanitizer and UndefinedBehaviorSanitizer (every finding fatal)
+#      and libFuzzer coverage, warnings as errors, in build-clang/: the whole test suite again;
+#   2. every fuzz target of that build for 30 s from its seeds in fuzz/corpus/<name>/.
+# Each stage prints its wall time.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+start=$SECONDS
+stage_start=$SECONDS
+stage() {
+  echo "ci-deep: $1 ($((SECONDS - stage_start)) s)"
+  stage_start=$SECONDS
+}
+
+./scripts/setup.sh
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# -O1 and line tables only: the sanitizers' reports keep file and line, the build stays short.
+cmake -S . -B build-clang -G Ninja "${launcher[@]}" \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  -DKELM_SANITIZE=ON -DKELM_FUZZ=ON -DKELM_TESTS=ON -DKELM_BENCH=OFF -DKELM_WERROR=ON
+cmake --build build-clang --parallel "$jobs"
+stage "built: build-clang"
+(cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+stage "done: the suite under the sanitizers"
+
+./scripts/fuzz.sh -b build-clang -t 30
+stage "done: fuzzing"
+echo "ci-deep: all stages passed in $((SECONDS - start)) s"
