@@ -610,7 +610,7 @@ void SimServer::onQuery(SimStation* from, const QString& line)
     for (const QString& reply : a.replies)
         sendTo(from, reply);
     if (a.relayTo) {
-        queries_.opened(from->callsign, a.relayTo->callsign, kind);
+        relayed_.opened(from->callsign, a.relayTo->callsign, kind);
         sendTo(a.relayTo, line);
     }
 }
@@ -622,7 +622,7 @@ void SimServer::onReply(SimStation* from, const QString& line)
     if (!r)
         return;
     SimStation* to = station(r->to.trimmed());
-    if (!to || to == from || !queries_.answered(from->callsign, to->callsign, r->kind)) {
+    if (!to || to == from || !relayed_.answered(from->callsign, to->callsign, r->kind)) {
         drop(from, line, "reply to no open query");
         return;
     }

@@ -119,7 +119,7 @@ private:
     QHash<QString, SimStation*> byCall_; // upper-case call sign -> registered station
     QHash<QString, TcpStation*> reserved_; // call signs of sign-ons in progress
     QHash<QString, QString> metar_;
-    QueryLedger queries_; // queries passed on, awaiting their "$CR"
+    QueryLedger relayed_; // queries passed on, awaiting their "$CR"
     static constexpr int kReadbackMs = 1500;
     quint64 droppedLines_ = 0;
 };
