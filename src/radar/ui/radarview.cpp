@@ -133,9 +133,9 @@ void RadarView::PSETCAPTION()
         centre = src.sector->LCTRPNT.FRGEO;
     }
     const bool useAnchor = src.prefs && src.prefs->LANCHOR;
-    CaptionData data = captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
-    data.status = client_.net.reconnector().statusText();
-    caption_ = kelm::captionText(data);
+    CaptionData caption = captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
+    caption.status = client_.net.reconnector().statusText();
+    caption_ = kelm::captionText(caption);
     emit captionChanged(caption_);
 }
 

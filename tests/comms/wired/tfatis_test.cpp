@@ -65,21 +65,21 @@ void typeInto(QWidget* w, const QString& text)
 TEST_F(TfAtisFixture, TypingPreviewsAndSendPublishes)
 {
     TfATIS w(atis, [this] { return facility; }, [] { return 1; });
-    const int result = runEditor(w, [](TfATIS& w) {
-        EXPECT_TRUE(w.isModal());
-        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblTaUnit"))->text(), QStringLiteral("mtr"));
-        typeInto(w.findChild<QLineEdit*>(QStringLiteral("edStation")), QStringLiteral("eham"));
+    const int result = runEditor(w, [](TfATIS& editor) {
+        EXPECT_TRUE(editor.isModal());
+        EXPECT_EQ(editor.findChild<QLabel*>(QStringLiteral("lblTaUnit"))->text(), QStringLiteral("mtr"));
+        typeInto(editor.findChild<QLineEdit*>(QStringLiteral("edStation")), QStringLiteral("eham"));
         // The airport's active runways and METAR come with the station.
-        EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edTo"))->text(), QStringLiteral("24"));
-        typeInto(w.findChild<QLineEdit*>(QStringLiteral("edRmk")), QStringLiteral("birds: west"));
-        EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edRmk"))->text(), QStringLiteral("BIRDS WEST"));
-        typeInto(w.findChild<QLineEdit*>(QStringLiteral("edTrL")), QStringLiteral("6a0"));
-        EXPECT_EQ(w.RATIS().NTRNSL, QStringLiteral("60"));
-        const QString preview = w.lblAtis()->text();
+        EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("edTo"))->text(), QStringLiteral("24"));
+        typeInto(editor.findChild<QLineEdit*>(QStringLiteral("edRmk")), QStringLiteral("birds: west"));
+        EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("edRmk"))->text(), QStringLiteral("BIRDS WEST"));
+        typeInto(editor.findChild<QLineEdit*>(QStringLiteral("edTrL")), QStringLiteral("6a0"));
+        EXPECT_EQ(editor.RATIS().NTRNSL, QStringLiteral("60"));
+        const QString preview = editor.lblAtis()->text();
         EXPECT_TRUE(preview.contains(QLatin1String("EHAM 121225Z 24015KT Q1013"))) << preview.toStdString();
         EXPECT_TRUE(preview.contains(QLatin1String("ARR RWY 24 / DEP RWY 24"))) << preview.toStdString();
         EXPECT_TRUE(preview.contains(QLatin1String(" RMK BIRDS WEST"))) << preview.toStdString();
-        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("lblSend")), Qt::LeftButton);
+        QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("lblSend")), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(rat.CICAO, QStringLiteral("EHAM"));
@@ -91,15 +91,15 @@ TEST_F(TfAtisFixture, CancelKeepsTheRecordAndCentreCannotTickTma)
 {
     facility = 6;
     TfATIS w(atis, [this] { return facility; }, [] { return 0; });
-    const int result = runEditor(w, [](TfATIS& w) {
-        auto* tma = w.findChild<FlatButton*>(QStringLiteral("lblTma"));
+    const int result = runEditor(w, [](TfATIS& editor) {
+        auto* tma = editor.findChild<FlatButton*>(QStringLiteral("lblTma"));
         EXPECT_EQ(tma->text(), QStringLiteral("X")); // not an aerodrome ATIS
         QTest::mouseClick(tma, Qt::LeftButton);
         EXPECT_EQ(tma->text(), QStringLiteral("X"));
-        QTest::mouseClick(w.findChild<FlatButton*>(QStringLiteral("lblActive")), Qt::LeftButton);
-        EXPECT_FALSE(w.RATIS().LATIS);
-        EXPECT_TRUE(w.lblAtis()->text().isEmpty());
-        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("lblCancel")), Qt::LeftButton);
+        QTest::mouseClick(editor.findChild<FlatButton*>(QStringLiteral("lblActive")), Qt::LeftButton);
+        EXPECT_FALSE(editor.RATIS().LATIS);
+        EXPECT_TRUE(editor.lblAtis()->text().isEmpty());
+        QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("lblCancel")), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(rat.LATIS);
