@@ -372,10 +372,10 @@ void TrafficPainter::paintHalo(QPainter& p, const oTraffic& t, const QColor& c)
     if (onScreen.left() < viewRect.left() && onScreen.right() > viewRect.right() && onScreen.top() < viewRect.top()
         && onScreen.bottom() > viewRect.bottom()) {
         // The view may lie wholly inside the circle: then no chord reaches it.
-        const QPointF c = view_.toScreen((h.bounds.left() + h.bounds.right()) / 2, (h.bounds.top() + h.bounds.bottom()) / 2);
+        const QPointF mid = view_.toScreen((h.bounds.left() + h.bounds.right()) / 2, (h.bounds.top() + h.bounds.bottom()) / 2);
         const double rx = onScreen.width() / 2, ry = onScreen.height() / 2;
         auto inside = [&](const QPointF& q) {
-            const double dx = (q.x() - c.x()) / rx, dy = (q.y() - c.y()) / ry;
+            const double dx = (q.x() - mid.x()) / rx, dy = (q.y() - mid.y()) / ry;
             return dx * dx + dy * dy < 0.98;
         };
         if (inside(viewRect.topLeft()) && inside(viewRect.topRight()) && inside(viewRect.bottomLeft())
