@@ -29,7 +29,7 @@ bool isReducedCode(const QString& c)
     return c == QLatin1String("2000") || c == QLatin1String("1200") || c == QLatin1String("7000");
 }
 
-// The spec's marks for the emergency codes (the plain look).
+// The bare marks for the emergency codes (the plain look).
 QString plainEmergencyMark(const QString& squawk)
 {
     if (squawk == QLatin1String("7700"))

@@ -152,7 +152,7 @@ TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
     EXPECT_EQ(overlaps(w.labelBoxes()), QStringList());
     EXPECT_EQ(boxOf(QStringLiteral("SEL1")), selBox);
 
-    // Off: placement is not run; the spec's placement from the records.
+    // Off: placement is not run; labels stand where the records put them.
     w.prefs.LLBLAUTO = false;
     oTraffic& fresh = w.aircraft(QStringLiteral("NEW1"), offset(5, 0), 9000, QStringLiteral("3003"));
     w.render();

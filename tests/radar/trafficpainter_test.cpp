@@ -304,7 +304,7 @@ TEST(TrafficPainter, HaloAndRingsOnScreen)
 }
 
 // An emergency code colours the symbol and the whole label in the alert colour and writes its
-// meaning; the plain look keeps the spec's mark in red and the state's colours.
+// meaning; the plain look keeps the bare mark in red and the state's colours.
 TEST(TrafficPainter, EmergencyStandsOut)
 {
     PaintWorld w;
