@@ -72,6 +72,18 @@ quint64 MapRenderer::sectorDisplayHash(const oSector& s)
     }
     for (const oPolyG& p : s.LFILLC)
         f.add(quint64(p.LVIS));
+    // The controller's choice of navaids, 64 flags to a word.
+    for (const LinePathArray* list : {&s.LVOR, &s.LNDB, &s.LFIX}) {
+        quint64 word = 0;
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            word = (word << 1) | quint64((*list)[i].LVIS);
+            if ((i & 63) == 63) {
+                f.add(word);
+                word = 0;
+            }
+        }
+        f.add(word ^ quint64(list->size()));
+    }
     f.add(s.LCTRPNT);
     f.add(s.LCTRPNTDFLT);
     f.add(s.LANCHOR);

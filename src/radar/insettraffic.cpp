@@ -1,0 +1,65 @@
+#include "radar/insettraffic.h"
+
+#include <QPainter>
+
+#include "profile/preferences.h"
+#include "traffic/traffictable.h"
+
+namespace kelm {
+
+void InsetTraffic::swapLabels(TrafficTable& table)
+{
+    for (oTraffic& t : table) {
+        auto it = labels_.find(t.CCALL);
+        if (it == labels_.end()) {
+            // New to this inset: it starts where the main view has it.
+            labels_.insert(t.CCALL, {t.NLNANG, t.NLNDST});
+            continue;
+        }
+        std::swap(t.NLNANG, it->first);
+        std::swap(t.NLNDST, it->second);
+    }
+}
+
+void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state)
+{
+    if (labels_.size() > 2 * table.size() + 64) {
+        // Aircraft gone from the table take their labels with them.
+        QHash<QString, QPair<double, double>> kept;
+        for (const oTraffic& t : table)
+            if (labels_.contains(t.CCALL))
+                kept.insert(t.CCALL, labels_.value(t.CCALL));
+        labels_.swap(kept);
+    }
+    // First swap: records that were unknown get their entry (and keep the main view's values).
+    swapLabels(table);
+    painter_.prepare(view, table, state);
+    if (state.prefs && state.prefs->LLBLAUTO
+        && (placeDue_ || !(view == placedView_) || placedGeneration_ != table.generation())) {
+        placeDue_ = false;
+        placer_.place(table, painter_, view, state.sector, *state.prefs);
+        placedView_ = view;
+        placedGeneration_ = table.generation();
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    painter_.draw(p);
+    swapLabels(table);
+}
+
+const oTraffic* InsetTraffic::hitAt(const QPointF& pos) const
+{
+    auto inside = [&](const QRectF& r) {
+        return pos.x() > r.left() && pos.x() < r.right() && pos.y() > r.top() && pos.y() < r.bottom();
+    };
+    for (const TrafficScreenEntry& e : painter_.screen().drawn)
+        if (e.traffic && (inside(e.callsign) || inside(e.symbol)))
+            return e.traffic;
+    return nullptr;
+}
+
+void InsetTraffic::setLabel(const QString& call, double angle, double dist)
+{
+    labels_.insert(call, {angle, dist});
+}
+
+} // namespace kelm

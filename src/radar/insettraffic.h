@@ -1,0 +1,50 @@
+#pragma once
+// The traffic of an inset radar: the main view's traffic painter with the inset's own view,
+// preferences and label positions. The labels of the traffic table are the main view's; while an
+// inset paints, its own label angle and distance stand in each record and go back afterwards,
+// so moving a label in one view leaves it where it was in the others.
+#include <QHash>
+#include <QString>
+
+#include "radar/labelplacement.h"
+#include "radar/viewtransform.h"
+#include "radar/trafficpainter.h"
+
+class QPainter;
+
+namespace kelm {
+
+struct oPreferences;
+struct oTraffic;
+class TrafficTable;
+
+class InsetTraffic {
+public:
+    // The traffic with this inset's labels (placed automatically when the preferences say so);
+    // state.prefs are the inset's own.
+    void paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state);
+    // The aircraft whose label or symbol lies under a pixel of the last paint (null: none).
+    const oTraffic* hitAt(const QPointF& pos) const;
+    // A label of this inset turned or dragged: its angle and distance in this inset only.
+    void setLabel(const QString& call, double angle, double dist);
+    bool hasLabel(const QString& call) const { return labels_.contains(call); }
+    QPair<double, double> label(const QString& call) const { return labels_.value(call); }
+
+    // The next paint places the labels again (after a refresh pass moved the aircraft).
+    void placeDue() { placeDue_ = true; }
+
+    TrafficPainter& painter() { return painter_; }
+
+private:
+    // Swaps the inset's label values into the records (in) or back out (out).
+    void swapLabels(TrafficTable& table);
+
+    TrafficPainter painter_;
+    TrafficLabelPlacer placer_;
+    ViewTransform placedView_;
+    quint64 placedGeneration_ = 0;
+    bool placeDue_ = true;
+    QHash<QString, QPair<double, double>> labels_; // NLNANG, NLNDST by call sign
+};
+
+} // namespace kelm

@@ -1,0 +1,59 @@
+// The traffic of an inset: drawn by the main view's painter at the same pixels for the same
+// view, with label positions of its own that leave the main view's where they were.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "paintworld.h"
+#include "radar/insettraffic.h"
+
+using namespace kelm;
+using namespace kelm::test;
+
+TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
+{
+    PaintWorld w;
+    w.prefs.LLBLAUTO = false;
+    oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 45), 8000);
+    t.NPSIT = 1; // departure: filled in CL_AC_DEP (green)
+    t.NLNDST = 2;
+    t.NLNANG = 270;
+    const QImage main = w.render().copy();
+    InsetTraffic inset;
+    QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+    auto paintInset = [&](const ViewTransform& v) {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        inset.paint(p, v, w.table, w.state);
+    };
+    paintInset(w.view);
+    const QPointF at = w.view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    const QPoint px(qRound(at.x() - 2), qRound(at.y() - 2));
+    EXPECT_EQ(img.pixel(px) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(img.pixel(px), main.pixel(px));
+    // The symbol is where the mouse finds it in the inset.
+    EXPECT_EQ(inset.hitAt(at), &t);
+    EXPECT_EQ(inset.hitAt(at + QPointF(60, 60)), nullptr);
+
+    // A label turned in the inset stays turned there only.
+    inset.setLabel(QStringLiteral("KLM1"), 90, 2);
+    paintInset(w.view);
+    EXPECT_EQ(t.NLNANG, 270);
+    EXPECT_EQ(inset.label(QStringLiteral("KLM1")).first, 90);
+    // The main view's label lies to the one side (270), the inset's to the other (90).
+    auto inkBeside = [&](const QImage& im, int from, int to) {
+        int n = 0;
+        for (int y = int(at.y()) - 40; y < int(at.y()) + 40; ++y)
+            for (int x = int(at.x()) + from; x < int(at.x()) + to; ++x)
+                n += im.rect().contains(x, y) && (im.pixel(x, y) & 0xFFFFFF) != 0;
+        return n;
+    };
+    EXPECT_GT(inkBeside(main, 20, 160), inkBeside(img, 20, 160) + 10);
+    EXPECT_GT(inkBeside(img, -160, -20), inkBeside(main, -160, -20) + 10);
+    // Another zoom in the inset moves the target to its own projected pixel.
+    ViewTransform zoomed = w.view;
+    zoomed.Z *= 1.3;
+    paintInset(zoomed);
+    const QPointF at2 = zoomed.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    EXPECT_EQ(img.pixel(qRound(at2.x() - 2), qRound(at2.y() - 2)) & 0xFFFFFF, 0x00FF00u);
+}
