@@ -27,7 +27,9 @@
 #include "profile/proffile.h"
 #include "profile/profilelinks.h"
 #include "traffic/traffichub.h"
+#include "radar/defareas.h"
 #include "radar/mousemove.h"
+#include "radar/qdmlines.h"
 #include "radar/viewtransform.h"
 #include "sector/atcfreq.h"
 #include "sector/prefix.h"
@@ -128,6 +130,9 @@ public:
     ViewTransform RVIEW;
     oMouseMove RMOUSEMOVE;
     oLinePath RZOOMSQR;
+    // The measuring lines (RQDMDATA, AQDMDATA) and the defined areas (ADEFAR) drawn over the map.
+    QdmLines QDM;
+    DefAreas ADEFAR;
     // Sets LPAINT and asks the radar view to repaint now: for every change of what it shows.
     void requestRadarRepaint();
 

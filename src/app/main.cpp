@@ -11,6 +11,7 @@
 #include "app/ui/tfh.h"
 #include "comms/ui/commswindows.h"
 #include "geo/vectorstate.h"
+#include "radar/ui/maptools.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/trafficoverlay.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     kelm::TrafficOverlay* traffic = kelm::TrafficOverlay::install(*radar, mainWindow);
     const kelm::MainBars bars = kelm::MainBars::install(mainWindow, *radar);
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
+    kelm::MapTools* tools = kelm::MapTools::install(*radar, mainWindow);
+    QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, tools, &kelm::MapTools::toggleRequested);
     kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
     if (options.isSet(connectOption))
         kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));

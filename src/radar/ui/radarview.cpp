@@ -220,7 +220,8 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
         repaint = true;
     } else if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
         const bool labels = labelDragActive && labelDragActive();
-        const bool zoomRange = source().prefs ? source().prefs->LZMRNG : true;
+        // In define-area mode the drag draws the area's rectangle whatever the zoom-square setting.
+        const bool zoomRange = source().prefs ? (source().prefs->LZMRNG || source().prefs->LDEFAREA) : true;
         if (!labels && zoomRange) {
             oLinePath& sq = client_.RZOOMSQR;
             if (!sq.LVIS) {
@@ -266,6 +267,9 @@ void RadarView::mouseReleaseEvent(QMouseEvent*)
                 std::swap(sq.FRGEO.LAT, sq.TOGEO.LAT);
             }
             if (defineArea) {
+                // One rectangle per switch of "DEFA": the mode ends and the middle drag zooms again.
+                client_.RCPREF.LDEFAREA = false;
+                client_.notifyPreferencesChanged();
                 emit defineAreaRequested();
             } else {
                 view().zoomSquare({sq.FRX, sq.FRY}, {sq.TOX, sq.TOY});
@@ -281,6 +285,8 @@ void RadarView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!hasSector())
         return;
+    // What lies under the pointer now (a double click may come without a move before it).
+    mouseReadout(client_.RMOUSEMOVE, view(), event->position(), mapFrame(), source().sector->NVAR);
     emit mapDoubleClicked(event->position());
     changed();
 }

@@ -138,6 +138,26 @@ TEST(RadarView, DefineAreaModeHandsTheRectangleOn)
     EXPECT_EQ(f.client.RVIEW, before); // no zoom
     EXPECT_LT(f.client.RZOOMSQR.FRX, f.client.RZOOMSQR.TOX); // corners ordered
     EXPECT_LT(f.client.RZOOMSQR.FRY, f.client.RZOOMSQR.TOY);
+    // One rectangle per switch: the mode ends and the next middle drag zooms again.
+    EXPECT_FALSE(f.client.RCPREF.LDEFAREA);
+    f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
+    EXPECT_EQ(area.count(), 1);
+    EXPECT_NE(f.client.RVIEW, before);
+}
+
+TEST(RadarView, DefineAreaDrawsItsRectangleWithoutTheZoomSquareSetting)
+{
+    ViewFixture f;
+    f.client.RCPREF.LZMRNG = false;
+    f.client.RCPREF.LDEFAREA = true;
+    QSignalSpy area(&f.view, &RadarView::defineAreaRequested);
+    f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
+    EXPECT_EQ(area.count(), 1);
+    // A rectangle of 20 pixels or less leaves the mode on.
+    f.client.RCPREF.LDEFAREA = true;
+    f.drag(Qt::MiddleButton, {100, 100}, {115, 160});
+    EXPECT_EQ(area.count(), 1);
+    EXPECT_TRUE(f.client.RCPREF.LDEFAREA);
 }
 
 TEST(RadarView, HomeKeyAndSavedView)
