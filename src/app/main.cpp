@@ -11,6 +11,7 @@
 #include "app/ui/tfh.h"
 #include "comms/ui/commswindows.h"
 #include "geo/vectorstate.h"
+#include "radar/ui/insets.h"
 #include "radar/ui/maptools.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/trafficoverlay.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
     kelm::MapTools* tools = kelm::MapTools::install(*radar, mainWindow);
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, tools, &kelm::MapTools::toggleRequested);
+    kelm::InsetSet::install(*radar, mainWindow, *bars.prefs);
     kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
     if (options.isSet(connectOption))
         kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));

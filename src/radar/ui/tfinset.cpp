@@ -1,0 +1,379 @@
+#include "radar/ui/tfinset.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/client.h"
+#include "app/toggletable.h"
+#include "app/ui/barbutton.h"
+#include "app/wincolor.h"
+#include "radar/mousereadout.h"
+#include "radar/ui/radarview.h"
+
+namespace kelm {
+
+namespace {
+constexpr int kWheelStep = 120;
+constexpr int kMinWidth = 51;
+constexpr int kMinHeight = 51;
+// The toggles of the inset's two bars, as the main bar tags them.
+const QList<int> kGeoTags = {20, 21, 22, 31, 24, 65, 25, 58, 26, 27, 28, 29, 47, 48, 49};
+const QList<int> kNavTags = {41, 42, 43, 44, 45, 57, 46, 50, 51, 52, 53, 54, 55, 30, 23, 61};
+} // namespace
+
+QRect clampedInsetRect(const QRect& saved, const QRect& screen)
+{
+    if (screen.isEmpty())
+        return saved;
+    const int w = std::clamp(saved.width(), kMinWidth, std::max(kMinWidth, screen.width()));
+    const int h = std::clamp(saved.height(), kMinHeight, std::max(kMinHeight, screen.height()));
+    const int x = std::clamp(saved.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - w));
+    const int y = std::clamp(saved.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - h));
+    return {x, y, w, h};
+}
+
+// ---- InsetView ----
+
+InsetView::InsetView(TfInset& inset, ViewTransform* view)
+    : RadarPaintWidget(view, &inset)
+    , inset_(inset)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+MapFrame InsetView::frame() const
+{
+    MapFrame f;
+    const oSector& s = inset_.client().RSECTOR;
+    f.RGEO = s.RGEO;
+    f.MAP_HORIZONTAL_RATIO = s.MAP_HORIZONTAL_RATIO;
+    f.MAP_VERTICAL_RATIO = s.MAP_VERTICAL_RATIO;
+    f.NRDRROT = inset_.RCPREF().NRDRROT;
+    return f;
+}
+
+void InsetView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (!hasSector())
+        return;
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / kWheelStep;
+    wheelRest_ -= steps * kWheelStep;
+    const oPreferences& p = inset_.RCPREF();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            view().wheelUp(event->position(), p.NRDRZMSP, p.LZMCNTR);
+        else
+            view().wheelDown(event->position(), p.NRDRZMSP, p.LZMCNTR);
+    }
+    if (steps != 0) {
+        inset_.keepView();
+        mouseReadout(inset_.mouse(), view(), event->position(), frame(), inset_.client().RSECTOR.NVAR);
+        update();
+    }
+}
+
+void InsetView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (!hasSector())
+        return;
+    oMouseMove& m = inset_.mouse();
+    const QPointF pos = event->position();
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
+        m.CBUTTON = event->button();
+        m.LACT = true;
+        inset_.zoomSquare().LVIS = false;
+    }
+    m.X = pos.x();
+    m.Y = pos.y();
+    Client& c = inset_.client();
+    // Picking: label or symbol box of this inset's picture; the main view follows the choice.
+    bool measuring = c.QDM.RQDMDATA.LQDMTR;
+    for (const oLinePath& l : c.QDM.AQDMDATA)
+        measuring = measuring || l.LQDMTR;
+    // While a measuring line is being drawn on the main view, a press here picks nothing.
+    if (!measuring) {
+        const oTraffic* hit = inset_.traffic().hitAt(pos);
+        if (hit && hit->LSEL) {
+            // A press on the symbol of the picked aircraft turns its label here one eighth round.
+            for (const TrafficScreenEntry& e : inset_.traffic().painter().screen().drawn) {
+                if (e.traffic != hit || !e.symbol.contains(pos))
+                    continue;
+                QPair<double, double> l = inset_.traffic().hasLabel(hit->CCALL)
+                    ? inset_.traffic().label(hit->CCALL)
+                    : QPair<double, double>(hit->NLNANG, hit->NLNDST);
+                l.first += 45;
+                if (l.first > 360)
+                    l.first -= 360;
+                inset_.traffic().setLabel(hit->CCALL, l.first, l.second);
+            }
+        }
+        const QString call = hit ? hit->CCALL : QString();
+        for (oTraffic& t : c.traffic.ATRAF)
+            t.LSEL = !call.isEmpty() && t.CCALL == call;
+        c.requestRadarRepaint();
+    }
+    update();
+}
+
+void InsetView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!hasSector())
+        return;
+    oMouseMove& m = inset_.mouse();
+    const QPointF pos = event->position();
+    Client& c = inset_.client();
+    mouseReadout(m, view(), pos, frame(), c.RSECTOR.NVAR);
+    if (m.LACT && m.CBUTTON == Qt::LeftButton) {
+        view().pan({m.X, m.Y}, pos);
+        m.X = pos.x();
+        m.Y = pos.y();
+        inset_.keepView();
+    } else if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
+        const oTraffic* picked = nullptr;
+        for (const oTraffic& t : c.traffic.ATRAF)
+            if (t.LSEL)
+                picked = &t;
+        if (picked) {
+            // The picked aircraft's label goes where the mouse is, in this inset.
+            const oQDM q = FQDM(m.RGEO, picked->NPOS.FRGEOV);
+            inset_.traffic().setLabel(picked->CCALL, q.BEAR - c.RSECTOR.NVAR, q.DIST);
+        } else {
+            oLinePath& sq = inset_.zoomSquare();
+            if (!sq.LVIS) {
+                oMouseMove start;
+                mouseReadout(start, view(), {m.X, m.Y}, frame(), c.RSECTOR.NVAR);
+                sq.FRGEO = start.RGEO;
+                sq.FRX = start.NPOS.FRX;
+                sq.FRY = start.NPOS.FRY;
+                sq.LVIS = true;
+            }
+            sq.TOGEO = m.RGEO;
+            sq.TOX = m.NPOS.FRX;
+            sq.TOY = m.NPOS.FRY;
+        }
+    }
+    update();
+}
+
+void InsetView::mouseReleaseEvent(QMouseEvent*)
+{
+    oMouseMove& m = inset_.mouse();
+    m.LACT = false;
+    oLinePath& sq = inset_.zoomSquare();
+    if (hasSector() && sq.LVIS && view().zoomSquare({sq.FRX, sq.FRY}, {sq.TOX, sq.TOY}))
+        inset_.keepView();
+    sq.LVIS = false;
+    update();
+}
+
+void InsetView::keyPressEvent(QKeyEvent* event)
+{
+    // Every shortcut works from an inset as from the main view.
+    if (RadarView* main = inset_.mainView()) {
+        const KeyAction a = keyAction(event->key(), event->modifiers());
+        if (a.kind != KeyAction::None) {
+            event->accept();
+            main->runKey(event->key(), event->modifiers());
+            return;
+        }
+    }
+    RadarPaintWidget::keyPressEvent(event);
+}
+
+// ---- TfInset ----
+
+TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent)
+    : ToolWindow(QStringLiteral("INSET %1").arg(qBound(0, index, kInsetCount - 1) + 1),
+                 Options{true, true, true, false, QSize(kMinWidth, kMinHeight)}, parent)
+    , client_(client)
+    , index_(qBound(0, index, kInsetCount - 1))
+    , mainView_(mainView)
+{
+    setObjectName(QStringLiteral("fInset%1").arg(index_ + 1));
+    prefs_ = client_.RCPREF;
+    prefs_.LDEFAREA = false;
+    auto* v = new QVBoxLayout(body());
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(buildBar(kGeoTags));
+    view_ = new InsetView(*this, &transform_);
+    v->addWidget(view_, 1);
+    v->addWidget(buildBar(kNavTags));
+    bindSource();
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &TfInset::refreshTick);
+    trafficTick_.setInterval(kTrafficMs);
+    connect(&trafficTick_, &QTimer::timeout, this, [this] {
+        if (!client_.traffic.ATRAF.isEmpty())
+            view_->update();
+    });
+    connect(this, &ToolWindow::alphaChanged, this, [this](int a) { place().OPACY = a; });
+    PSETPREFS();
+}
+
+oScreenSet& TfInset::place()
+{
+    return client_.RCPREF.SCINS[std::size_t(index_)];
+}
+
+QWidget* TfInset::buildBar(const QList<int>& tags)
+{
+    auto* bar = new QWidget(body());
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, winColor(0x505050));
+    bar->setPalette(pal);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(1);
+    for (int tag : tags) {
+        const ToggleDef* d = toggleDef(tag);
+        if (!d)
+            continue;
+        auto* b = new BarButton(tag, QString::fromUtf8(d->caption), 11, bar);
+        b->setFills(winColor(0x292929), winColor(0x696969));
+        b->setToolTip(QString::fromUtf8(d->hint));
+        row->addWidget(b);
+        toggles_.insert(tag, b);
+        connect(b, &BarButton::pressed, this, [this](int t) {
+            // The inset's own copy only; no Shift variants here.
+            pressToggle(prefs_, t, false);
+            prefs_.LDEFAREA = false;
+            PSETPREFS();
+            view_->update();
+        });
+    }
+    row->addStretch(1);
+    return bar;
+}
+
+BarButton* TfInset::toggle(int tag) const
+{
+    return toggles_.value(tag);
+}
+
+void TfInset::PSETPREFS()
+{
+    for (auto it = toggles_.cbegin(); it != toggles_.cend(); ++it) {
+        const ToggleLook look = toggleLook(prefs_, it.key());
+        it.value()->setLabelColor(winColor(look.on ? kToggleOn : kToggleOff));
+        it.value()->setUnderline(look.underline);
+    }
+}
+
+void TfInset::bindSource()
+{
+    Client& c = client_;
+    RadarSource src;
+    src.sector = &c.RSECTOR;
+    src.prefs = &prefs_;
+    src.colors = &c.RCCOLSCH;
+    src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
+    src.connected = [&c] { return c.LCONNECTED; };
+    src.atcOnline = [&c] { return c.comms.controllersOnline(); };
+    view_->setSource(src);
+    view_->setPointerState(&mouse_, &zoomSquare_);
+    view_->setOverlay(RadarStage::Traffic, [this](QPainter& p, const ViewTransform& v) {
+        TrafficPaintState s;
+        s.sector = &client_.RSECTOR;
+        s.prefs = &prefs_;
+        s.colors = &client_.RCCOLSCH;
+        s.ownCall = client_.net.RCON.CALLS;
+        s.LBLINK = client_.traffic.LBLINK;
+        s.LSQKIDENT = client_.traffic.LSQKIDENT;
+        s.mouseKnown = view_->underMouse();
+        s.mouseGeo = mouse_.RGEOVAR;
+        traffic_.paint(p, v, client_.traffic.ATRAF, s);
+    });
+}
+
+void TfInset::storeView(const ViewTransform& main)
+{
+    place().XLEFT = main.L;
+    place().XTOP = main.T;
+    place().NZM = main.Z;
+    LREPOS = true;
+}
+
+void TfInset::keepView()
+{
+    place().XLEFT = transform_.L;
+    place().XTOP = transform_.T;
+    place().NZM = transform_.Z;
+}
+
+void TfInset::refreshTick()
+{
+    if (LREFPR) {
+        prefs_ = client_.RCPREF;
+        prefs_.LDEFAREA = false;
+        LREFPR = false;
+        PSETPREFS();
+        LREFR = true;
+    }
+    if (LREFR) {
+        LREFR = false;
+        traffic_.placeDue();
+        view_->update();
+    }
+}
+
+void TfInset::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        const oScreenSet& s = place();
+        QRect r(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
+        QScreen* screen = QGuiApplication::screenAt(r.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            r = clampedInsetRect(r, screen->availableGeometry());
+        setGeometry(r);
+        setAlpha(std::clamp(int(s.OPACY), 100, 255));
+        if (LREPOS || !everShown_) {
+            LREPOS = false;
+            transform_.setView(s.XLEFT, s.XTOP, s.NZM);
+        }
+        everShown_ = true;
+        refresh_.start();
+        trafficTick_.start();
+        PSETPREFS();
+        view_->update();
+        emit visibilityChanged(index_, true);
+    }
+    ToolWindow::showEvent(event);
+}
+
+void TfInset::hideEvent(QHideEvent* event)
+{
+    ToolWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    refresh_.stop();
+    trafficTick_.stop();
+    if (!closing_) {
+        oScreenSet& s = place();
+        const QRect g = geometry();
+        s.LEFT = g.left();
+        s.TOP = g.top();
+        s.WIDTH = g.width();
+        s.HEIGHT = g.height();
+        s.OPACY = alpha();
+    }
+    client_.LPAINT = true;
+    emit visibilityChanged(index_, false);
+}
+
+} // namespace kelm

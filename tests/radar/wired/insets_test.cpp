@@ -1,0 +1,146 @@
+// Inset radars: Ctrl+Shift+n shows the main view's area in inset n, the same picture at the same
+// view, places from the profile kept on the screen, layer toggles of the inset's own, and the
+// place and transparency stored when it closes.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "app/client.h"
+#include "app/toggletable.h"
+#include "app/ui/barbutton.h"
+#include "radar/ui/insets.h"
+#include "radar/ui/radarview.h"
+#include "radar/ui/tfinset.h"
+
+using namespace kelm;
+
+namespace {
+
+struct InsetFixture {
+    Client client;
+    RadarView view{client};
+    InsetSet& insets = *new InsetSet(view, nullptr); // owned by the view
+
+    InsetFixture()
+    {
+        client.RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
+        client.RSECTOR.MAP_VERTICAL_RATIO = 60;
+        client.RSECTOR.MAP_HORIZONTAL_RATIO = 37;
+        client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
+        client.RSECTOR.NGENERATION = 1;
+        client.RCPREF.LRANGER = false;
+        client.RCCOLSCH.CL_VOR = 0x0000FF;
+        oLinePath vor;
+        vor.FRGEO = vor.TOGEO = FGEOTOSTR(52.75, 5.25); // near the middle of the view below
+        vor.CDESC = QStringLiteral("SPL");
+        MapFrame f;
+        f.RGEO = client.RSECTOR.RGEO;
+        f.MAP_VERTICAL_RATIO = 60;
+        f.MAP_HORIZONTAL_RATIO = 37;
+        projectLinePath(f, f.RGEO, vor, 0, false);
+        vor.LVIS = true;
+        client.RSECTOR.LVOR.append(vor);
+        view.resize(300, 240);
+        view.show();
+        client.RVIEW.setView(-20, 30, 6);
+        QApplication::processEvents();
+    }
+    void press(int n, bool shift)
+    {
+        ToggleOutcome o;
+        o.request = ToggleOutcome::Inset;
+        o.value = n;
+        o.shift = shift;
+        insets.toggleRequested(o);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(Insets, ShiftStoresTheMainViewAndTheInsetDrawsTheSamePicture)
+{
+    InsetFixture f;
+    TfInset* w = f.insets.inset(2);
+    f.press(3, true);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->transform().L, f.client.RVIEW.L);
+    EXPECT_EQ(w->transform().T, f.client.RVIEW.T);
+    EXPECT_EQ(w->transform().Z, f.client.RVIEW.Z);
+    EXPECT_EQ(f.client.RCPREF.SCINS[2].NZM, 6);
+    // With the main view's layer choices and the same view size: the same map, pixel for pixel
+    // (the VOR among it).
+    w->markPreferences();
+    w->refreshTick();
+    w->view()->resize(f.view.size());
+    QApplication::processEvents();
+    ASSERT_EQ(w->transform().NCX, f.client.RVIEW.NCX);
+    const QImage a = f.view.grabPicture();
+    const QImage b = w->view()->grabPicture();
+    ASSERT_EQ(a.size(), b.size());
+    const QPointF vor = f.client.RVIEW.toScreen(f.client.RSECTOR.LVOR[0].FRX, f.client.RSECTOR.LVOR[0].FRY);
+    int differing = 0, red = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y);
+            if (std::abs(x - vor.x()) < 8 && std::abs(y - vor.y()) < 8)
+                red += qRed(b.pixel(x, y)) > 150;
+        }
+    EXPECT_EQ(differing, 0);
+    if (differing) {
+        a.save(QStringLiteral("/tmp/inset-main.png"));
+        b.save(QStringLiteral("/tmp/inset-inset.png"));
+    }
+    EXPECT_GT(red, 0);
+    // Its own VOR toggle: hidden in the inset only.
+    QTest::mouseClick(w->toggle(41), Qt::LeftButton);
+    EXPECT_FALSE(w->RCPREF().LVOR);
+    EXPECT_TRUE(f.client.RCPREF.LVOR);
+    const QImage c = w->view()->grabPicture();
+    int redAfter = 0;
+    for (int y = int(vor.y()) - 8; y < int(vor.y()) + 8; ++y)
+        for (int x = int(vor.x()) - 8; x < int(vor.x()) + 8; ++x)
+            redAfter += c.rect().contains(x, y) && qRed(c.pixel(x, y)) > 150;
+    EXPECT_EQ(redAfter, 0);
+    // Ctrl+3 hides it again; the main view's choices come back with the next profile load.
+    f.press(3, false);
+    EXPECT_FALSE(w->isVisible());
+    w->markPreferences();
+    w->refreshTick();
+    EXPECT_TRUE(w->RCPREF().LVOR);
+}
+
+TEST(Insets, PlaceFromTheProfileIsKeptOnTheScreenAndStoredOnClose)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case {
+        QRect saved, expected;
+    } cases[] = {
+        {{100, 100, 350, 350}, {100, 100, 350, 350}},
+        {{-5000, 99999, 350, 350}, {0, 730, 350, 350}},
+        {{1800, 50, 350, 350}, {1570, 50, 350, 350}},
+        {{10, 10, 5000, 20}, {0, 10, 1920, 51}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clampedInsetRect(c.saved, screen), c.expected) << c.saved.x() << "," << c.saved.y();
+
+    InsetFixture f;
+    oScreenSet& s = f.client.RCPREF.SCINS[0];
+    s.LEFT = -5000;
+    s.TOP = -5000;
+    s.OPACY = 180;
+    f.press(1, false);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(avail.contains(w->geometry().topLeft()));
+    EXPECT_EQ(w->alpha(), 180);
+    w->setAlpha(150);
+    w->move(avail.left() + 40, avail.top() + 30);
+    f.press(1, false);
+    EXPECT_EQ(s.LEFT, avail.left() + 40);
+    EXPECT_EQ(s.OPACY, 150);
+    EXPECT_EQ(f.client.RCPREF.SCINS[1].OPACY, 255);
+}
