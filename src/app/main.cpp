@@ -15,6 +15,7 @@
 #include "radar/ui/maptools.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/trafficoverlay.h"
+#include "sector/ui/tfairport.h"
 
 int main(int argc, char** argv)
 {
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     kelm::MapTools* tools = kelm::MapTools::install(*radar, mainWindow);
     QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, tools, &kelm::MapTools::toggleRequested);
     kelm::InsetSet::install(*radar, mainWindow, *bars.prefs);
+    kelm::TfAirport::install(mainWindow, *bars.menu);
     kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
     if (options.isSet(connectOption))
         kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));
