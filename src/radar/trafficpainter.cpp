@@ -17,6 +17,11 @@
 
 namespace kelm {
 
+namespace {
+// A label's lines (also expanded near the mouse) reach this far from its leader's end at most.
+constexpr double kLabelReachPx = 300.0;
+} // namespace
+
 double FDISTHALO(int NV)
 {
     static const double steps[] = { 0, 1, 1.5, 2, 2.5, 5, 6, 8, 10, 15, 20 };
@@ -135,18 +140,59 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     in.zoom = view.Z;
     in.lineHeight = lineH_;
 
+    // Aircraft whose drawing cannot reach into the view are not prepared: a view zoomed on an
+    // airport passes over most of the table. The drawing reaches from the target to the end of
+    // its speed vector and to its oldest history dots, and its label beyond that: the leader is
+    // Z * NLNDST NM in map units used as pixels (taken generously here, for any latitude up to
+    // 60 degrees), the lines kLabelReachPx. Aircraft with a route, rings, a halo, an alert or
+    // the selection are always kept.
+    const int dots = std::clamp(prefs.NTRAFHYSDOTS, 0, TrafHistory::kSize);
+    double unitsPerNm = 4.0;
+    if (state.sector)
+        unitsPerNm = 2.0 * std::max(state.sector->MAP_VERTICAL_RATIO, state.sector->MAP_HORIZONTAL_RATIO) / 60.0;
+    const QRectF viewBox = view.viewRect();
+    auto reachesView = [&](const oTraffic& t, const QPointF& target) {
+        if (t.LRTPTH || t.LSEL || t.LALRT || t.NRINGS > 0 || t.NHALO > 0)
+            return true;
+        double l = target.x(), r = target.x(), top = target.y(), b = target.y();
+        auto extend = [&](double u, double v) {
+            const QPointF s = view.toScreen(u, v);
+            if (!std::isfinite(s.x()) || !std::isfinite(s.y()))
+                return;
+            l = std::min(l, s.x());
+            r = std::max(r, s.x());
+            top = std::min(top, s.y());
+            b = std::max(b, s.y());
+        };
+        if (t.NSPV.LVIS)
+            extend(t.NSPV.TOX, t.NSPV.TOY);
+        if (dots > 0) {
+            for (int i : {dots - 1, dots / 2})
+                if (t.AHIS[i].LVIS)
+                    extend(t.AHIS[i].FRX, t.AHIS[i].FRY);
+        }
+        const double label = std::abs(t.NLNDST) * view.Z * unitsPerNm + kLabelReachPx;
+        if (!std::isfinite(label))
+            return true;
+        return l - label < viewBox.right() && r + label > viewBox.left() && top - label < viewBox.bottom()
+            && b + label > viewBox.top();
+    };
+
     items_.reserve(std::size_t(table.size()));
     for (qsizetype i = 0; i < table.size(); ++i) {
         const oTraffic& t = table[i];
         if (isStandby(t) && !(t.RPOS.LONGR && !prefs.LGRNDTRF))
             screen_.standby.push_back(i);
+        const QPointF target = view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+        if (std::isfinite(target.x()) && std::isfinite(target.y()) && !reachesView(t, target))
+            continue;
         TrafficPaintItem item;
         item.label = composeTrafficLabel(t, in);
         if (item.label.kind == TrafficDrawKind::Hidden)
             continue;
         item.traffic = &t;
         item.index = i;
-        item.target = view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+        item.target = target;
         item.offset = labelOffset(t);
         item.widths.reserve(item.label.lines.size());
         for (const TrafficLabelLine& l : item.label.lines) {

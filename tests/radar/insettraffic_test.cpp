@@ -57,3 +57,30 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     const QPointF at2 = zoomed.toScreen(t.NPOS.FRX, t.NPOS.FRY);
     EXPECT_EQ(img.pixel(qRound(at2.x() - 2), qRound(at2.y() - 2)) & 0xFFFFFF, 0x00FF00u);
 }
+
+// A view zoomed on one place passes over aircraft far away, but keeps one just outside whose
+// label or vector reaches in.
+TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
+{
+    PaintWorld w;
+    w.prefs.LLBLAUTO = false;
+    w.view.Z = 200; // a few NM across
+    oTraffic& near = w.aircraft(QStringLiteral("NEAR"), offset(1.0, 270), 8000);
+    oTraffic& far = w.aircraft(QStringLiteral("FAR"), offset(40, 90), 8000);
+    const QPointF nearAt = w.view.toScreen(near.NPOS.FRX, near.NPOS.FRY);
+    ASSERT_LT(nearAt.x(), 0); // outside the view, within a label's reach
+    ASSERT_GT(nearAt.x(), -500);
+    w.painter.prepare(w.view, w.table, w.state);
+    auto prepared = [&](const oTraffic& t) {
+        for (const TrafficPaintItem& i : w.painter.items())
+            if (i.traffic == &t)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(prepared(near));
+    EXPECT_FALSE(prepared(far));
+    // Picked, it is kept wherever it is (its route or the label drag may need it).
+    far.LSEL = true;
+    w.painter.prepare(w.view, w.table, w.state);
+    EXPECT_TRUE(prepared(far));
+}

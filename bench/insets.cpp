@@ -1,0 +1,243 @@
+// The main radar view and eight inset radars over the demo sector with 1,000 targets: one
+// refresh pass, then the main view at 1920 x 1080 and the eight insets (480 x 360 each, their
+// own views of the terminal area) repainted from their cached maps, each inset drawing the
+// traffic with its own label positions. Goal: under 16 ms for all nine.
+//
+// Beside it, what the insets would cost if each copied the whole traffic table for every paint
+// (the deep copy of 1,000 records with their histories and routes, eight times).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <array>
+#include <memory>
+
+#include "geo/geodesy.h"
+#include "geo/vectorstate.h"
+#include "profile/colorfile.h"
+#include "profile/preferences.h"
+#include "radar/insettraffic.h"
+#include "radar/labelplacement.h"
+#include "radar/maprenderer.h"
+#include "radar/trafficpainter.h"
+#include "sector/sectorloader.h"
+#include "traffic/pilotreport.h"
+#include "traffic/trafficenv.h"
+#include "traffic/trafficrefresh.h"
+#include "traffic/traffictable.h"
+#include "traffic/trafficupdate.h"
+
+using namespace kelm;
+
+namespace {
+
+constexpr int kW = 1920;
+constexpr int kH = 1080;
+constexpr int kInsetW = 480;
+constexpr int kInsetH = 360;
+constexpr int kTraffic = 1000;
+
+struct Demo {
+    oSector sector;
+    oColorScheme colors;
+    oPreferences prefs;
+};
+
+const Demo& demo()
+{
+    static std::unique_ptr<Demo> d;
+    if (!d) {
+        d = std::make_unique<Demo>();
+        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
+        QList<oATCFreq> freq;
+        SectorLoader loader(d->sector, freq);
+        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
+        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings{});
+        loader.waitForIdle(120000);
+        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), d->colors);
+        d->prefs.CAIRCFNT = QStringLiteral("DejaVu Sans Mono");
+        d->prefs.NACSPVCT = 1;
+        d->prefs.NTRAFHYSDOTS = 10;
+        d->prefs.NRDRRNGH = 400;
+        d->prefs.LPRMOUNAV = false;
+    }
+    return *d;
+}
+
+struct Plan {
+    oGeoPos pos;
+    double hdg;
+    int alt, speed;
+};
+
+// kTraffic aircraft over the view, each with ten history points and a label 2 NM away.
+struct Sky {
+    TrafficTable table;
+    TrafficEnv env;
+    std::vector<Plan> plans;
+    qint64 clock = 1'700'000'000'000;
+    int round = 0;
+
+    Sky(const Demo& d, const ViewTransform& view)
+    {
+        env.ATRAF = &table;
+        env.RSECTOR = &d.sector;
+        env.RCPREF = &d.prefs;
+        env.now = [this] { return clock; };
+        QRandomGenerator rng(7);
+        const QRectF map = view.visibleMapRect();
+        for (int i = 0; i < kTraffic; ++i) {
+            const double u = map.left() + rng.bounded(map.width()), v = map.top() + rng.bounded(map.height());
+            Plan pl;
+            pl.pos.LAT = d.sector.RGEO.LAT - (v - kMapCentre) / d.sector.MAP_VERTICAL_RATIO;
+            pl.pos.LON = d.sector.RGEO.LON + (u - kMapCentre) / d.sector.MAP_HORIZONTAL_RATIO;
+            pl.hdg = rng.bounded(360.0);
+            pl.alt = 3000 + int(rng.bounded(35)) * 1000;
+            pl.speed = 250 + int(rng.bounded(200));
+            plans.push_back(pl);
+        }
+        for (int k = 0; k < 11; ++k)
+            step();
+        for (int i = 0; i < kTraffic; ++i) {
+            oTraffic& t = *table.find(QStringLiteral("KLM%1").arg(100 + i));
+            t.NLNDST = 2;
+            t.NLNANG = 225;
+            t.RFP.CAIRCW = QStringLiteral("M");
+            if (i % 5 == 0)
+                t.RLBL.OWNBY = QStringLiteral("EHAA_CTR");
+        }
+    }
+    // A report from every aircraft, 5 s on, and the refresh pass that takes them.
+    void step()
+    {
+        for (int i = 0; i < kTraffic; ++i) {
+            const Plan& pl = plans[std::size_t(i)];
+            const oGeoPos p = FGEOPOSBRGDST(pl.pos, round * 0.35, pl.hdg);
+            oPilotReport r;
+            r.mode = QStringLiteral("N");
+            r.callsign = QStringLiteral("KLM%1").arg(100 + i);
+            r.squawk = QString::number(1000 + i);
+            r.lat = p.LAT;
+            r.lon = p.LON;
+            r.alt = pl.alt;
+            r.speed = pl.speed;
+            r.packed = encodePacked(0, 0, pl.hdg, false);
+            PANTCPTRAF(env, formatPilotReport(r).mid(1));
+        }
+        ++round;
+        clock += 5000;
+        PTRAFREFR(env);
+    }
+};
+
+TrafficPaintState paintState(const Demo& d, const oPreferences& prefs)
+{
+    TrafficPaintState ps;
+    ps.sector = &d.sector;
+    ps.prefs = &prefs;
+    ps.colors = &d.colors;
+    ps.ownCall = QStringLiteral("EHAA_CTR");
+    return ps;
+}
+
+enum Part { All = 0, RefreshOnly = 1, MainOnly = 2, InsetsOnly = 3 };
+
+void BM_MainAndEightInsets(benchmark::State& state)
+{
+    const int part = int(state.range(0));
+    clearVectorState();
+    const Demo& d = demo();
+    MapSettings settings = mapSettings(d.prefs);
+    MapScene mainScene;
+    mainScene.sector = &d.sector;
+    mainScene.colors = &d.colors;
+    mainScene.settings = settings;
+    mainScene.view.setViewSize({kW, kH});
+    mainScene.view.Z = 8;
+    Sky sky(d, mainScene.view);
+    MapRenderer mainMap;
+    TrafficPainter mainPainter;
+    TrafficLabelPlacer placer;
+    const TrafficPaintState mainState = paintState(d, d.prefs);
+    QImage mainFrame(kW, kH, QImage::Format_RGB32);
+
+    struct Inset {
+        MapRenderer map;
+        InsetTraffic traffic;
+        MapScene scene;
+        oPreferences prefs;
+        QImage frame{kInsetW, kInsetH, QImage::Format_RGB32};
+    };
+    std::array<Inset, 8> insets;
+    for (int i = 0; i < 8; ++i) {
+        Inset& in = insets[std::size_t(i)];
+        in.prefs = d.prefs;
+        in.prefs.LTAXI = i % 2 == 0; // layer choices of their own
+        in.scene = mainScene;
+        in.scene.settings = mapSettings(in.prefs);
+        in.scene.view.setViewSize({kInsetW, kInsetH});
+        in.scene.view.Z = 16 + 4 * i;
+        in.scene.view.L = -40.0 * (i % 4 - 2);
+        in.scene.view.T = -40.0 * (i / 4);
+    }
+    auto paintAll = [&] {
+        if (part != InsetsOnly && part != RefreshOnly) {
+            QPainter p(&mainFrame);
+            mainMap.paint(p, mainScene);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            mainPainter.prepare(mainScene.view, sky.table, mainState);
+            placer.place(sky.table, mainPainter, mainScene.view, &d.sector, d.prefs);
+            mainPainter.draw(p);
+        }
+        for (Inset& in : insets) {
+            if (part == MainOnly || part == RefreshOnly)
+                break;
+            QPainter p(&in.frame);
+            in.map.paint(p, in.scene);
+            in.traffic.placeDue();
+            in.traffic.paint(p, in.scene.view, sky.table, paintState(d, in.prefs));
+        }
+    };
+    paintAll();
+    for (auto _ : state) {
+        sky.step();
+        paintAll();
+    }
+    if (mainMap.fullRenders() > 1)
+        state.SkipWithError("the main map cache was not used");
+    for (const Inset& in : insets)
+        if (in.map.fullRenders() > 1)
+            state.SkipWithError("an inset's map cache was not used");
+    state.counters["targets"] = double(sky.table.size());
+    state.counters["views"] = 9;
+    const char* labels[] = {"refresh pass + main view + 8 insets", "refresh pass alone",
+                            "refresh pass + main view", "refresh pass + 8 insets"};
+    state.SetLabel(labels[part]);
+}
+
+// The copy each inset would take of the whole traffic table for every paint, eight times.
+void BM_EightTableCopies(benchmark::State& state)
+{
+    clearVectorState();
+    const Demo& d = demo();
+    ViewTransform view;
+    view.setViewSize({kW, kH});
+    view.Z = 8;
+    Sky sky(d, view);
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            TrafficTable copy;
+            for (const oTraffic& t : sky.table)
+                *copy.append(t.CCALL) = t;
+            benchmark::DoNotOptimize(copy.size());
+        }
+    }
+    state.SetLabel("naive: 8 deep copies of 1,000 records");
+}
+
+} // namespace
+
+BENCHMARK(BM_MainAndEightInsets)->Arg(All)->Arg(RefreshOnly)->Arg(MainOnly)->Arg(InsetsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EightTableCopies)->Unit(benchmark::kMillisecond);
