@@ -163,6 +163,8 @@ void InsetView::mouseMoveEvent(QMouseEvent* event)
             sq.TOX = m.NPOS.FRX;
             sq.TOY = m.NPOS.FRY;
         }
+    } else if (!m.LACT) {
+        inset_.showNearestAirport(m.RGEOVAR);
     }
     update();
 }
@@ -202,8 +204,7 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
     , mainView_(mainView)
 {
     setObjectName(QStringLiteral("fInset%1").arg(index_ + 1));
-    prefs_ = client_.RCPREF;
-    prefs_.LDEFAREA = false;
+    takePreferences();
     auto* v = new QVBoxLayout(body());
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -299,6 +300,30 @@ void TfInset::bindSource()
     });
 }
 
+void TfInset::takePreferences()
+{
+    prefs_ = client_.RCPREF;
+    // No define-area mode here, and aircraft on the ground are drawn whatever "GTR" says.
+    prefs_.LDEFAREA = false;
+    prefs_.LGRNDTRF = true;
+}
+
+void TfInset::showNearestAirport(const oGeoPos& mouse)
+{
+    // The nearest airport within 20 NM of the mouse stands beside the caption.
+    double best = 20.0;
+    const oAirport* nearest = nullptr;
+    for (const oAirport& a : client_.RSECTOR.AAIRP) {
+        const oQDM q = FQDM(a.RGEO, mouse);
+        if (!q.failed() && q.DIST < best) {
+            best = q.DIST;
+            nearest = &a;
+        }
+    }
+    const QString base = QStringLiteral("INSET %1").arg(index_ + 1);
+    setCaption(nearest ? base + QStringLiteral("   ") + nearest->ICAO + QLatin1Char(' ') + nearest->CNAME : base);
+}
+
 void TfInset::storeView(const ViewTransform& main)
 {
     place().XLEFT = main.L;
@@ -317,8 +342,7 @@ void TfInset::keepView()
 void TfInset::refreshTick()
 {
     if (LREFPR) {
-        prefs_ = client_.RCPREF;
-        prefs_.LDEFAREA = false;
+        takePreferences();
         LREFPR = false;
         PSETPREFS();
         LREFR = true;

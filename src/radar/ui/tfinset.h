@@ -74,6 +74,8 @@ public:
     void PSETPREFS();
     BarButton* toggle(int tag) const;
     void setClosing(bool closing) { closing_ = closing; }
+    // lblCapICAO: the airport nearest to the mouse (within 20 NM) beside the caption.
+    void showNearestAirport(const oGeoPos& mouse);
 
     bool LREPOS = false;
     bool LREFR = false;
@@ -88,6 +90,8 @@ protected:
 
 private:
     QWidget* buildBar(const QList<int>& tags);
+    // The main window's display preferences, as an inset uses them.
+    void takePreferences();
     void bindSource();
 
     Client& client_;

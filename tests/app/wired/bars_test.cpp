@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/client.h"
@@ -14,7 +15,12 @@
 #include "profile/ui/profilewindows.h"
 #include "profile/ui/tfcolorscheme.h"
 #include "profile/ui/tfset.h"
+#include "radar/ui/insets.h"
+#include "radar/ui/maptools.h"
 #include "radar/ui/radarview.h"
+#include "radar/ui/tfdefarman.h"
+#include "radar/ui/tffilter.h"
+#include "sector/ui/tfairport.h"
 #include "sector/ui/tfopsec.h"
 
 using namespace kelm;
@@ -208,4 +214,48 @@ TEST(MainBars, SettingsColoursAndSectorEntriesOpenTheirWindows)
     EXPECT_TRUE(window.fOpSec()->isVisible());
     bars.menu->press(menutag::Sector);
     EXPECT_FALSE(window.fOpSec()->isVisible());
+}
+
+TEST(MainBars, InsetKeysToolWindowsAndTheAirportsScreen)
+{
+    QTemporaryDir tmp;
+    TfH window(tmp.path());
+    RadarView* view = RadarView::install(window);
+    MainBars bars = MainBars::install(window, *view);
+    MapTools* tools = MapTools::install(*view, window);
+    QObject::connect(bars.prefs, &PrefBar::toggleRequested, tools, &MapTools::toggleRequested);
+    InsetSet* insets = InsetSet::install(*view, window, *bars.prefs);
+    TfAirport* airports = TfAirport::install(window, *bars.menu);
+    Client& c = window.client();
+    c.RSECTOR.NGENERATION = 1;
+    oAirport eham;
+    eham.ICAO = QStringLiteral("EHAM");
+    c.RSECTOR.AAIRP.append(eham);
+    c.RVIEW.setView(12, -7, 30);
+
+    // Ctrl+Shift+2: inset 2 opens on the main view; its button turns white. Ctrl+2 closes it.
+    view->runKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    TfInset* two = insets->inset(1);
+    ASSERT_TRUE(two->isVisible());
+    EXPECT_EQ(two->transform().L, 12);
+    EXPECT_EQ(two->transform().Z, 30);
+    EXPECT_EQ(bars.prefs->button(72)->labelColor(), kWhite);
+    view->runKey(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_FALSE(two->isVisible());
+    EXPECT_EQ(bars.prefs->button(72)->labelColor(), kGrey);
+
+    // Shift on DEFA and on FIX open their windows.
+    bars.prefs->press(69, true);
+    EXPECT_TRUE(tools->areasManager().isVisible());
+    EXPECT_FALSE(c.RCPREF.LDEFAREA);
+    bars.prefs->press(43, true);
+    EXPECT_TRUE(tools->navaidSelection().isVisible());
+    EXPECT_TRUE(c.RCPREF.LFIX); // the Shift variant leaves the layer as it was
+
+    // AIRPORTS opens the screen with the sector's airports.
+    bars.menu->press(menutag::Airports);
+    ASSERT_TRUE(airports->isVisible());
+    EXPECT_EQ(airports->sgAirp()->rowCount(), 1);
+    bars.menu->press(menutag::Airports);
+    EXPECT_FALSE(airports->isVisible());
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -94,6 +96,15 @@ TEST(Insets, ShiftStoresTheMainViewAndTheInsetDrawsTheSamePicture)
         b.save(QStringLiteral("/tmp/inset-inset.png"));
     }
     EXPECT_GT(red, 0);
+    // The airport nearest to the mouse stands beside the caption.
+    oAirport eham;
+    eham.ICAO = QStringLiteral("EHAM");
+    eham.CNAME = QStringLiteral("SCHIPHOL");
+    eham.RGEO = FGEOTOSTR(52.75, 5.25);
+    f.client.RSECTOR.AAIRP.append(eham);
+    QMouseEvent move(QEvent::MouseMove, vor, w->view()->mapToGlobal(vor), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->view(), &move);
+    EXPECT_EQ(w->captionLabel()->text(), QStringLiteral("INSET 3   EHAM SCHIPHOL"));
     // Its own VOR toggle: hidden in the inset only.
     QTest::mouseClick(w->toggle(41), Qt::LeftButton);
     EXPECT_FALSE(w->RCPREF().LVOR);
