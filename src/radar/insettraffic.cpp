@@ -44,17 +44,34 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
     p.setRenderHint(QPainter::Antialiasing, true);
     painter_.draw(p);
     swapLabels(table);
+    hits_.clear();
+    for (const TrafficScreenEntry& e : painter_.screen().drawn)
+        if (e.traffic)
+            hits_.push_back({e.traffic->CCALL, e.symbol, e.callsign});
 }
 
-const oTraffic* InsetTraffic::hitAt(const QPointF& pos) const
+namespace {
+// Strictly inside, as the main view's hit test counts it.
+bool inside(const QRectF& r, const QPointF& pos)
 {
-    auto inside = [&](const QRectF& r) {
-        return pos.x() > r.left() && pos.x() < r.right() && pos.y() > r.top() && pos.y() < r.bottom();
-    };
-    for (const TrafficScreenEntry& e : painter_.screen().drawn)
-        if (e.traffic && (inside(e.callsign) || inside(e.symbol)))
-            return e.traffic;
-    return nullptr;
+    return pos.x() > r.left() && pos.x() < r.right() && pos.y() > r.top() && pos.y() < r.bottom();
+}
+} // namespace
+
+QString InsetTraffic::hitAt(const QPointF& pos) const
+{
+    for (const Hit& h : hits_)
+        if (inside(h.label, pos) || inside(h.symbol, pos))
+            return h.call;
+    return QString();
+}
+
+bool InsetTraffic::onSymbol(const QString& call, const QPointF& pos) const
+{
+    for (const Hit& h : hits_)
+        if (h.call == call && inside(h.symbol, pos))
+            return true;
+    return false;
 }
 
 void InsetTraffic::setLabel(const QString& call, double angle, double dist)

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 #include "radar/labelplacement.h"
 #include "radar/viewtransform.h"
 #include "radar/trafficpainter.h"
@@ -23,8 +25,11 @@ public:
     // The traffic with this inset's labels (placed automatically when the preferences say so);
     // state.prefs are the inset's own.
     void paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state);
-    // The aircraft whose label or symbol lies under a pixel of the last paint (null: none).
-    const oTraffic* hitAt(const QPointF& pos) const;
+    // The call sign of the aircraft whose label or symbol lies under a pixel of the last paint
+    // (empty: none). A call sign, not a record: the table may have changed since that paint.
+    QString hitAt(const QPointF& pos) const;
+    // Whether the pixel lies on that aircraft's symbol in the last paint.
+    bool onSymbol(const QString& call, const QPointF& pos) const;
     // A label of this inset turned or dragged: its angle and distance in this inset only.
     void setLabel(const QString& call, double angle, double dist);
     bool hasLabel(const QString& call) const { return labels_.contains(call); }
@@ -45,6 +50,11 @@ private:
     quint64 placedGeneration_ = 0;
     bool placeDue_ = true;
     QHash<QString, QPair<double, double>> labels_; // NLNANG, NLNDST by call sign
+    struct Hit {
+        QString call;
+        QRectF symbol, label;
+    };
+    std::vector<Hit> hits_; // where the last paint drew each aircraft
 };
 
 } // namespace kelm

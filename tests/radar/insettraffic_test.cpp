@@ -32,8 +32,9 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     EXPECT_EQ(img.pixel(px) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(img.pixel(px), main.pixel(px));
     // The symbol is where the mouse finds it in the inset.
-    EXPECT_EQ(inset.hitAt(at), &t);
-    EXPECT_EQ(inset.hitAt(at + QPointF(60, 60)), nullptr);
+    EXPECT_EQ(inset.hitAt(at), QStringLiteral("KLM1"));
+    EXPECT_TRUE(inset.onSymbol(QStringLiteral("KLM1"), at));
+    EXPECT_TRUE(inset.hitAt(at + QPointF(60, 60)).isEmpty());
 
     // A label turned in the inset stays turned there only.
     inset.setLabel(QStringLiteral("KLM1"), 90, 2);
@@ -56,6 +57,10 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     paintInset(zoomed);
     const QPointF at2 = zoomed.toScreen(t.NPOS.FRX, t.NPOS.FRY);
     EXPECT_EQ(img.pixel(qRound(at2.x() - 2), qRound(at2.y() - 2)) & 0xFFFFFF, 0x00FF00u);
+    // The table may change before the next paint: the hit names the aircraft, the table finds it.
+    ASSERT_TRUE(w.table.remove(QStringLiteral("KLM1")));
+    EXPECT_EQ(inset.hitAt(at2), QStringLiteral("KLM1"));
+    EXPECT_EQ(w.table.find(inset.hitAt(at2)), nullptr);
 }
 
 // A view zoomed on one place passes over aircraft far away, but keeps one just outside whose

@@ -104,24 +104,19 @@ void InsetView::mousePressEvent(QMouseEvent* event)
         measuring = measuring || l.LQDMTR;
     // While a measuring line is being drawn on the main view, a press here picks nothing.
     if (!measuring) {
-        const oTraffic* hit = inset_.traffic().hitAt(pos);
-        if (hit && hit->LSEL) {
+        const QString call = inset_.traffic().hitAt(pos);
+        const oTraffic* hit = call.isEmpty() ? nullptr : c.traffic.ATRAF.find(call);
+        if (hit && hit->LSEL && inset_.traffic().onSymbol(call, pos)) {
             // A press on the symbol of the picked aircraft turns its label here one eighth round.
-            for (const TrafficScreenEntry& e : inset_.traffic().painter().screen().drawn) {
-                if (e.traffic != hit || !e.symbol.contains(pos))
-                    continue;
-                QPair<double, double> l = inset_.traffic().hasLabel(hit->CCALL)
-                    ? inset_.traffic().label(hit->CCALL)
-                    : QPair<double, double>(hit->NLNANG, hit->NLNDST);
-                l.first += 45;
-                if (l.first > 360)
-                    l.first -= 360;
-                inset_.traffic().setLabel(hit->CCALL, l.first, l.second);
-            }
+            QPair<double, double> l = inset_.traffic().hasLabel(call) ? inset_.traffic().label(call)
+                                                                      : QPair<double, double>(hit->NLNANG, hit->NLNDST);
+            l.first += 45;
+            if (l.first > 360)
+                l.first -= 360;
+            inset_.traffic().setLabel(call, l.first, l.second);
         }
-        const QString call = hit ? hit->CCALL : QString();
         for (oTraffic& t : c.traffic.ATRAF)
-            t.LSEL = !call.isEmpty() && t.CCALL == call;
+            t.LSEL = hit && t.CCALL == call;
         c.requestRadarRepaint();
     }
     update();
