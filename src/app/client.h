@@ -167,9 +167,6 @@ signals:
     // ---- Sector signals ----
     // ASECDWNLD changed.
     void sectorDownloadsChanged();
-    // A sector file was picked in the chooser: the traffic table and the ATC list belong to
-    // the old sector and are emptied by their owners.
-    void sectorChosen(const QString& path);
 
 private:
     std::unique_ptr<PasswordStore> passwordStore_;

@@ -27,8 +27,12 @@ void linkProfileToSector(Client& client)
     Client* c = &client;
     ProfileLinks& links = client.profileLinks;
     links.sectorLoaded = [c] { return !c->RSECTOR.CFILE.isEmpty(); };
-    // Traffic and the ATC list are emptied by their owners when the sector changes.
+    // Loading a sector (from the chooser or a profile naming another one) replaces the picture:
+    // traffic and the ATC list belong to the old sector and empty at once, even when the new
+    // file is rejected; while connected they refill from the next reports.
     links.loadSector = [c](const QString& path, int rotation) {
+        c->traffic.emptyTable();
+        c->comms.clearAtc();
         c->sectorLoader().load(path, parseSettings(*c, rotation));
         return true;
     };

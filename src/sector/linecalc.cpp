@@ -61,6 +61,14 @@ double runwayCourse(double given, QByteArrayView id)
     return 10.0 * n;
 }
 
+// A point off the globe (or not a number) is no position at all, so it can never reach the
+// projection as an infinite map coordinate.
+void keepOnGlobe(double& lat, double& lon)
+{
+    if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180)
+        lat = lon = 0;
+}
+
 // Whether a text looks like a name rather than a mistyped coordinate (for the checker only).
 bool looksLikeName(QByteArrayView t)
 {
@@ -379,6 +387,8 @@ void parseSectorLine(QByteArrayView S, SectorKind kind, const LineCalcContext& c
                 }
             }
         }
+        keepOnGlobe(p1lat, p1lon);
+        keepOnGlobe(p2lat, p2lon);
         if (p1lat == 0 && p1lon == 0) {
             out.badText = lat1.toByteArray();
             out.fault = looksLikeName(lat1) ? LineFault::UnknownName : LineFault::NoCoordinates;

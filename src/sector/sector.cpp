@@ -28,10 +28,13 @@ void oSector::clearParsed()
              &LVFR, &LAIRP, &LARTCC, &LARTCCLAB, &LARTCCL, &LARTCCLLAB, &LARTCCH, &LARTCCHLAB,
              &LGATES, &LAWLOW, &LAWLOWL, &LAWHIGH, &LAWHIGHL, &LVFRRTE, &LMVA, &LMVAL, &LSTAR, &LSID})
         array->clear();
-    AAIRP.clear();
-    LFILLC.clear();
-    ASTAR.clear();
-    ASID.clear();
+    // Released, not cleared: on a re-parse these lists are still shared with the sector on
+    // screen, and clearing them that way left the parser writing past the end of the airport
+    // list (heap corruption, seen under valgrind).
+    AAIRP = {};
+    LFILLC = {};
+    ASTAR = {};
+    ASID = {};
     LCTRPNT = oLinePath{};
     LCTRPNTDFLT = oLinePath{};
     LANCHOR = oLinePath{};

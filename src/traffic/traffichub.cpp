@@ -100,6 +100,11 @@ bool TrafficHub::takeNameReply(const QString& text)
 void TrafficHub::clear()
 {
     stopTimers();
+    emptyTable();
+}
+
+void TrafficHub::emptyTable()
+{
     ATRAF.clear();
     emit tableChanged();
     emit repaintRequested();

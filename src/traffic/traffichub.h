@@ -43,6 +43,8 @@ public:
     bool takeNameReply(const QString& text);
     // The disconnect: the table empties and the timers stop.
     void clear();
+    // Another sector: the table empties, the timers keep running and the next reports refill it.
+    void emptyTable();
 
     QTimer& tmrTraf() { return tmrTraf_; }
     QTimer& tmrBlink() { return tmrBlink_; }

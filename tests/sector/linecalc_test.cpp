@@ -1,6 +1,8 @@
 // Parsing one stored line of every kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sector/linecalc.h"
 #include "sector/navaidnames.h"
 
@@ -208,11 +210,35 @@ TEST(LineCalc, GarbageNeverBreaksIt)
     const QByteArray garbage[] = {QByteArray(), QByteArray(";;;;;;;;;;;;;;;;;;;;;;"), QByteArray("\0\0\0;\xff\xfe", 6),
                                   QByteArray(200000, ';'), QByteArray("1e308;1e308;-1e308;1e308;"),
                                   QByteArray("N999.99.99.999;E999.99.99.999;N;E;")};
+    const auto onGlobe = [](const oGeoPos& g) {
+        return std::isfinite(g.LAT) && std::isfinite(g.LON) && std::abs(g.LAT) <= 90 && std::abs(g.LON) <= 180;
+    };
     for (const QByteArray& g : garbage) {
-        for (int kind = -1; kind <= 14; ++kind)
-            FLINECALC(g, kind, c);
+        for (int kind = -1; kind <= 14; ++kind) {
+            const oLinePath p = FLINECALC(g, kind, c);
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " text " << g.left(40).toHex().constData());
+            EXPECT_TRUE(onGlobe(p.FRGEO) && onGlobe(p.TOGEO) && onGlobe(p.FRGEOV) && onGlobe(p.TOGEOV));
+            EXPECT_TRUE(std::isfinite(p.FRX) && std::isfinite(p.FRY) && std::isfinite(p.TOX) && std::isfinite(p.TOY));
+            EXPECT_FALSE(p.LVIS && p.FRGEO.isZero() && p.TOGEO.isZero());
+        }
     }
-    SUCCEED();
+}
+
+// Numbers beyond the globe are no position, and the checker says so, whichever way they are written.
+TEST(LineCalc, OffGlobeCoordinatesAreNoPosition)
+{
+    const LineCalcContext c = context();
+    for (const char* text : {"1e308;1e308;1e308;1e308;", "91;4;91;4;", "52;181;52;181;", "nan;4;nan;4;",
+                             "N095.00.00.000;E004.00.00.000;N095.00.00.000;E004.00.00.000;"}) {
+        SCOPED_TRACE(text);
+        LineCalcScratch scratch;
+        ParsedLine parsed;
+        parseSectorLine(QByteArrayView(text), SectorKind(0), c, scratch, parsed);
+        EXPECT_EQ(parsed.item.FRLAT, 0);
+        EXPECT_EQ(parsed.item.FRLON, 0);
+        EXPECT_FALSE(parsed.item.LVIS);
+        EXPECT_NE(parsed.fault, LineFault::None);
+    }
 }
 
 } // namespace

@@ -159,8 +159,6 @@ void TfOpSec::sgLocalClick(int row)
         return;
     }
     const QString path = rfiles_.at(row);
-    // Traffic and the ATC list belong to the old sector; their owners empty them.
-    emit client_.sectorChosen(path);
     loadingName_ = QFileInfo(path).completeBaseName();
     status_->setText(QStringLiteral("Loading %1..").arg(loadingName_));
     if (client_.profileLinks.loadSector)

@@ -74,3 +74,32 @@ TEST(ProfileSector, ChooserPickResetsRunwaysAndAppliesTheChoices)
     EXPECT_TRUE(c.RSECTOR.AAIRP[1].LCTRL);
     EXPECT_TRUE(c.RSECTOR.AAIRP[1].LAUTRW);
 }
+
+// Traffic and the ATC list belong to the sector on screen: a profile naming the same sector
+// keeps them, one naming another sector empties them.
+TEST(ProfileSector, AnotherSectorEmptiesTrafficAndTheAtcList)
+{
+    test::ProfileFixture fx;
+    Client& c = fx.client;
+    const QString first = fx.write(QStringLiteral("SectorFiles/Demo.ksx"), kSector);
+    const QString second = fx.write(QStringLiteral("SectorFiles/Other.ksx"), kSector);
+    const QString same = fx.write(QStringLiteral("Profiles/A.cpr"), ("Callsign=EHAA_CTR\r\nSectorfile=" + first + "\r\n").toUtf8());
+    const QString other = fx.write(QStringLiteral("Profiles/B.cpr"), ("Callsign=EHAA_CTR\r\nSectorfile=" + second + "\r\n").toUtf8());
+    ASSERT_TRUE(FLDPROF(c, same));
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    const auto fill = [&c] {
+        c.traffic.PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
+        c.comms.PANTCPATC(QStringLiteral("EHAM_TWR:18100:4:100:5:52.30000:4.76000:0"));
+    };
+    fill();
+    ASSERT_TRUE(FLDPROF(c, same));
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    EXPECT_EQ(c.traffic.ATRAF.size(), 1);
+    EXPECT_EQ(c.comms.AATC().size(), 1);
+
+    ASSERT_TRUE(FLDPROF(c, other));
+    ASSERT_TRUE(c.sectorLoader().waitForIdle());
+    EXPECT_EQ(c.RCFILES.CSECTOR, second);
+    EXPECT_EQ(c.traffic.ATRAF.size(), 0);
+    EXPECT_TRUE(c.comms.AATC().isEmpty());
+}

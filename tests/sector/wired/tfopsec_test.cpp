@@ -68,11 +68,16 @@ TEST(TfOpSec, ShowsTheSectorFilesAndThePackages)
 TEST(TfOpSec, OpenLoadsTheSectorAndShowsProgress)
 {
     Chooser c;
+    // Traffic and stations of the old sector are on screen.
+    c.client.traffic.PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
+    c.client.comms.PANTCPATC(QStringLiteral("EHAA_CTR:23850:6:600:7:52.30000:4.76000:0"));
+    ASSERT_EQ(c.client.traffic.ATRAF.size(), 1);
+    ASSERT_EQ(c.client.comms.AATC().size(), 1);
     c.window.show();
-    QSignalSpy chosen(&c.client, &Client::sectorChosen);
     c.window.sgLocal()->activateRow(1);
-    ASSERT_EQ(chosen.size(), 1);
-    EXPECT_TRUE(chosen[0][0].toString().endsWith("Brussels.ksx"));
+    // Emptied at once, before the new sector is read.
+    EXPECT_EQ(c.client.traffic.ATRAF.size(), 0);
+    EXPECT_TRUE(c.client.comms.AATC().isEmpty());
     ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
     EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Brussels.ksx"));
     EXPECT_EQ(c.client.RSECTOR.LVOR.size(), 1);
