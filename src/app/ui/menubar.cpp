@@ -8,6 +8,7 @@
 #include "app/ui/barbutton.h"
 #include "app/wincolor.h"
 #include "app/profileops.h"
+#include "app/recordingops.h"
 
 namespace kelm {
 
@@ -44,6 +45,8 @@ constexpr MenuDef kMenu[] = {
     {menutag::Open, "OPEN", "OPEN Profile", nullptr},
     {menutag::Save, "SAVE", "Save Profile", "F4"},
     {menutag::Supervisor, "SUPERVISOR", "SHOW / HIDE SUPERVISOR Screen", "F3"},
+    {menutag::Record, "RECORD", "Start / Stop recording the session to a file", nullptr},
+    {menutag::Lines, "LINES", "Open / Close the protocol inspector", nullptr},
     {menutag::Sector, "SECTOR", "OPEN Sector file", "F1"},
     {menutag::Colors, "COLORS", "Open Colorscherm editor", "F5"},
     {menutag::Sounds, "SOUNDS", "Open Sound settings screen", "F6"},
@@ -61,7 +64,8 @@ const MenuDef& def(int tag)
 
 bool inProfileList(int tag)
 {
-    return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor;
+    return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor
+        || tag == menutag::Record || tag == menutag::Lines;
 }
 
 bool inDisplayList(int tag)
@@ -90,7 +94,8 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
     for (int tag : {menutag::Connect, menutag::Atis, menutag::Com, menutag::Atc, menutag::Traffic,
                     menutag::Airports, menutag::Profile, menutag::Pvd})
         makeButton(tag, def(tag).caption, def(tag).hint, this);
-    pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor});
+    pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor, menutag::Record,
+                                       menutag::Lines});
     pnlCPVD_ = makeList("pnlCPVD", {menutag::Sector, menutag::Colors, menutag::Sounds, menutag::Settings});
 
     imgText_ = new QLabel(QStringLiteral("✉"), this);
@@ -109,6 +114,9 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
     // The built-in entries of the profile list.
     setAction(menutag::Open, [this] { profileMenuOpen(client_, client_.LCONNECTED); });
     setAction(menutag::Save, [this] { profileMenuSave(client_); });
+    setAction(menutag::Record, [this] { toggleRecording(client_); },
+              [this] { return client_.recorder.isRecording(); });
+    connect(&client_.recorder, &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
     connect(&client_, &Client::preferencesChanged, this, &MenuBar::refreshLabels);
     refreshLabels();
 }
@@ -213,6 +221,8 @@ void MenuBar::press(int tag)
     case menutag::Colors:
     case menutag::Sounds:
     case menutag::Settings:
+    case menutag::Record:
+    case menutag::Lines:
         hideLists();
         break;
     case menutag::Save:
