@@ -9,6 +9,7 @@
 #include "app/wincolor.h"
 #include "app/profileops.h"
 #include "app/recordingops.h"
+#include "app/diagnostics.h"
 
 namespace kelm {
 
@@ -47,6 +48,7 @@ constexpr MenuDef kMenu[] = {
     {menutag::Supervisor, "SUPERVISOR", "SHOW / HIDE SUPERVISOR Screen", "F3"},
     {menutag::Record, "RECORD", "Start / Stop recording the session to a file", nullptr},
     {menutag::Lines, "LINES", "Open / Close the protocol inspector", nullptr},
+    {menutag::Diagnostics, "DIAGNOSTICS", "Write a diagnostics bundle for a bug report", nullptr},
     {menutag::Sector, "SECTOR", "OPEN Sector file", "F1"},
     {menutag::Colors, "COLORS", "Open Colorscherm editor", "F5"},
     {menutag::Sounds, "SOUNDS", "Open Sound settings screen", "F6"},
@@ -65,7 +67,7 @@ const MenuDef& def(int tag)
 bool inProfileList(int tag)
 {
     return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor
-        || tag == menutag::Record || tag == menutag::Lines;
+        || tag == menutag::Record || tag == menutag::Lines || tag == menutag::Diagnostics;
 }
 
 bool inDisplayList(int tag)
@@ -95,7 +97,7 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
                     menutag::Airports, menutag::Profile, menutag::Pvd})
         makeButton(tag, def(tag).caption, def(tag).hint, this);
     pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor, menutag::Record,
-                                       menutag::Lines});
+                                       menutag::Lines, menutag::Diagnostics});
     pnlCPVD_ = makeList("pnlCPVD", {menutag::Sector, menutag::Colors, menutag::Sounds, menutag::Settings});
 
     imgText_ = new QLabel(QStringLiteral("✉"), this);
@@ -117,6 +119,7 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
     setAction(menutag::Record, [this] { toggleRecording(client_); },
               [this] { return client_.recorder.isRecording(); });
     connect(&client_.recorder, &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
+    setAction(menutag::Diagnostics, [this] { writeDiagnosticsFromMenu(client_); });
     connect(&client_, &Client::preferencesChanged, this, &MenuBar::refreshLabels);
     refreshLabels();
 }
@@ -223,6 +226,7 @@ void MenuBar::press(int tag)
     case menutag::Settings:
     case menutag::Record:
     case menutag::Lines:
+    case menutag::Diagnostics:
         hideLists();
         break;
     case menutag::Save:
