@@ -108,9 +108,37 @@ bool LineFilter::matches(const QString& line) const
 
 QString formatLoggedLine(const oLoggedLine& l)
 {
-    const QString time = QDateTime::fromMSecsSinceEpoch(l.msUtc, Qt::UTC).toString(QStringLiteral("HH:mm:ss.zzz"));
-    return time + QLatin1Char(' ') + QLatin1Char(l.dir) + QLatin1Char(' ') + linePrefix(l.line).leftJustified(3)
-        + QStringLiteral("  ") + l.line;
+    // By hand: the inspector formats thousands of these a second, and QDateTime's formatting
+    // costs microseconds each.
+    const qint64 day = ((l.msUtc % 86'400'000) + 86'400'000) % 86'400'000;
+    const int ms = int(day % 1000);
+    const int sec = int(day / 1000 % 60);
+    const int min = int(day / 60'000 % 60);
+    const int hour = int(day / 3'600'000);
+    const QString prefix = linePrefix(l.line);
+    QString out;
+    out.reserve(20 + l.line.size());
+    auto two = [&out](int v) {
+        out += QLatin1Char(char('0' + v / 10));
+        out += QLatin1Char(char('0' + v % 10));
+    };
+    two(hour);
+    out += QLatin1Char(':');
+    two(min);
+    out += QLatin1Char(':');
+    two(sec);
+    out += QLatin1Char('.');
+    out += QLatin1Char(char('0' + ms / 100));
+    two(ms % 100);
+    out += QLatin1Char(' ');
+    out += QLatin1Char(l.dir);
+    out += QLatin1Char(' ');
+    out += prefix;
+    for (qsizetype i = prefix.size(); i < 3; ++i)
+        out += QLatin1Char(' ');
+    out += QLatin1String("  ");
+    out += l.line;
+    return out;
 }
 
 } // namespace kelm
