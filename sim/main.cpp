@@ -259,23 +259,6 @@ int main(int argc, char** argv)
         weather->start();
     }
 
-    if (!server.listen(address, quint16(port), &error))
-        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(error));
-    std::fprintf(stderr, "kelm-sim: listening on %s:%u\n", qPrintable(address.toString()), server.port());
-
-    std::unique_ptr<SimWeb> web;
-    if (p.isSet(QStringLiteral("web"))) {
-        const uint webPort = p.value(QStringLiteral("web-port")).toUInt(&ok);
-        if (!ok || webPort > 65535)
-            return fail(QStringLiteral("--web-port takes a number from 0 to 65535"));
-        web = std::make_unique<SimWeb>(p.value(QStringLiteral("web")));
-        if (weather)
-            weather->serveOn(*web);
-        if (!web->listen(address, quint16(webPort), &error))
-            return fail(error);
-        std::fprintf(stderr, "kelm-sim: web folder %s on http://%s:%u/\n", qPrintable(p.value(QStringLiteral("web"))),
-            qPrintable(address.toString()), web->port());
-    }
     std::unique_ptr<ReplayFeed> replay;
     std::unique_ptr<ReplayConsole> console;
     if (p.isSet(QStringLiteral("replay"))) {
@@ -307,6 +290,23 @@ int main(int argc, char** argv)
         readConsole(app, *console);
         std::fprintf(stderr, "kelm-sim: replay of %s: waits for the first controller; %s\n",
             qPrintable(p.value(QStringLiteral("replay"))), qPrintable(ReplayConsole::help()));
+    }
+    if (!server.listen(address, quint16(port), &error))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(error));
+    std::fprintf(stderr, "kelm-sim: listening on %s:%u\n", qPrintable(address.toString()), server.port());
+
+    std::unique_ptr<SimWeb> web;
+    if (p.isSet(QStringLiteral("web"))) {
+        const uint webPort = p.value(QStringLiteral("web-port")).toUInt(&ok);
+        if (!ok || webPort > 65535)
+            return fail(QStringLiteral("--web-port takes a number from 0 to 65535"));
+        web = std::make_unique<SimWeb>(p.value(QStringLiteral("web")));
+        if (weather)
+            weather->serveOn(*web);
+        if (!web->listen(address, quint16(webPort), &error))
+            return fail(error);
+        std::fprintf(stderr, "kelm-sim: web folder %s on http://%s:%u/\n", qPrintable(p.value(QStringLiteral("web"))),
+            qPrintable(address.toString()), web->port());
     }
     std::unique_ptr<PilotFleet> fleet;
     if (p.isSet(QStringLiteral("scenario"))) {
