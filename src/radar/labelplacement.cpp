@@ -20,6 +20,7 @@ constexpr double kPadPx = 1.5;        // labels keep 3 pixels apart
 constexpr double kOutsideWeight = 2;  // an area outside the view counts twice an overlap
 constexpr double kRowGapPx = 3;      // between labels stacked in a column
 constexpr double kClearOfSymbolPx = 6;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // The direction of a screen vector (east 0, then clockwise by 45 degrees).
 int directionOf(double dx, double dy)
@@ -31,10 +32,11 @@ int directionOf(double dx, double dy)
 }
 
 // Places: two columns right of the target and two left of it, each with five rows (level with
-// the target, one and two label heights above and below), and two places above and two below.
+// the target, one and two label heights above and below), and three places above and three below.
 enum : int { kRight1 = 0, kLeft1 = 1, kRight2 = 2, kLeft2 = 3, kColumns = 4, kRows = 5 };
 constexpr int kAbove0 = kColumns * kRows, kBelow0 = kAbove0 + 1, kAbove1 = kAbove0 + 2, kBelow1 = kAbove0 + 3;
-static_assert(kBelow1 + 1 == kLabelSlots);
+constexpr int kAbove2 = kAbove0 + 4, kBelow2 = kAbove0 + 5;
+static_assert(kBelow2 + 1 == kLabelSlots);
 constexpr int kRowOffset[kRows] = { 0, -1, 1, -2, 2 };
 
 int slotOf(int column, int row)
@@ -54,7 +56,7 @@ SlotOrder makeOrder(bool left, int first)
     std::vector<int> v { slotOf(a, 0), slotOf(b, 0), kAbove0, kBelow0, slotOf(a, 1), slotOf(a, 2), slotOf(b, 1),
         slotOf(b, 2), kAbove1, kBelow1, slotOf(a, 3), slotOf(a, 4), slotOf(b, 3), slotOf(b, 4), slotOf(a2, 0),
         slotOf(b2, 0), slotOf(a2, 1), slotOf(a2, 2), slotOf(b2, 1), slotOf(b2, 2), slotOf(a2, 3), slotOf(a2, 4),
-        slotOf(b2, 3), slotOf(b2, 4) };
+        slotOf(b2, 3), slotOf(b2, 4), kAbove2, kBelow2 };
     if (first >= 0) {
         v.erase(std::find(v.begin(), v.end(), first));
         v.insert(v.begin(), first);
@@ -83,8 +85,8 @@ QPointF labelSlotCorner(int slot, const QRectF& extent, const PlacementOptions& 
     const double w = extent.width(), h = extent.height();
     double left, y;
     if (slot >= kAbove0) {
-        const int level = slot >= kAbove1 ? 1 : 0;
-        const bool above = slot == kAbove0 || slot == kAbove1;
+        const int level = (slot - kAbove0) / 2;
+        const bool above = (slot - kAbove0) % 2 == 0;
         left = -w / 2;
         const double top = above ? -gap - h - level * (h + kRowGapPx) : gap + level * (h + kRowGapPx);
         y = top - extent.top();
@@ -103,12 +105,14 @@ QPointF labelSlotCorner(int slot, const QRectF& extent, const PlacementOptions& 
     return { std::round(left - extent.left()), std::round(y) };
 }
 
-void LabelLayout::addObstacle(const QRectF& r)
+int LabelLayout::addObstacle(const QRectF& r, int owner)
 {
     const int idx = int(boxes_.size());
     boxes_.push_back({ float(r.left() - kPadPx), float(r.top() - kPadPx), float(r.right() + kPadPx),
         float(r.bottom() + kPadPx) });
     stamp_.push_back(0);
+    owner_.push_back(owner);
+    dead_.push_back(0);
     const int c0 = std::clamp(int((r.left() - grid_.left()) / kCellPx), 0, cols_ - 1);
     const int c1 = std::clamp(int((r.right() - grid_.left()) / kCellPx), 0, cols_ - 1);
     const int r0 = std::clamp(int((r.top() - grid_.top()) / kCellPx), 0, rows_ - 1);
@@ -116,11 +120,13 @@ void LabelLayout::addObstacle(const QRectF& r)
     for (int y = r0; y <= r1; ++y)
         for (int x = c0; x <= c1; ++x)
             cells_[std::size_t(y * cols_ + x)].push_back(idx);
+    return idx;
 }
 
-double LabelLayout::overlap(const QRectF& r)
+double LabelLayout::overlap(const QRectF& r, double limit)
 {
     ++query_;
+    hits_.clear();
     double area = 0;
     const float l = float(r.left() - kPadPx), t = float(r.top() - kPadPx), rr = float(r.right() + kPadPx),
                 b = float(r.bottom() + kPadPx);
@@ -134,22 +140,32 @@ double LabelLayout::overlap(const QRectF& r)
                 if (stamp_[std::size_t(idx)] == query_)
                     continue;
                 stamp_[std::size_t(idx)] = query_;
+                if (dead_[std::size_t(idx)])
+                    continue;
                 const Box& o = boxes_[std::size_t(idx)];
                 const float w = std::min(rr, o.r) - std::max(l, o.l);
                 const float h = std::min(b, o.b) - std::max(t, o.t);
-                if (w > 0 && h > 0)
+                if (w > 0 && h > 0) {
                     area += double(w) * double(h);
+                    if (owner_[std::size_t(idx)] >= 0)
+                        hits_.push_back(owner_[std::size_t(idx)]);
+                    if (area > limit)
+                        return area;
+                }
             }
         }
     }
     return area;
 }
 
-double LabelLayout::cost(const QRectF& r)
+double LabelLayout::cost(const QRectF& r, double limit)
 {
     const QRectF inside = r.intersected(view_);
-    const double outside = r.width() * r.height() - (inside.isValid() ? inside.width() * inside.height() : 0.0);
-    return overlap(r) + kOutsideWeight * std::max(0.0, outside);
+    const double outside = kOutsideWeight
+        * std::max(0.0, r.width() * r.height() - (inside.isValid() ? inside.width() * inside.height() : 0.0));
+    if (outside > limit)
+        return outside;
+    return overlap(r, limit - outside) + outside;
 }
 
 void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions& options)
@@ -163,6 +179,9 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         c.clear();
     boxes_.clear();
     stamp_.clear();
+    owner_.clear();
+    dead_.clear();
+    boxOf_.assign(labels.size(), -1);
     query_ = 0;
 
     // Every target is an obstacle; so is every label that stays where it is.
@@ -220,7 +239,8 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         if (best < 0) {
             const SlotOrder& tryOrder = orderFor(l.preferred);
             for (int slot : tryOrder.order) {
-                const double c = slot == l.slot ? keptCost : cost(boxAt(slot));
+                // Only whether a place beats the best so far matters: its count may stop early.
+                const double c = slot == l.slot ? keptCost : cost(boxAt(slot), best < 0 ? kNoLimit : bestCost);
                 if (best < 0 || c < bestCost) {
                     best = slot;
                     bestCost = c;
@@ -241,8 +261,99 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         l.clear = bestCost <= 0;
         l.cost = bestCost;
         l.placedAt = turn++;
-        addObstacle(l.extent.translated(l.target + l.corner));
+        boxOf_[i] = addObstacle(l.extent.translated(l.target + l.corner), int(i));
     }
+    repair(labels, order, options);
+}
+
+void LabelLayout::repair(std::vector<PlacedLabel>& labels, const std::vector<std::size_t>& order,
+    const PlacementOptions& options)
+{
+    // About a tenth of a millisecond of place tries: a crowd with no room at all cannot cost more.
+    budget_ = 4000;
+    for (int round = 0; round < 2 && budget_ > 0; ++round) {
+        bool moved = false;
+        for (std::size_t i : order) {
+            if (budget_ <= 0)
+                break;
+            // Only labels that cover another label or a target: one half outside the view has
+            // nowhere better to go.
+            const int own = boxOf_[i];
+            if (labels[i].cost <= 0 || own < 0)
+                continue;
+            dead_[std::size_t(own)] = 1;
+            const bool covers = overlap(labels[i].extent.translated(labels[i].target + labels[i].corner)) > 0;
+            dead_[std::size_t(own)] = 0;
+            if (covers)
+                moved |= relocate(labels, i, options);
+        }
+        if (!moved)
+            break;
+    }
+}
+
+bool LabelLayout::relocate(std::vector<PlacedLabel>& labels, std::size_t i, const PlacementOptions& options)
+{
+    PlacedLabel& l = labels[i];
+    const auto boxAt = [&](const PlacedLabel& p, int slot) {
+        return p.extent.translated(p.target + labelSlotCorner(slot, p.extent, options));
+    };
+    const auto settle = [&](std::size_t k, int slot, int box) {
+        PlacedLabel& p = labels[k];
+        p.chosen = slot;
+        p.corner = labelSlotCorner(slot, p.extent, options);
+        p.clear = true;
+        p.cost = 0;
+        boxOf_[k] = box >= 0 ? box : addObstacle(p.extent.translated(p.target + p.corner), int(k));
+    };
+    const auto freeSlot = [&](const PlacedLabel& p) {
+        for (int slot : orderFor(p.preferred).order) {
+            --budget_;
+            if (cost(boxAt(p, slot), 0) <= 0)
+                return slot;
+        }
+        return -1;
+    };
+
+    const int own = boxOf_[i];
+    // The neighbours it covers now (its own box is not an obstacle to itself).
+    dead_[std::size_t(own)] = 1;
+    overlap(l.extent.translated(l.target + l.corner));
+    std::vector<int> neighbours(hits_.begin(), hits_.end());
+    std::sort(neighbours.begin(), neighbours.end());
+    neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
+
+    // Others may have moved since it was placed: a free place of its own first.
+    if (const int slot = freeSlot(l); slot >= 0) {
+        settle(i, slot, -1);
+        return true;
+    }
+    // Then a neighbour of no higher rank steps aside, if both find free places that way.
+    int tried = 0;
+    for (int n : neighbours) {
+        PlacedLabel& m = labels[std::size_t(n)];
+        if (m.fixed || m.rank < l.rank || boxOf_[std::size_t(n)] < 0 || ++tried > 4 || budget_ <= 0)
+            continue;
+        dead_[std::size_t(boxOf_[std::size_t(n)])] = 1;
+        for (int slot : orderFor(l.preferred).order) {
+            --budget_;
+            const QRectF mine = boxAt(l, slot);
+            if (cost(mine, 0) > 0)
+                continue;
+            const int box = addObstacle(mine, int(i));
+            if (const int other = freeSlot(m); other >= 0) {
+                settle(i, slot, box);
+                settle(std::size_t(n), other, -1);
+                return true;
+            }
+            dead_[std::size_t(box)] = 1;
+            if (budget_ <= 0)
+                break;
+        }
+        dead_[std::size_t(boxOf_[std::size_t(n)])] = 0;
+    }
+    dead_[std::size_t(own)] = 0;
+    return false;
 }
 
 int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, const ViewTransform& view,

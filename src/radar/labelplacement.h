@@ -1,7 +1,7 @@
 #pragma once
-// Automatic placement of data labels: each label takes one of 24 places around its target (beside
+// Automatic placement of data labels: each label takes one of 26 places around its target (beside
 // it in two columns on either side, stacked up to two labels high above and below its level, or
-// above or below it; the leader line joins it as for a label the controller put there) so that no
+// up to three labels above or below it; the leader line joins it as for a label the controller put there) so that no
 // two labels overlap and none covers a target, as far as the room allows.
 //
 // Placement is stable: a label keeps its place while that place is free and moves only when
@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 namespace kelm {
@@ -50,7 +51,7 @@ struct PlacementOptions {
 };
 
 inline constexpr int kLabelDirections = 8;
-inline constexpr int kLabelSlots = 24;
+inline constexpr int kLabelSlots = 26;
 
 // The corner of a label of this extent at place slot, relative to its target.
 QPointF labelSlotCorner(int slot, const QRectF& extent, const PlacementOptions& options);
@@ -64,11 +65,23 @@ private:
     struct Box {
         float l, t, r, b;
     };
-    void addObstacle(const QRectF& r);
-    double overlap(const QRectF& r);
-    double cost(const QRectF& r);
+    // Returns the obstacle's index; owner is the label it belongs to (-1: a target or a fixed label).
+    int addObstacle(const QRectF& r, int owner = -1);
+    // The area r overlaps; stops adding as soon as it passes `limit` (the caller then only
+    // learns that it is worse than what it has).
+    double overlap(const QRectF& r, double limit = std::numeric_limits<double>::infinity());
+    double cost(const QRectF& r, double limit = std::numeric_limits<double>::infinity());
+    // A second look at the labels that found no free place: a label, or a neighbour it covers,
+    // moves so that both are free. Bounded by a budget of place tries per pass.
+    void repair(std::vector<PlacedLabel>& labels, const std::vector<std::size_t>& order, const PlacementOptions& options);
+    bool relocate(std::vector<PlacedLabel>& labels, std::size_t i, const PlacementOptions& options);
 
     std::vector<Box> boxes_;
+    std::vector<int> owner_;     // per obstacle
+    std::vector<char> dead_;     // per obstacle: taken away during the repair
+    std::vector<int> boxOf_;     // per label: its obstacle (-1: none)
+    std::vector<int> hits_;      // scratch: the labels an overlap query touched
+    int budget_ = 0;
     std::vector<std::vector<int>> cells_;
     std::vector<quint32> stamp_;
     quint32 query_ = 0;

@@ -3,6 +3,7 @@
 // aircraft keeps its place; and the demo's start view is readable.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "paintworld.h"
@@ -161,50 +162,95 @@ TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
 
 // The demo as it starts: every flight of the demo scenario that is under way at the start, at
 // the profile's home view of the Amsterdam sector on a full-HD screen. No label overlaps another.
-TEST(LabelPlacement, DemoStartViewIsReadable)
+// The demo's view at its start and later on: every label readable.
+TEST(LabelPlacement, DemoViewIsReadable)
 {
-    // Known fault: the regenerated demo scenario leaves one pair of labels (AEE7539/KLM3980)
-    // overlapping at the start view. Placement must be mended before this runs again.
-    GTEST_SKIP() << "one label overlap at the regenerated demo start view (open)";
     sim::Scenario scenario;
     ASSERT_TRUE(sim::loadScenario(QStringLiteral(KELM_SOURCE_DIR "/data/demo-scenario.txt"), scenario));
-    PaintWorld w(QSize(1920, 970));
-    w.sector.RGEO = FGEOTOSTR(52.0 + 18 / 60.0 + 30.964 / 3600, 4.0 + 45 / 60.0 + 50.004 / 3600);
-    w.sector.LCTRPNT.FRGEO = w.sector.LCTRPNT.TOGEO = w.sector.RGEO;
-    w.sector.MAP_VERTICAL_RATIO = 60;
-    w.sector.MAP_HORIZONTAL_RATIO = 37;
-    w.sector.NVAR = 0.37;
-    w.prefs.NRDRRNGH = 250;
-    w.prefs.CAIRCFNT = QStringLiteral("DejaVu Sans");
-    w.view.Z = 6;
-    std::vector<std::unique_ptr<sim::SimPilot>> pilots;
-    for (const sim::ScenarioFlight& f : scenario.flights) {
-        if (f.start > 0)
-            continue;
-        auto p = std::make_unique<sim::SimPilot>(f, scenario);
-        bool flying = true;
-        for (double done = 0; flying && done < -f.start - 5; done += 1)
-            flying = p->advance(1);
-        if (flying)
-            pilots.push_back(std::move(p));
-    }
-    ASSERT_GT(pilots.size(), 10u);
-    for (int round = 0; round < 2; ++round) {
-        for (auto& p : pilots) {
-            PANTCPTRAF(w.env, p->reportLine().mid(1));
-            p->advance(5);
+    for (const double at : {0.0, 600.0, 1800.0, 2700.0}) {
+        SCOPED_TRACE(testing::Message() << "at " << at << " s");
+        PaintWorld w(QSize(1920, 970));
+        w.sector.RGEO = FGEOTOSTR(52.0 + 18 / 60.0 + 30.964 / 3600, 4.0 + 45 / 60.0 + 50.004 / 3600);
+        w.sector.LCTRPNT.FRGEO = w.sector.LCTRPNT.TOGEO = w.sector.RGEO;
+        w.sector.MAP_VERTICAL_RATIO = 60;
+        w.sector.MAP_HORIZONTAL_RATIO = 37;
+        w.sector.NVAR = 0.37;
+        w.prefs.NRDRRNGH = 250;
+        w.prefs.CAIRCFNT = QStringLiteral("DejaVu Sans");
+        w.view.Z = 6;
+        std::vector<std::unique_ptr<sim::SimPilot>> pilots;
+        for (const sim::ScenarioFlight& f : scenario.flights) {
+            if (f.start > at)
+                continue;
+            // The scenario repeats: the flight's latest start up to now.
+            double since = at - f.start;
+            if (scenario.cycle > 0)
+                since = std::fmod(since, double(scenario.cycle));
+            auto p = std::make_unique<sim::SimPilot>(f, scenario);
+            bool flying = true;
+            for (double done = 0; flying && done < since - 5; done += 1)
+                flying = p->advance(1);
+            if (flying)
+                pilots.push_back(std::move(p));
         }
-        w.advance(5000);
-        PTRAFREFR(w.env);
-    }
-    for (oTraffic& t : w.table)
-        t.RFP.CAIRCW = QStringLiteral("M");
-    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_GT(pilots.size(), 10u);
+        for (int round = 0; round < 2; ++round) {
+            for (auto& p : pilots) {
+                PANTCPTRAF(w.env, p->reportLine().mid(1));
+                p->advance(5);
+            }
+            w.advance(5000);
+            PTRAFREFR(w.env);
+        }
+        for (oTraffic& t : w.table)
+            t.RFP.CAIRCW = QStringLiteral("M");
+        for (int pass = 0; pass < 2; ++pass)
+            w.placeAndRender();
+        const std::vector<PaintWorld::LabelBox> boxes = w.labelBoxes();
+        int inView = 0;
+        for (const auto& b : boxes)
+            inView += QRectF(0, 0, 1920, 970).contains(b.target);
+        EXPECT_GT(inView, 10);
+        EXPECT_EQ(overlaps(boxes), QStringList());
+        // And it stays put while nothing moves.
+        const Positions before = positionsOf(w.table);
         w.placeAndRender();
-    const std::vector<PaintWorld::LabelBox> boxes = w.labelBoxes();
-    int inView = 0;
-    for (const auto& b : boxes)
-        inView += QRectF(0, 0, 1920, 970).contains(b.target);
-    EXPECT_GT(inView, 10);
-    EXPECT_EQ(overlaps(boxes), QStringList());
+        EXPECT_EQ(positionsOf(w.table), before);
+    }
+}
+// Seven labels in a small view: placing them one after another leaves one label on another;
+// the second look moves a neighbour aside so that every label is free.
+TEST(LabelPlacement, ANeighbourStepsAsideWhenNoPlaceIsFree)
+{
+    struct Given {
+        QPointF target;
+        double width;
+        int preferred;
+    };
+    const Given given[] = {{{81, 18}, 55, 7},  {{145, 22}, 52, 7}, {{116, 82}, 47, 5}, {{31, 26}, 41, 6},
+                           {{93, 36}, 47, 7},  {{53, 83}, 43, 7},  {{115, 58}, 59, 3}};
+    std::vector<PlacedLabel> labels;
+    for (const Given& g : given) {
+        PlacedLabel l;
+        l.target = g.target;
+        l.extent = QRectF(0, 0, g.width, 10);
+        l.preferred = g.preferred;
+        labels.push_back(l);
+    }
+    PlacementOptions options;
+    options.view = QRectF(0, 0, 200, 100);
+    LabelLayout layout;
+    layout.place(labels, options);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(labels[i].clear);
+        const QRectF a = labels[i].extent.translated(labels[i].target + labels[i].corner);
+        EXPECT_TRUE(options.view.contains(a));
+        for (std::size_t j = 0; j < labels.size(); ++j) {
+            if (j != i) {
+                EXPECT_FALSE(a.intersects(labels[j].extent.translated(labels[j].target + labels[j].corner)));
+                EXPECT_FALSE(a.contains(labels[j].target));
+            }
+        }
+    }
 }

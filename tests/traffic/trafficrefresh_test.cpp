@@ -365,7 +365,14 @@ TEST(TrafficRefresh, AnchorTimeOfOwnedTraffic)
 // The prefiltered pass must give exactly what the all-pairs pass gives.
 TEST(TrafficRefresh, PrefilterMatchesAllPairs)
 {
-    for (quint32 seed : { 1u, 7u, 42u }) {
+    // Around the sector, across the antimeridian and round the pole.
+    struct Area {
+        quint32 seed;
+        double lat, lon;
+    };
+    for (const Area area : { Area { 1u, kCentreLat, kCentreLon }, Area { 7u, kCentreLat, kCentreLon },
+             Area { 42u, kCentreLat, kCentreLon }, Area { 3u, 0.5, 179.9 }, Area { 5u, 89.5, 30.0 } }) {
+        const quint32 seed = area.seed;
         TrafficWorld plain, fast;
         int soundsPlain = 0, soundsFast = 0;
         for (TrafficWorld* w : { &plain, &fast }) {
@@ -373,6 +380,9 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
             w->prefs.NCNFLHSEP = 5;
             w->prefs.NCNFLALT = 3000;
             w->prefs.NRDRRNGH = 60;
+            w->sector.RGEO.LAT = area.lat;
+            w->sector.RGEO.LON = area.lon;
+            w->sector.LCTRPNT.FRGEO = w->sector.LCTRPNT.TOGEO = w->sector.RGEO;
         }
         plain.env.hooks.conflictSound = [&] { ++soundsPlain; };
         fast.env.hooks.conflictSound = [&] { ++soundsFast; };
@@ -384,7 +394,7 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
             for (int i = 0; i < n; ++i) {
                 if (round > 0 && rng.bounded(3) == 0)
                     continue; // not every traffic reports every time
-                const oGeoPos p = offset(rng.bounded(80.0), rng.bounded(360.0));
+                const oGeoPos p = offset(rng.bounded(80.0), rng.bounded(360.0), area.lat, area.lon);
                 const int alt = 2000 + int(rng.bounded(8)) * 600;
                 const int spd = rng.bounded(5) == 0 ? 20 : 280;
                 const QString code = codes.at(int(rng.bounded(codes.size())));

@@ -68,6 +68,8 @@ const std::vector<RowDef>& rowDefs()
         {"LABELS", "Mouse AREA Range", "gbMouseRange", 1, 100, 5, Value::Number, "nm", PREF(NMOUSERANGE), Effect::None},
         {"LABELS", "Aircaft labels Font  Size", "gbAirFnt", 7, 18, 2, Value::Number, "px", PREF(NAIRCFNT), Effect::Redraw},
         {"LABELS", "QDM labels Font  Size", "gbQDMFnt", 7, 22, 2, Value::Number, "px", PREF(NQDMFNT), Effect::Redraw},
+        {"LABELS", "Labels placed automatically", "gbLblAuto", 0, 1, 1, Value::YesNo, "", FLAG(LLBLAUTO), Effect::Redraw},
+        {"LABELS", "Alerts highlighted", "gbAlrtHi", 0, 1, 1, Value::YesNo, "", FLAG(LALRTHI), Effect::Redraw},
         {"Vectoring T", "Intercept Distance", "gbIntDist", 1, 50, 5, Value::Number, "nm", PREF(NVECTINTD), Effect::RunwayLines},
         {"Vectoring T", "Intercept Angle", "gbIntAngle", 0, 90, 10, Value::Number, "\u00B0", PREF(NVECTINTA), Effect::RunwayLines},
         {"Vectoring T", "Base Leg Distance", "gbBLDist", 1, 50, 5, Value::Number, "nm", PREF(NVECTBL), Effect::RunwayLines},

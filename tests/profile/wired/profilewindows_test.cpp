@@ -111,6 +111,14 @@ TEST(SettingsScreen, ASliderActsAtOnce)
     EXPECT_TRUE(c.RCPREF.LSHBCLR);
     EXPECT_EQ(label(w, "gbShBClr"), QStringLiteral("Yes"));
 
+    // Our own two label switches sit with the label rows and act at once.
+    ASSERT_TRUE(c.RCPREF.LLBLAUTO && c.RCPREF.LALRTHI);
+    slider(w, "gbLblAuto")->setValue(0);
+    slider(w, "gbAlrtHi")->setValue(0);
+    EXPECT_FALSE(c.RCPREF.LLBLAUTO);
+    EXPECT_FALSE(c.RCPREF.LALRTHI);
+    EXPECT_EQ(label(w, "gbLblAuto"), QStringLiteral("No"));
+
     slider(w, "gbIntDist")->setValue(9);
     EXPECT_EQ(c.RCPREF.NVECTINTD, 9);
     EXPECT_EQ(rebuilt, 1);
