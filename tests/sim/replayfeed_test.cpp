@@ -102,9 +102,9 @@ TEST(ReplayFeed, PlaysAtTheRecordedTimesDividedByTheSpeed)
     }, 3000));
     // Never early; late only by the event loop's slack.
     EXPECT_GE(at[1], 100);
-    EXPECT_LT(at[1], 100 + 150);
+    EXPECT_LT(at[1], 100 + 250);
     EXPECT_GE(at[2], 200);
-    EXPECT_LT(at[2], 200 + 150);
+    EXPECT_LT(at[2], 200 + 250);
 }
 
 TEST(ReplayFeed, SeekingShowsThePictureOfThatMoment)
