@@ -179,7 +179,8 @@ void writeDiagnosticsFromMenu(Client& client)
         return;
     }
     client.FSHOWMESSAGE(QStringLiteral("The diagnostics bundle is written:\n%1\n\nAttach it to your bug report. It "
-                                       "holds no password.")
+                                       "holds no password, but it does hold your member id and name and the "
+                                       "session's last lines (texts included).")
                             .arg(QDir::toNativeSeparators(path)),
                         QStringLiteral("INFO"));
 }
