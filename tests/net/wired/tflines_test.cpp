@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include "support/qtprint.h"
 #include "support/uitest.h"
 
+#include "app/client.h"
+#include "app/ui/menubar.h"
+#include "app/ui/tfh.h"
 #include "app/ui/windowchrome.h"
 #include "net/protocollog.h"
 #include "net/ui/tflines.h"
@@ -111,4 +115,22 @@ TEST(TfLines, MemoryIsBoundedAndHiddenItDoesNothing)
     w.show(); // and caught up on when shown again
     EXPECT_EQ(w.keptLines(), 1);
     EXPECT_TRUE(shownLines(w).first().endsWith(QLatin1String("while hidden")));
+}
+
+// The PROFILE list's LINES entry opens and closes the inspector over the session's own lines.
+TEST(TfLines, TheMenuEntryShowsTheSessionsLines)
+{
+    QTemporaryDir dir;
+    TfH window(dir.path());
+    MenuBar menu(window.client(), &window, &window);
+    TfLines* lines = TfLines::install(window, menu);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->isVisible());
+    window.client().net.send(QStringLiteral("#TMEHAA_CTR:@23850:seen in the inspector"));
+    menu.press(menutag::Lines);
+    ASSERT_TRUE(lines->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return !shownLines(*lines).isEmpty(); }, 2000));
+    EXPECT_TRUE(shownLines(*lines).last().endsWith(QLatin1String("#TMEHAA_CTR:@23850:seen in the inspector")));
+    menu.press(menutag::Lines);
+    EXPECT_FALSE(lines->isVisible());
 }
