@@ -19,7 +19,10 @@
 #include <QSocketNotifier>
 
 #include "memberstore.h"
+#include "net/recording.h"
 #include "pilotfleet.h"
+#include "replayconsole.h"
+#include "replayfeed.h"
 #include "scenario.h"
 #include "simlog.h"
 #include "simserver.h"
@@ -119,6 +122,31 @@ void quitOnSignals(QCoreApplication& app)
     std::signal(SIGTERM, onSignal);
 }
 
+// The replay's commands, one a line from stdin; stops listening at the end of input.
+void readConsole(QCoreApplication& app, ReplayConsole& console)
+{
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    auto* pending = new QByteArray;
+    QObject::connect(notifier, &QObject::destroyed, [pending] { delete pending; });
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, pending, &console] {
+        char buf[4096];
+        const auto n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(buf, n);
+        qsizetype lf;
+        while ((lf = pending->indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending->left(lf));
+            pending->remove(0, lf + 1);
+            std::fprintf(stderr, "kelm-sim: replay: %s\n", qPrintable(console.command(line)));
+        }
+        if (pending->size() > 4096)
+            pending->clear(); // no command is that long
+    });
+}
+
 QStringList readLines(const QString& path)
 {
     QFile f(path);
@@ -171,6 +199,11 @@ int main(int argc, char** argv)
             QStringLiteral("FILE") },
         { QStringLiteral("scenario-time"), QStringLiteral("Start the scenario SECONDS into it (default 0)."),
             QStringLiteral("SECONDS"), QStringLiteral("0") },
+        { QStringLiteral("replay"), QStringLiteral("Play a session recording of the client back (see sim/README.md); "
+                                                   "commands on the terminal: 1x, 4x, 16x, pause, play, seek TIME, status."),
+            QStringLiteral("FILE") },
+        { QStringLiteral("replay-speed"), QStringLiteral("With --replay: start at this speed (1, 4, 16; default 1)."),
+            QStringLiteral("N"), QStringLiteral("1") },
         { QStringLiteral("time-scale"), QStringLiteral("Fly the scenario N times faster than real time (default 1)."),
             QStringLiteral("N"), QStringLiteral("1") },
     });
@@ -226,6 +259,38 @@ int main(int argc, char** argv)
         weather->start();
     }
 
+    std::unique_ptr<ReplayFeed> replay;
+    std::unique_ptr<ReplayConsole> console;
+    if (p.isSet(QStringLiteral("replay"))) {
+        if (p.isSet(QStringLiteral("scenario")))
+            return fail(QStringLiteral("--replay and --scenario cannot be used together"));
+        replay = std::make_unique<ReplayFeed>(server);
+        if (!replay->open(p.value(QStringLiteral("replay")), &error))
+            return fail(error);
+        const double speed = p.value(QStringLiteral("replay-speed")).toDouble(&ok);
+        if (!ok || !replay->setSpeed(speed))
+            return fail(QStringLiteral("--replay-speed takes a number from %1 to %2 (1, 4, 16)")
+                            .arg(ReplayFeed::kMinSpeed)
+                            .arg(ReplayFeed::kMaxSpeed));
+        QObject::connect(replay.get(), &ReplayFeed::badLine, [](const QString& where) {
+            std::fprintf(stderr, "kelm-sim: replay: skipped an unreadable line (the first: %s); the rest plays on\n",
+                qPrintable(where));
+        });
+        QObject::connect(replay.get(), &ReplayFeed::finished, [](qint64 endMs) {
+            std::fprintf(stderr, "kelm-sim: replay: end of the recording (%s)\n", qPrintable(kelm::formatRecordingTime(endMs)));
+        });
+        // The playback starts with the first controller (or "play").
+        QObject::connect(&server, &SimServer::stationJoined, replay.get(), [r = replay.get()] {
+            if (!r->isPlaying() && r->positionMs() == 0 && !r->isFinished()) {
+                r->play();
+                std::fprintf(stderr, "kelm-sim: replay: playing at %gx\n", r->speed());
+            }
+        });
+        console = std::make_unique<ReplayConsole>(*replay);
+        readConsole(app, *console);
+        std::fprintf(stderr, "kelm-sim: replay of %s: waits for the first controller; %s\n",
+            qPrintable(p.value(QStringLiteral("replay"))), qPrintable(ReplayConsole::help()));
+    }
     if (!server.listen(address, quint16(port), &error))
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(error));
     std::fprintf(stderr, "kelm-sim: listening on %s:%u\n", qPrintable(address.toString()), server.port());

@@ -434,6 +434,14 @@ void SimServer::sendTo(SimStation* to, const QString& line)
     to->deliver(line);
 }
 
+void SimServer::broadcast(const QString& line)
+{
+    const auto all = byCall_.values();
+    for (SimStation* other : all)
+        if (other->kind == SimStation::Kind::Atc)
+            sendTo(other, line);
+}
+
 void SimServer::relayToOthers(SimStation* from, const QString& line, bool atcOnly)
 {
     // Copy: a delivery can drop a peer that does not read.

@@ -70,6 +70,10 @@ public:
     // A line from a station, routed as if it came over the network.
     void receive(SimStation* from, const QString& line);
 
+    // A line that comes from no station on this server (a recording played back): to every
+    // signed-on controller.
+    void broadcast(const QString& line);
+
     SimStation* station(const QString& callsign) const;
     QList<SimStation*> stations() const;
     int connectionCount() const { return int(connections_.size()); }

@@ -27,6 +27,8 @@ Client::Client(QObject* parent)
             [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
 
     linkSessionToClient(*this);
+    connect(&recorder, &SessionRecorder::failed, this,
+            [this](const QString& message) { FSHOWMESSAGE(message, QStringLiteral("ERROR")); });
     traffic.attach(net);
     linkCommsToClient(*this); // after the traffic: the ATC list takes "$CR" and hands pilot names on
     linkWeather(*this);

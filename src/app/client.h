@@ -38,6 +38,7 @@
 #include "sector/sectorloader.h"
 #include "weather/weatherstate.h"
 #include "net/tcpsession.h"
+#include "net/sessionrecorder.h"
 
 namespace kelm {
 
@@ -111,6 +112,8 @@ public:
     // clock tick; a failed connect is shown at once; disconnectRequested runs its disconnect.
     // (Declared after RCPROF, RSECTOR and AATCFREQ, which it reaches through its hooks.)
     TcpSession net{&RCPROF.RCON};
+    // Records the session's lines to a file (the menu's RECORD, --record FILE).
+    SessionRecorder recorder{net};
 
     // ---- Traffic (src/traffic) ----
     // The traffic table ATRAF (traffic.ATRAF), its refresh pass and blink phases; its line

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QLocale>
 
+#include <cstdio>
+
 #include "app/autoconnect.h"
 
 #include "app/ui/mainbars.h"
@@ -11,6 +13,7 @@
 #include "app/ui/tfh.h"
 #include "comms/ui/commswindows.h"
 #include "geo/vectorstate.h"
+#include "net/ui/tflines.h"
 #include "radar/ui/insets.h"
 #include "radar/ui/maptools.h"
 #include "radar/ui/radarview.h"
@@ -33,6 +36,10 @@ int main(int argc, char** argv)
         QStringLiteral("Sign on once the profile's sector has loaded (the password is taken from "
                        "KELM_PASSWORD when the profile holds none)."));
     options.addOption(connectOption);
+    const QCommandLineOption recordOption(QStringLiteral("record"),
+        QStringLiteral("Record every line of the session to FILE (docs/recording.md; kelm-sim --replay plays it)."),
+        QStringLiteral("FILE"));
+    options.addOption(recordOption);
     options.process(app);
 
     kelm::TfH mainWindow;
@@ -45,6 +52,14 @@ int main(int argc, char** argv)
     kelm::InsetSet::install(*radar, mainWindow, *bars.prefs);
     kelm::TfAirport::install(mainWindow, *bars.menu);
     kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
+    kelm::TfLines::install(mainWindow, *bars.menu);
+    if (options.isSet(recordOption)) {
+        QString error;
+        if (!mainWindow.client().recorder.start(options.value(recordOption), &error)) {
+            std::fprintf(stderr, "kelm-atc: cannot record: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
     if (options.isSet(connectOption))
         kelm::AutoConnect::arm(mainWindow.client(), qEnvironmentVariable("KELM_PASSWORD"));
     mainWindow.show();

@@ -98,17 +98,19 @@ void TcpSession::closeSession()
 
 void TcpSession::send(const QString& line)
 {
-    if (logLines_ || receivers(SIGNAL(lineSent(QString))) > 0) {
-        const QString shown = redactForLog(line);
-        if (logLines_)
-            qInfo().noquote() << "net >" << shown;
+    // The one place where a line is made fit for a log: every reader below sees it so.
+    const QString shown = redactForLog(line);
+    log_.append('>', shown);
+    if (logLines_)
+        qInfo().noquote() << "net >" << shown;
+    if (receivers(SIGNAL(lineSent(QString))) > 0)
         emit lineSent(shown);
-    }
     clTCP_.send(line);
 }
 
 void TcpSession::onLine(const QString& line)
 {
+    log_.append('<', line);
     if (logLines_)
         qInfo().noquote() << "net <" << line;
     emit lineReceived(line);

@@ -15,6 +15,7 @@
 #include "net/connection.h"
 #include "net/infotext.h"
 #include "net/lineconnection.h"
+#include "net/protocollog.h"
 #include "net/reconnector.h"
 #include "net/tcpdispatcher.h"
 
@@ -86,6 +87,8 @@ public:
 
     State state() const { return state_; }
     LineConnection& clTCP() { return clTCP_; }
+    // The last lines in and out, as the log shows them (the inspector, the diagnostics bundle).
+    const ProtocolLog& protocolLog() const { return log_; }
     QTimer& tmrTCPRefrPos() { return tmrTCPRefrPos_; }
     // Connects again by itself after a loss (not after the controller's disconnect).
     Reconnector& reconnector() { return reconnector_; }
@@ -138,6 +141,7 @@ private:
     void signOnTimedOut();
 
     LineConnection clTCP_;
+    ProtocolLog log_;
     QTimer tmrTCPRefrPos_;
     QTimer signOnTimer_;
     TcpSessionHooks hooks_;

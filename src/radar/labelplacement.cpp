@@ -20,6 +20,7 @@ constexpr double kPadPx = 1.5;        // labels keep 3 pixels apart
 constexpr double kOutsideWeight = 2;  // an area outside the view counts twice an overlap
 constexpr double kRowGapPx = 3;      // between labels stacked in a column
 constexpr double kClearOfSymbolPx = 6;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // The direction of a screen vector (east 0, then clockwise by 45 degrees).
 int directionOf(double dx, double dy)
@@ -122,7 +123,7 @@ int LabelLayout::addObstacle(const QRectF& r, int owner)
     return idx;
 }
 
-double LabelLayout::overlap(const QRectF& r)
+double LabelLayout::overlap(const QRectF& r, double limit)
 {
     ++query_;
     hits_.clear();
@@ -148,6 +149,8 @@ double LabelLayout::overlap(const QRectF& r)
                     area += double(w) * double(h);
                     if (owner_[std::size_t(idx)] >= 0)
                         hits_.push_back(owner_[std::size_t(idx)]);
+                    if (area > limit)
+                        return area;
                 }
             }
         }
@@ -155,11 +158,14 @@ double LabelLayout::overlap(const QRectF& r)
     return area;
 }
 
-double LabelLayout::cost(const QRectF& r)
+double LabelLayout::cost(const QRectF& r, double limit)
 {
     const QRectF inside = r.intersected(view_);
-    const double outside = r.width() * r.height() - (inside.isValid() ? inside.width() * inside.height() : 0.0);
-    return overlap(r) + kOutsideWeight * std::max(0.0, outside);
+    const double outside = kOutsideWeight
+        * std::max(0.0, r.width() * r.height() - (inside.isValid() ? inside.width() * inside.height() : 0.0));
+    if (outside > limit)
+        return outside;
+    return overlap(r, limit - outside) + outside;
 }
 
 void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions& options)
@@ -233,7 +239,8 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         if (best < 0) {
             const SlotOrder& tryOrder = orderFor(l.preferred);
             for (int slot : tryOrder.order) {
-                const double c = slot == l.slot ? keptCost : cost(boxAt(slot));
+                // Only whether a place beats the best so far matters: its count may stop early.
+                const double c = slot == l.slot ? keptCost : cost(boxAt(slot), best < 0 ? kNoLimit : bestCost);
                 if (best < 0 || c < bestCost) {
                     best = slot;
                     bestCost = c;
@@ -302,7 +309,7 @@ bool LabelLayout::relocate(std::vector<PlacedLabel>& labels, std::size_t i, cons
     const auto freeSlot = [&](const PlacedLabel& p) {
         for (int slot : orderFor(p.preferred).order) {
             --budget_;
-            if (cost(boxAt(p, slot)) <= 0)
+            if (cost(boxAt(p, slot), 0) <= 0)
                 return slot;
         }
         return -1;
@@ -331,7 +338,7 @@ bool LabelLayout::relocate(std::vector<PlacedLabel>& labels, std::size_t i, cons
         for (int slot : orderFor(l.preferred).order) {
             --budget_;
             const QRectF mine = boxAt(l, slot);
-            if (cost(mine) > 0)
+            if (cost(mine, 0) > 0)
                 continue;
             const int box = addObstacle(mine, int(i));
             if (const int other = freeSlot(m); other >= 0) {

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 namespace kelm {
@@ -66,8 +67,10 @@ private:
     };
     // Returns the obstacle's index; owner is the label it belongs to (-1: a target or a fixed label).
     int addObstacle(const QRectF& r, int owner = -1);
-    double overlap(const QRectF& r);
-    double cost(const QRectF& r);
+    // The area r overlaps; stops adding as soon as it passes `limit` (the caller then only
+    // learns that it is worse than what it has).
+    double overlap(const QRectF& r, double limit = std::numeric_limits<double>::infinity());
+    double cost(const QRectF& r, double limit = std::numeric_limits<double>::infinity());
     // A second look at the labels that found no free place: a label, or a neighbour it covers,
     // moves so that both are free. Bounded by a budget of place tries per pass.
     void repair(std::vector<PlacedLabel>& labels, const std::vector<std::size_t>& order, const PlacementOptions& options);

@@ -215,7 +215,9 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
         l.text = text;
         l.color = c.font;
         l.box = true;
-        l.boxColor = c.back;
+        // With alerts highlighted, alert-coloured text never sits on the departure or arrival
+        // colour (red on purple cannot be read): its box takes the picture's background.
+        l.boxColor = prefs.LALRTHI && c.font == alertColour ? toQColor(cs.CL_BACK) : c.back;
         l.boxSolid = prefs.LSHSOLID;
         l.callsign = true;
         styled(l);

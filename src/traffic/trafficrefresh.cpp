@@ -112,7 +112,7 @@ public:
             const oTraffic& t = table[i];
             // The altitude and speed of both reports go with each entry: most candidates
             // fail on them, and the record of a far-away aircraft is then never touched.
-            const Level level { t.RPOS.NALT, t.RPOST.NALT, t.RPOS.NSPD, t.RPOST.NSPD };
+            const Level level { { t.RPOS.NALT, t.RPOST.NALT }, { t.RPOS.NSPD, t.RPOST.NSPD } };
             addPos(t.RPOS, level, int(i));
             if (!t.RPOST.RGEO.isZero() && (t.RPOST.RGEO.LAT != t.RPOS.RGEO.LAT || t.RPOST.RGEO.LON != t.RPOS.RGEO.LON))
                 addPos(t.RPOST, level, int(i));

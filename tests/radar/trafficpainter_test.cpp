@@ -333,6 +333,19 @@ TEST(TrafficPainter, EmergencyStandsOut)
     for (auto [code, meaning] : { std::pair { "7500", "HIJACK" }, { "7600", "RADIO" }, { "4521", "" } })
         EXPECT_EQ(emergencyMeaning(QLatin1String(code)), QLatin1String(meaning));
 
+    // An arriving emergency: its red callsign is boxed in the background, not in the arrival
+    // colour, so it stays readable in both phases.
+    w.colors.CL_AC_ARR = 0x800080; // purple
+    e.NPSIT = 2;
+    for (bool phase : { true, false }) {
+        w.state.LBLINK = phase;
+        const QImage& img = w.render();
+        const QRectF label(e.RPOSLBL.FRX, e.RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
+        EXPECT_EQ(countPixels(img, label.toRect(), qRgb(128, 0, 128)), 0) << phase;
+        EXPECT_GT(countPixels(img, label.toRect(), alert), 30) << phase;
+    }
+    e.NPSIT = 0;
+
     w.prefs.LALRTHI = false; // the plain look
     const TrafficLabel plain = composeTrafficLabel(e, in);
     EXPECT_EQ(plain.lines.front().text, QStringLiteral("EMER "));

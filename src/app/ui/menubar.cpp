@@ -8,6 +8,8 @@
 #include "app/ui/barbutton.h"
 #include "app/wincolor.h"
 #include "app/profileops.h"
+#include "app/recordingops.h"
+#include "app/diagnostics.h"
 
 namespace kelm {
 
@@ -44,6 +46,9 @@ constexpr MenuDef kMenu[] = {
     {menutag::Open, "OPEN", "OPEN Profile", nullptr},
     {menutag::Save, "SAVE", "Save Profile", "F4"},
     {menutag::Supervisor, "SUPERVISOR", "SHOW / HIDE SUPERVISOR Screen", "F3"},
+    {menutag::Record, "RECORD", "Start / Stop recording the session to a file", nullptr},
+    {menutag::Lines, "LINES", "Open / Close the protocol inspector", nullptr},
+    {menutag::Diagnostics, "DIAGNOSTICS", "Write a diagnostics bundle for a bug report", nullptr},
     {menutag::Sector, "SECTOR", "OPEN Sector file", "F1"},
     {menutag::Colors, "COLORS", "Open Colorscherm editor", "F5"},
     {menutag::Sounds, "SOUNDS", "Open Sound settings screen", "F6"},
@@ -61,7 +66,8 @@ const MenuDef& def(int tag)
 
 bool inProfileList(int tag)
 {
-    return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor;
+    return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor
+        || tag == menutag::Record || tag == menutag::Lines || tag == menutag::Diagnostics;
 }
 
 bool inDisplayList(int tag)
@@ -90,7 +96,8 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
     for (int tag : {menutag::Connect, menutag::Atis, menutag::Com, menutag::Atc, menutag::Traffic,
                     menutag::Airports, menutag::Profile, menutag::Pvd})
         makeButton(tag, def(tag).caption, def(tag).hint, this);
-    pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor});
+    pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor, menutag::Record,
+                                       menutag::Lines, menutag::Diagnostics});
     pnlCPVD_ = makeList("pnlCPVD", {menutag::Sector, menutag::Colors, menutag::Sounds, menutag::Settings});
 
     imgText_ = new QLabel(QStringLiteral("✉"), this);
@@ -109,6 +116,10 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
     // The built-in entries of the profile list.
     setAction(menutag::Open, [this] { profileMenuOpen(client_, client_.LCONNECTED); });
     setAction(menutag::Save, [this] { profileMenuSave(client_); });
+    setAction(menutag::Record, [this] { toggleRecording(client_); },
+              [this] { return client_.recorder.isRecording(); });
+    connect(&client_.recorder, &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
+    setAction(menutag::Diagnostics, [this] { writeDiagnosticsFromMenu(client_); });
     connect(&client_, &Client::preferencesChanged, this, &MenuBar::refreshLabels);
     refreshLabels();
 }
@@ -213,6 +224,9 @@ void MenuBar::press(int tag)
     case menutag::Colors:
     case menutag::Sounds:
     case menutag::Settings:
+    case menutag::Record:
+    case menutag::Lines:
+    case menutag::Diagnostics:
         hideLists();
         break;
     case menutag::Save:

@@ -1,0 +1,188 @@
+#include "app/diagnostics.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSysInfo>
+
+#include <memory>
+
+#include <zip.h>
+
+#include "app/client.h"
+#include "net/clientversion.h"
+#include "profile/profilefile.h"
+#include "sector/sectorcheck.h"
+
+namespace kelm {
+
+namespace {
+
+QByteArray lines(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+// An address as it may be shown: without "user:password@".
+QString shown(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveUserInfo);
+}
+
+QString shownHost(const QString& host)
+{
+    const qsizetype at = host.lastIndexOf(QLatin1Char('@'));
+    return at >= 0 ? host.mid(at + 1) : host;
+}
+
+QByteArray versionPart()
+{
+    return lines({
+        QStringLiteral("KELM ATC %1").arg(QStringLiteral(KELM_VERSION)),
+        QStringLiteral("network client version %1").arg(clientVersionText()),
+        QStringLiteral("Qt %1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)),
+        QStringLiteral("written %1").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)),
+    });
+}
+
+QByteArray platformPart(const Client& client)
+{
+    return lines({
+        QStringLiteral("system: %1").arg(QSysInfo::prettyProductName()),
+        QStringLiteral("kernel: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion()),
+        QStringLiteral("cpu: %1 (build %2)").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::buildAbi()),
+        QStringLiteral("locale: %1").arg(QLocale::system().name()),
+        QStringLiteral("program folder: %1").arg(QDir::toNativeSeparators(client.RKELCPR.CMNDIR)),
+    });
+}
+
+QByteArray deploymentPart(const Client& client)
+{
+    const DeploySettings& d = client.RDEPLOY;
+    return lines({
+        QStringLiteral("[network]"),
+        QStringLiteral("shard1 = %1").arg(shownHost(d.shard1)),
+        QStringLiteral("shard2 = %1").arg(shownHost(d.shard2)),
+        QStringLiteral("[web]"),
+        QStringLiteral("main = %1").arg(shown(d.mainWeb)),
+        QStringLiteral("status = %1").arg(shown(d.statusWeb)),
+        QStringLiteral("sectors = %1").arg(shown(d.sectorWeb)),
+        QStringLiteral("metar = %1").arg(shown(d.metarWeb)),
+        QStringLiteral("members = %1").arg(shown(d.memberWeb)),
+        QStringLiteral("[voice]"),
+        QStringLiteral("domain = %1").arg(d.voiceDomain),
+        QStringLiteral("[session]"),
+        QStringLiteral("connected = %1").arg(client.net.LCONNECTED ? QStringLiteral("yes") : QStringLiteral("no")),
+        QStringLiteral("server = %1 (%2:%3)")
+            .arg(client.RCPROF.RCON.CADDRNM, shownHost(client.RCPROF.RCON.CADDR))
+            .arg(client.RCPROF.RCON.PORT),
+    });
+}
+
+QByteArray protocolPart(const Client& client, qint64 logMs)
+{
+    QStringList out;
+    out << QStringLiteral("# the last %1 minutes of the protocol log (UTC; < received, > sent)").arg(logMs / 60000);
+    for (const oLoggedLine& l : client.net.protocolLog().lastMs(logMs))
+        out << formatLoggedLine(l);
+    return lines(out);
+}
+
+QByteArray sectorPart(const Client& client)
+{
+    const QString path = client.RCFILES.CSECTOR;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return lines({QStringLiteral("# no sector file loaded%1").arg(path.isEmpty() ? QString() : QStringLiteral(" (%1 is gone)").arg(path))});
+    QStringList out;
+    out << QStringLiteral("# kelm-sector-check %1").arg(QDir::toNativeSeparators(path));
+    out << sectorCheckReport(path, nullptr, 1);
+    return lines(out);
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+} // namespace
+
+QList<DiagnosticsPart> diagnosticsParts(const Client& client, qint64 logMs)
+{
+    const QString icaoCtr = client.profileLinks.airportChoices ? client.profileLinks.airportChoices() : QString();
+    return {
+        {QStringLiteral("version.txt"), versionPart()},
+        {QStringLiteral("platform.txt"), platformPart(client)},
+        {QStringLiteral("deployment.txt"), deploymentPart(client)},
+        {QStringLiteral("protocol-log.txt"), protocolPart(client, logMs)},
+        // As it would be saved: its password line is always written empty.
+        {QStringLiteral("profile.cpr"), formatProfile(client.RCPROF, client.RCPREF, client.RCSND, icaoCtr)},
+        {QStringLiteral("sector-check.txt"), sectorPart(client)},
+    };
+}
+
+bool writeDiagnosticsBundle(const Client& client, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    const QList<DiagnosticsPart> parts = diagnosticsParts(client);
+    int code = 0;
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        const QString why = QString::fromUtf8(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return fail(why);
+    }
+    for (const DiagnosticsPart& p : parts) {
+        // libzip reads the buffers when the archive is closed: parts outlives that.
+        zip_source_t* src = zip_source_buffer(zip.get(), p.data.constData(), zip_uint64_t(p.data.size()), 0);
+        if (!src)
+            return fail(QString::fromUtf8(zip_strerror(zip.get())));
+        if (zip_file_add(zip.get(), p.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(src);
+            return fail(QString::fromUtf8(zip_strerror(zip.get())));
+        }
+    }
+    if (zip_close(zip.get()) != 0) {
+        const QString why = QString::fromUtf8(zip_strerror(zip.get()));
+        return fail(why); // discarded by the closer: no half-written file stays
+    }
+    zip.release();
+    return true;
+}
+
+QString newDiagnosticsPath(const Client& client)
+{
+    const QString dir = QDir(client.RKELCPR.CMNDIR.isEmpty() ? QDir::currentPath() : client.RKELCPR.CMNDIR)
+                            .filePath(QStringLiteral("Diagnostics"));
+    return QDir(dir).filePath(QStringLiteral("kelm-diagnostics-%1.zip")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+}
+
+void writeDiagnosticsFromMenu(Client& client)
+{
+    const QString path = newDiagnosticsPath(client);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    if (!writeDiagnosticsBundle(client, path, &error)) {
+        client.FSHOWMESSAGE(QStringLiteral("The diagnostics bundle could not be written:\n%1").arg(error),
+                            QStringLiteral("ERROR"));
+        return;
+    }
+    client.FSHOWMESSAGE(QStringLiteral("The diagnostics bundle is written:\n%1\n\nAttach it to your bug report. It "
+                                       "holds no password, but it does hold your member id and name and the "
+                                       "session's last lines (texts included).")
+                            .arg(QDir::toNativeSeparators(path)),
+                        QStringLiteral("INFO"));
+}
+
+} // namespace kelm

@@ -1,0 +1,99 @@
+// The session's protocol log: the bounded ring, what is new since a point, the last minutes,
+// prefixes and the inspector's filter; and the session writing its lines into it.
+#include <gtest/gtest.h>
+
+#include "support/qtprint.h"
+
+#include "net/connection.h"
+#include "net/protocollog.h"
+#include "net/signon.h"
+#include "net/tcpsession.h"
+
+using namespace kelm;
+
+namespace {
+QStringList texts(const std::vector<oLoggedLine>& lines)
+{
+    QStringList out;
+    for (const oLoggedLine& l : lines)
+        out << l.line;
+    return out;
+}
+} // namespace
+
+TEST(ProtocolLog, KeepsTheNewestLinesAndSaysWhatWasMissed)
+{
+    ProtocolLog log(3);
+    EXPECT_TRUE(log.since(0).empty());
+    for (int i = 1; i <= 5; ++i)
+        log.append(i % 2 ? '<' : '>', QStringLiteral("L%1").arg(i), 1000 * i);
+    EXPECT_EQ(log.size(), 3);
+    EXPECT_EQ(log.lastSeq(), 5);
+    qint64 missed = -1;
+    EXPECT_EQ(texts(log.since(0, &missed)), (QStringList {"L3", "L4", "L5"}));
+    EXPECT_EQ(missed, 2);
+    EXPECT_EQ(texts(log.since(3, &missed)), (QStringList {"L4", "L5"}));
+    EXPECT_EQ(missed, 0);
+    EXPECT_TRUE(log.since(5).empty());
+    EXPECT_EQ(log.since(4).front().dir, '<');
+    EXPECT_EQ(log.since(4).front().seq, 5);
+    // The last two seconds before the newest line.
+    EXPECT_EQ(texts(log.lastMs(1000)), (QStringList {"L4", "L5"}));
+
+    log.append('<', QString(ProtocolLog::kMaxLineChars + 50, QLatin1Char('x')));
+    EXPECT_EQ(log.since(5).front().line.size(), ProtocolLog::kMaxLineChars);
+}
+
+TEST(ProtocolLog, PrefixesAndFilters)
+{
+    const struct {
+        const char* line;
+        const char* prefix;
+    } prefixes[] = {
+        {"@N:KLM1:2000", "@"}, {"%EHAM_TWR:18850", "%"}, {"#TMA:B:x", "#TM"}, {"$FPKLM1:*A", "$FP"},
+        {"=AEHAM_TWR:KLM1", "=A"}, {"!SSERVER:X", "!S"}, {"&DEHAM_TWR:SERVER", "&D"}, {"", ""},
+    };
+    for (const auto& p : prefixes)
+        EXPECT_EQ(linePrefix(QString::fromLatin1(p.line)), QString::fromLatin1(p.prefix)) << p.line;
+
+    const struct {
+        const char* prefixes;
+        const char* call;
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"", "", "@N:KLM1:2000", true},
+        {"@ %", "", "@N:KLM1:2000", true},
+        {"@,%", "", "#TMA:B:x", false},
+        {"#tm", "", "#TMA:B:x", true},
+        {"#T", "", "#TMA:B:x", false},          // a prefix is matched whole
+        {"", "klm1", "@N:KLM1:2000", true},      // a pilot report's call sign
+        {"", "KLM1", "$FPKLM1:*A:I", true},      // the sender
+        {"", "KLM1", "#TMEHAM_TWR:KLM1:hi", true}, // the addressee
+        {"", "KLM1", "#TMEHAM_TWR:KLM12:hi", false},
+        {"", "KLM1", "#TMEHAM_TWR:@23850:KLM1, climb", false}, // a word inside a text is not a field
+        {"#TM", "EHAM_TWR", "@N:EHAM_TWR", false}, // both must hold
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineFilter::fromText(QString::fromLatin1(c.prefixes), QString::fromLatin1(c.call))
+                      .matches(QString::fromLatin1(c.line)),
+                  c.shown)
+            << c.prefixes << " / " << c.call << " / " << c.line;
+}
+
+TEST(ProtocolLog, TheSessionLogsBothDirectionsWithThePasswordMasked)
+{
+    TcpSession session;
+    oConnection con;
+    con.CALLS = QStringLiteral("EHAA_CTR");
+    con.CVID = QStringLiteral("100001");
+    con.CPASSW = QStringLiteral("s3cret-pw");
+    session.send(formatSignOn(signOnFromConnection(con)));
+    const auto lines = session.protocolLog().since(0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].dir, '>');
+    EXPECT_FALSE(lines[0].line.contains(QLatin1String("s3cret-pw")));
+    EXPECT_TRUE(lines[0].line.contains(QLatin1String(":****:")));
+    EXPECT_TRUE(formatLoggedLine(lines[0]).contains(QLatin1String(" > #AA  #AAEHAA_CTR:")))
+        << formatLoggedLine(lines[0]).toStdString();
+}
