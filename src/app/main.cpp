@@ -7,18 +7,10 @@
 #include <cstdio>
 
 #include "app/autoconnect.h"
-
-#include "app/ui/mainbars.h"
-#include "app/ui/prefbar.h"
+#include "app/hookcheck.h"
+#include "app/ui/mainwiring.h"
 #include "app/ui/tfh.h"
-#include "comms/ui/commswindows.h"
 #include "geo/vectorstate.h"
-#include "net/ui/tflines.h"
-#include "radar/ui/insets.h"
-#include "radar/ui/maptools.h"
-#include "radar/ui/radarview.h"
-#include "radar/ui/trafficoverlay.h"
-#include "sector/ui/tfairport.h"
 
 int main(int argc, char** argv)
 {
@@ -43,16 +35,10 @@ int main(int argc, char** argv)
     options.process(app);
 
     kelm::TfH mainWindow;
-    kelm::RadarView* radar = kelm::RadarView::install(mainWindow);
-    kelm::TrafficOverlay* traffic = kelm::TrafficOverlay::install(*radar, mainWindow);
-    const kelm::MainBars bars = kelm::MainBars::install(mainWindow, *radar);
-    QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, traffic, &kelm::TrafficOverlay::toggleRequested);
-    kelm::MapTools* tools = kelm::MapTools::install(*radar, mainWindow);
-    QObject::connect(bars.prefs, &kelm::PrefBar::toggleRequested, tools, &kelm::MapTools::toggleRequested);
-    kelm::InsetSet::install(*radar, mainWindow, *bars.prefs);
-    kelm::TfAirport::install(mainWindow, *bars.menu);
-    kelm::CommsWindows::install(mainWindow, *bars.menu, radar);
-    kelm::TfLines::install(mainWindow, *bars.menu);
+    kelm::wireMainWindow(mainWindow);
+#ifndef NDEBUG
+    kelm::reportUnsetHooks(mainWindow.client());
+#endif
     if (options.isSet(recordOption)) {
         QString error;
         if (!mainWindow.client().recorder.start(options.value(recordOption), &error)) {

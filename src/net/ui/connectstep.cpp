@@ -1,7 +1,5 @@
 #include "net/ui/connectstep.h"
 
-#include <QDesktopServices>
-
 #include "app/client.h"
 #include "net/ui/tfconnect.h"
 
@@ -22,8 +20,6 @@ ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
         for (const auto& [name, address] : client.RDEPLOY.defaultServers())
             net.ASERVER.append(oServer { name, address, 0 });
     }
-    if (!net.hooks().openUrl)
-        net.hooks().openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     dialog.setServerLists(net.ASERVER, net.AVCSERVER);
     dialog.setFrequencyLookup(net.hooks().positionFrequency,
         net.hooks().positionFrequency && net.hooks().hasPositionFrequencies && net.hooks().hasPositionFrequencies());

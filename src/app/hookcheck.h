@@ -1,0 +1,31 @@
+#pragma once
+// Every hook between subsystems must be set when the program is wired: an unset one fails
+// silently (a feature that does nothing). wiringHooks() names each hook the wiring must set, so
+// that a test can build the real wiring and find any that is left empty, and a debug build can
+// say so at start. Hooks that are optional by design (a test clock, "now") are not listed.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kelm {
+
+class Client;
+
+struct HookState {
+    QString name; // part.hook, e.g. "session.isExaminer"
+    bool set = false;
+    // The feature that sets it when it is not built yet: its hook may stay unset, and it is
+    // reported as "not available" instead.
+    QString planned;
+};
+
+QList<HookState> wiringHooks(Client& client);
+// Unset hooks of built features: each one a fault.
+QStringList unsetHooks(Client& client);
+// The planned features whose hooks are unset in this build.
+QStringList unavailableFeatures(Client& client);
+// A warning in the log for each unset hook and one line of the features not available yet
+// (main() calls it in a debug build).
+void reportUnsetHooks(Client& client);
+
+} // namespace kelm
