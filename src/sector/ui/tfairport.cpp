@@ -13,6 +13,8 @@
 #include "app/ui/tfh.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
+#include "profile/ui/profilewindows.h"
+#include "profile/ui/windowstates.h"
 
 namespace kelm {
 
@@ -210,6 +212,9 @@ TfAirport* TfAirport::install(TfH& window, MenuBar& menu)
         if (!w->AGATES.isEmpty() && w->isVisible())
             w->PSETGATES();
     };
+    // Shown or hidden, placed and faded as the profile says, and remembered when it is saved.
+    if (ProfileWindows* pw = window.profileWindows())
+        pw->windowStates()->bind(w, &oPreferences::SCAIRP);
     return w;
 }
 

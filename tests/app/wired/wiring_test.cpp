@@ -8,6 +8,7 @@
 #include "app/hookcheck.h"
 #include "app/ui/mainwiring.h"
 #include "app/ui/tfh.h"
+#include "sector/ui/tfairport.h"
 
 using namespace kelm;
 
@@ -22,4 +23,28 @@ TEST(Wiring, NoHookIsLeftUnset)
     // Features not built yet are named, not silent.
     for (const QString& feature : unavailableFeatures(window.client()))
         EXPECT_FALSE(feature.isEmpty());
+}
+
+// The airports screen follows the profile like the other tool windows: shown where the profile
+// puts it, and remembered when the profile is saved.
+TEST(Wiring, TheAirportsScreenTakesItsPlaceFromTheProfile)
+{
+    QTemporaryDir dir;
+    TfH window(dir.path());
+    wireMainWindow(window);
+    Client& c = window.client();
+    TfAirport* airports = window.findChild<TfAirport*>();
+    ASSERT_NE(airports, nullptr);
+    EXPECT_FALSE(airports->isVisible());
+    c.RCPREF.SCAIRP.LEFT = 40;
+    c.RCPREF.SCAIRP.TOP = 60;
+    c.RCPREF.SCAIRP.WIDTH = 500;
+    c.RCPREF.SCAIRP.HEIGHT = 400;
+    c.RCPREF.SCAIRP.LVIS = true;
+    emit c.profileLoaded(QString());
+    ASSERT_TRUE(airports->isVisible());
+    EXPECT_EQ(airports->geometry().size(), QSize(500, 400));
+    airports->hide();
+    emit c.profileAboutToBeSaved();
+    EXPECT_FALSE(c.RCPREF.SCAIRP.LVIS);
 }
