@@ -4,26 +4,18 @@
 
 #include <QString>
 
+#include "profile/layerflags.h"
 #include "profile/screenset.h"
 
 namespace kelm {
 
 inline constexpr int kInsetCount = 8;
 
-struct oPreferences {
-    // Map layers
-    bool LCOAST = true, LAIRP = true, LRUNWAY = true, LTAXI = true, LRUNWAYC = true, LRWCI = true,
-         LTAXIC = true, LTAXIL = true, LSTOP = true, LAPPR = true, LPIER = true, LBUILD = true,
-         LPROHIB = true, LDANGER = true, LRESTRIC = true, LGATE = true;
-    bool LVOR = true, LNDB = true, LFIX = true, LVORL = true, LNDBL = true, LFIXL = true;
-    bool LARTCC = true, LARTCCH = true, LARTCCL = true, LAWLOW = true, LAWHIGH = true;
-    bool LATCONL = true, LATCSELF = false;
-    bool LRANGER = true, LFREQ = true, LSHORTFIX = false;
+// The map layers (oLayerFlags) come first; the rest are display and behaviour choices.
+struct oPreferences : oLayerFlags {
     bool LCONFLEQ = true;
-    bool LVFR = true, LMRV = true, LVFRRTE = true;
-    bool LPRMOUNAV = true, LPOLYFILE = true;
     bool LQDMM = false; // not kept in the profile
-    bool LPSRCALL = false, LCLRLAB = true, LVECT = true;
+    bool LPSRCALL = false, LCLRLAB = true;
     bool LZMCNTR = false, LZMRNG = true;
     qint32 NPUTRANS = 255;     // alpha of the traffic pop-up menu
     qint32 NRDRZMSP = 5;       // zoom step
@@ -51,7 +43,6 @@ struct oPreferences {
     bool LMOUSECUR = true, LMOUSECURSO = false;
     qint32 NACSPVCT = 1;     // speed vector minutes: 0, 1, 2, 4, 8
     bool LACAUTOACCEPT = false;
-    bool LANCHOR = false;    // not kept in the profile
     qint32 NUNITD = 0, NUNITH = 0, NUNITS = 0; // 0 NM/ft/kt, 1 km/m/km/h
     bool LPREFBAR = false;
     oScreenSet SCMAIN{110, 50, 750, 1000, 255, 0, 0, 1, true};

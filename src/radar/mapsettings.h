@@ -9,16 +9,8 @@
 
 namespace kelm {
 
-struct MapSettings {
-    bool LCOAST = true, LAIRP = true, LRUNWAY = true, LTAXI = true, LRUNWAYC = true, LRWCI = true,
-         LTAXIC = true, LTAXIL = true, LSTOP = true, LAPPR = true, LPIER = true, LBUILD = true,
-         LPROHIB = true, LDANGER = true, LRESTRIC = true, LGATE = true;
-    bool LVOR = true, LNDB = true, LFIX = true, LVORL = true, LNDBL = true, LFIXL = true;
-    bool LARTCC = true, LARTCCH = true, LARTCCL = true, LAWLOW = true, LAWHIGH = true;
-    bool LATCONL = true, LATCSELF = false;
-    bool LRANGER = true, LFREQ = true, LSHORTFIX = false;
-    bool LVFR = true, LMRV = true, LVFRRTE = true;
-    bool LPRMOUNAV = true, LPOLYFILE = true, LVECT = true, LANCHOR = false;
+// The layers (oLayerFlags, the same record as in the preferences), then fonts and ranges.
+struct MapSettings : oLayerFlags {
     qint32 NNAVFNT = 8;
     QString CNAVFNT;
     qint32 NMOUSERANGE = 15;
