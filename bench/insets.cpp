@@ -9,25 +9,23 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <array>
-#include <memory>
 
 #include "geo/geodesy.h"
 #include "geo/vectorstate.h"
-#include "profile/colorfile.h"
 #include "profile/preferences.h"
 #include "radar/insettraffic.h"
 #include "radar/labelplacement.h"
 #include "radar/maprenderer.h"
 #include "radar/trafficpainter.h"
-#include "sector/sectorloader.h"
 #include "traffic/pilotreport.h"
 #include "traffic/trafficenv.h"
 #include "traffic/trafficrefresh.h"
 #include "traffic/traffictable.h"
 #include "traffic/trafficupdate.h"
+
+#include "demoscene.h"
 
 using namespace kelm;
 
@@ -39,38 +37,8 @@ constexpr int kInsetW = 480;
 constexpr int kInsetH = 360;
 constexpr int kTraffic = 1000;
 
-struct Demo {
-    oSector sector;
-    oColorScheme colors;
-    oPreferences prefs;
-};
-
-const Demo& demo()
-{
-    static std::unique_ptr<Demo> d;
-    if (!d) {
-        d = std::make_unique<Demo>();
-        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
-        QList<oATCFreq> freq;
-        SectorLoader loader(d->sector, freq);
-        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
-        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings{});
-        loader.waitForIdle(120000);
-        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), d->colors);
-        d->prefs.CAIRCFNT = QStringLiteral("DejaVu Sans Mono");
-        d->prefs.NACSPVCT = 1;
-        d->prefs.NTRAFHYSDOTS = 10;
-        d->prefs.NRDRRNGH = 400;
-        d->prefs.LPRMOUNAV = false;
-    }
-    return *d;
-}
-
-struct Plan {
-    oGeoPos pos;
-    double hdg;
-    int alt, speed;
-};
+using bench::Plan;
+using Demo = bench::DemoScene;
 
 // kTraffic aircraft over the view, each with ten history points and a label 2 NM away.
 struct Sky {
@@ -86,18 +54,7 @@ struct Sky {
         env.RSECTOR = &d.sector;
         env.RCPREF = &d.prefs;
         env.now = [this] { return clock; };
-        QRandomGenerator rng(7);
-        const QRectF map = view.visibleMapRect();
-        for (int i = 0; i < kTraffic; ++i) {
-            const double u = map.left() + rng.bounded(map.width()), v = map.top() + rng.bounded(map.height());
-            Plan pl;
-            pl.pos.LAT = d.sector.RGEO.LAT - (v - kMapCentre) / d.sector.MAP_VERTICAL_RATIO;
-            pl.pos.LON = d.sector.RGEO.LON + (u - kMapCentre) / d.sector.MAP_HORIZONTAL_RATIO;
-            pl.hdg = rng.bounded(360.0);
-            pl.alt = 3000 + int(rng.bounded(35)) * 1000;
-            pl.speed = 250 + int(rng.bounded(200));
-            plans.push_back(pl);
-        }
+        plans = bench::spreadOver(d, view, kTraffic);
         for (int k = 0; k < 11; ++k)
             step();
         for (int i = 0; i < kTraffic; ++i) {
@@ -148,7 +105,7 @@ void BM_MainAndEightInsets(benchmark::State& state)
 {
     const int part = int(state.range(0));
     clearVectorState();
-    const Demo& d = demo();
+    const Demo& d = bench::demoScene();
     MapSettings settings = mapSettings(d.prefs);
     MapScene mainScene;
     mainScene.sector = &d.sector;
@@ -221,7 +178,7 @@ void BM_MainAndEightInsets(benchmark::State& state)
 void BM_EightTableCopies(benchmark::State& state)
 {
     clearVectorState();
-    const Demo& d = demo();
+    const Demo& d = bench::demoScene();
     ViewTransform view;
     view.setViewSize({kW, kH});
     view.Z = 8;

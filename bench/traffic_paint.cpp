@@ -10,23 +10,22 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <memory>
 
 #include "geo/vectorstate.h"
 #include "geo/geodesy.h"
-#include "profile/colorfile.h"
 #include "profile/preferences.h"
 #include "radar/labelplacement.h"
 #include "radar/maprenderer.h"
 #include "radar/trafficpainter.h"
-#include "sector/sectorloader.h"
 #include "traffic/pilotreport.h"
 #include "traffic/trafficenv.h"
 #include "traffic/trafficrefresh.h"
 #include "traffic/traffictable.h"
 #include "traffic/trafficupdate.h"
+
+#include "demoscene.h"
 
 using namespace kelm;
 
@@ -35,33 +34,20 @@ namespace {
 constexpr int kW = 1920;
 constexpr int kH = 1080;
 
-struct Demo {
-    oSector sector;
-    oColorScheme colors;
+// The demo scene, and the map settings its views draw with.
+struct Demo : bench::DemoScene {
     MapSettings settings;
-    oPreferences prefs;
 };
 
 const Demo& demo()
 {
-    static std::unique_ptr<Demo> d;
-    if (!d) {
-        d = std::make_unique<Demo>();
-        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
-        QList<oATCFreq> freq;
-        SectorLoader loader(d->sector, freq);
-        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
-        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings {});
-        loader.waitForIdle(120000);
-        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), d->colors);
-        d->settings.LPRMOUNAV = false;
-        d->prefs.CAIRCFNT = QStringLiteral("DejaVu Sans Mono");
-        d->prefs.NACSPVCT = 1;
-        d->prefs.NTRAFHYSDOTS = 10;
-        d->prefs.NRDRRNGH = 400;
-        d->prefs.LPRMOUNAV = false;
-    }
-    return *d;
+    static const Demo d = [] {
+        Demo out;
+        static_cast<bench::DemoScene&>(out) = bench::demoScene();
+        out.settings.LPRMOUNAV = false;
+        return out;
+    }();
+    return d;
 }
 
 // n aircraft spread over the view, each with ten history points, a vector and its label 2 NM
@@ -78,28 +64,11 @@ struct Sky {
         env.RSECTOR = &d.sector;
         env.RCPREF = &d.prefs;
         env.now = [this] { return clock; };
-        QRandomGenerator rng(7);
-        const QRectF map = view.visibleMapRect();
-        struct Plan {
-            oGeoPos pos;
-            double hdg;
-            int alt, speed;
-        };
-        std::vector<Plan> plans;
-        for (int i = 0; i < n; ++i) {
-            const double u = map.left() + rng.bounded(map.width()), v = map.top() + rng.bounded(map.height());
-            Plan pl;
-            pl.pos.LAT = d.sector.RGEO.LAT - (v - kMapCentre) / d.sector.MAP_VERTICAL_RATIO;
-            pl.pos.LON = d.sector.RGEO.LON + (u - kMapCentre) / d.sector.MAP_HORIZONTAL_RATIO;
-            pl.hdg = rng.bounded(360.0);
-            pl.alt = 3000 + int(rng.bounded(35)) * 1000;
-            pl.speed = 250 + int(rng.bounded(200));
-            plans.push_back(pl);
-        }
+        const std::vector<bench::Plan> plans = bench::spreadOver(d, view, n);
         // Eleven reports each, 5 s apart, with a refresh after every round: ten history dots.
         for (int k = 10; k >= 0; --k) {
             for (int i = 0; i < n; ++i) {
-                const Plan& pl = plans[std::size_t(i)];
+                const bench::Plan& pl = plans[std::size_t(i)];
                 const oGeoPos p = FGEOPOSBRGDST(pl.pos, -k * 0.35, pl.hdg);
                 oPilotReport r;
                 r.mode = QStringLiteral("N");
