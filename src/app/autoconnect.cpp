@@ -19,20 +19,20 @@ AutoConnect::AutoConnect(Client& client, const QString& password, int attempts)
     retry_.setSingleShot(true);
     retry_.setInterval(1000);
     connect(&retry_, &QTimer::timeout, this, &AutoConnect::tryConnect);
-    connect(&client.sectorLoader(), &SectorLoader::finished, this, [this](bool ok) {
+    connect(&client.sector().sectorLoader(), &SectorLoader::finished, this, [this](bool ok) {
         if (ok && !done_)
             tryConnect();
     });
-    connect(&client.net, &TcpSession::connectFailed, this, [this] {
+    connect(&client.session(), &TcpSession::connectFailed, this, [this] {
         if (!done_ && attemptsLeft_ > 0)
             retry_.start();
     });
-    connect(&client.net, &TcpSession::registered, this, [this] { done_ = true; });
+    connect(&client.session(), &TcpSession::registered, this, [this] { done_ = true; });
 }
 
 void AutoConnect::tryConnect()
 {
-    TcpSession& net = client_.net;
+    TcpSession& net = client_.session();
     if (done_ || net.LCONNECTED || net.state() != TcpSession::State::Disconnected)
         return;
     --attemptsLeft_;
@@ -40,7 +40,7 @@ void AutoConnect::tryConnect()
     if (con.CPASSW.isEmpty())
         con.CPASSW = password_;
     if (net.ASERVER.isEmpty()) {
-        for (const auto& [name, address] : client_.RDEPLOY.defaultServers())
+        for (const auto& [name, address] : client_.shell().RDEPLOY.defaultServers())
             net.ASERVER.append(oServer { name, address, 0 });
     }
     // The same fields as the connect dialog would set: facility, voice name, server, frequency.

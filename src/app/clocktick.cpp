@@ -1,6 +1,6 @@
 #include "app/clocktick.h"
 
-#include "app/client.h"
+#include "app/appshell.h"
 
 namespace kelm {
 
@@ -17,23 +17,23 @@ QString FCLOCKLINE(const oClockAtis& atis, const QDateTime& utc)
     return line;
 }
 
-QString PTMRTIME(Client& c, const QDateTime& utc)
+QString PTMRTIME(AppShell& shell, const QDateTime& utc)
 {
-    const oClockAtis atis = c.clockAtisHook ? c.clockAtisHook() : oClockAtis{};
+    const oClockAtis atis = shell.clockAtisHook ? shell.clockAtisHook() : oClockAtis{};
     const QString line = FCLOCKLINE(atis, utc);
-    c.LPAINT = true;
-    if (c.LERRMSG) {
-        c.LERRMSG = false;
-        c.FSHOWMESSAGE(c.CERRMSG, QStringLiteral("ERROR"));
+    if (shell.LERRMSG) {
+        shell.LERRMSG = false;
+        shell.FSHOWMESSAGE(shell.CERRMSG, QStringLiteral("ERROR"));
     }
-    if (c.LUPDPROG) {
-        c.LUPDPROG = false;
-        c.LUPDATINGPROG = true;
-        emit c.updateDownloadRequested();
+    if (shell.LUPDPROG) {
+        shell.LUPDPROG = false;
+        shell.LUPDATINGPROG = true;
+        if (shell.updateDownloadHook)
+            shell.updateDownloadHook();
     }
-    if (c.LUPDDONE) {
-        c.LUPDDONE = false;
-        c.FSHOWMESSAGE(QStringLiteral("KELM ATC is updated to version ") + c.CVERUP
+    if (shell.LUPDDONE) {
+        shell.LUPDDONE = false;
+        shell.FSHOWMESSAGE(QStringLiteral("KELM ATC is updated to version ") + shell.CVERUP
                            + QStringLiteral("\rRestart for new version."),
                        QStringLiteral("UPDATE"));
     }

@@ -6,7 +6,7 @@
 
 namespace kelm {
 
-class Client;
+class AppShell;
 
 // What the clock line shows of the station's ATIS.
 struct oClockAtis {
@@ -21,9 +21,9 @@ struct oClockAtis {
 // + the UTC time "HH:MM".
 QString FCLOCKLINE(const oClockAtis& atis, const QDateTime& utc);
 
-// One clock tick: returns the clock line, sets LPAINT, and hands on what the flags ask for:
-// a pending error into the information box ("ERROR"), an available update to the update
-// download, an installed update as a notice ("UPDATE").
-QString PTMRTIME(Client& client, const QDateTime& utc);
+// One clock tick: returns the clock line and hands on what the flags ask for: a pending error
+// into the information box ("ERROR"), an available update to the update download, an
+// installed update as a notice ("UPDATE").
+QString PTMRTIME(AppShell& shell, const QDateTime& utc);
 
 } // namespace kelm

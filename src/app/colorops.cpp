@@ -10,15 +10,15 @@ namespace kelm {
 
 void applyColorScheme(Client& client, const oColorScheme& edited)
 {
-    client.RCCOLSCH = edited;
-    client.notifyColorSchemeChanged();
-    if (!client.RCFILES.CCOLOR.isEmpty())
-        client.RCPROF.RFL.CCOLOR = client.RCFILES.CCOLOR;
+    client.profile().RCCOLSCH = edited;
+    client.profile().notifyColorSchemeChanged();
+    if (!client.profile().RCFILES.CCOLOR.isEmpty())
+        client.profile().RCPROF.RFL.CCOLOR = client.profile().RCFILES.CCOLOR;
 }
 
 QString proposedColorSchemeName(const Client& client)
 {
-    const QString file = QFileInfo(client.RCPROF.RFL.CCOLOR).fileName();
+    const QString file = QFileInfo(client.profile().RCPROF.RFL.CCOLOR).fileName();
     return file.size() > 4 ? file.left(file.size() - 4) : QString();
 }
 
@@ -39,10 +39,10 @@ bool saveColorScheme(Client& client, const oColorScheme& edited, const QString& 
     const QString fileName = colorSchemeFileName(name);
     if (fileName.isEmpty())
         return false;
-    QDir().mkpath(client.RKELCPR.CCLRDIR);
-    const QString path = client.RKELCPR.CCLRDIR + QLatin1Char('/') + fileName + QStringLiteral(".clr");
+    QDir().mkpath(client.shell().RKELCPR.CCLRDIR);
+    const QString path = client.shell().RKELCPR.CCLRDIR + QLatin1Char('/') + fileName + QStringLiteral(".clr");
     applyColorScheme(client, edited);
-    if (!FSVCLRS(path, client.RCCOLSCH)) {
+    if (!FSVCLRS(path, client.profile().RCCOLSCH)) {
         // The colours are applied but not kept: say so rather than lose them silently at exit.
         client.FSHOWMESSAGE(QStringLiteral("Colorscheme ") + name + QStringLiteral(" could not be saved to ")
                                 + QDir::toNativeSeparators(path) + QLatin1Char('.'),
@@ -50,7 +50,7 @@ bool saveColorScheme(Client& client, const oColorScheme& edited, const QString& 
         return false;
     }
     client.FSHOWMESSAGE(QStringLiteral("Colorscheme ") + name + QStringLiteral(" saved."), QStringLiteral("FILE SAVED"));
-    client.RCPROF.RFL.CCOLOR = path;
+    client.profile().RCPROF.RFL.CCOLOR = path;
     return true;
 }
 

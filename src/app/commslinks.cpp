@@ -2,74 +2,75 @@
 
 #include "app/client.h"
 #include "comms/commfreq.h"
+#include "comms/referencejob.h"
 #include "comms/reflists.h"
 #include "sector/prefix.h"
 
 namespace kelm {
 
-void linkCommsToClient(Client& c)
+ReferenceJob* linkCommsToClient(Client& c)
 {
-    CommsState& comms = c.comms;
-    comms.attach(c.net);
+    CommsState& comms = c.comms();
+    comms.attach(c.session());
     // ATIS answers are shown in the station's private conversation; the ATIS part may take
     // "#AT" over with its own handler.
-    if (!c.net.PANTCPDATA.hasHandler(QStringLiteral("#AT")))
-        c.net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [&comms](const QString& t) { comms.takeAtisLine(t); });
+    if (!c.session().PANTCPDATA.hasHandler(QStringLiteral("#AT")))
+        c.session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [&comms](const QString& t) { comms.takeAtisLine(t); });
     comms.env.selectedCalls = [&c] {
         QString calls;
-        for (const oTraffic& t : c.traffic.ATRAF)
+        for (const oTraffic& t : c.traffic().ATRAF)
             if (t.LSEL)
                 calls += t.CCALL + QStringLiteral(", ");
         return calls;
     };
-    comms.env.trafficNameReply = [&c](const QString& text) { return c.traffic.takeNameReply(text); };
+    comms.env.trafficNameReply = [&c](const QString& text) { return c.traffic().takeNameReply(text); };
 
-    TrafficHooks& th = c.traffic.env.hooks;
+    TrafficHooks& th = c.traffic().env.hooks;
     th.removeAtc = [&comms](const QString& call) { return comms.removeAtc(call); };
     th.agedAtc = [&comms](qint64 nowMs) { return comms.agedAtc(nowMs); };
-    th.conflictSound = [&c] { c.sounds.PPLAYSND(cue::ALLERT); };
+    th.conflictSound = [&c] { c.sounds().PPLAYSND(cue::ALLERT); };
 
-    c.profileLinks.setCommFrequencies = [&c] {
-        PSETCOMMFREQ(c.RCPROF.RCON);
-        emit c.comms.frequenciesChanged();
+    c.profile().profileLinks.setCommFrequencies = [&c] {
+        PSETCOMMFREQ(c.profile().RCPROF.RCON);
+        c.comms().notifyFrequenciesChanged();
     };
-    QObject::connect(&comms, &CommsState::cueRequested, &c.sounds, &SoundCues::PPLAYSND);
-    QObject::connect(&c.sounds, &SoundCues::problem, &comms, &CommsState::addMessageLine);
-    QObject::connect(&comms, &CommsState::messageRequested, &c, &Client::FSHOWMESSAGE);
-    QObject::connect(&comms, &CommsState::radarRepaintRequested, &c, &Client::requestRadarRepaint);
+    QObject::connect(&comms, &CommsState::cueRequested, &c.sounds(), &SoundCues::PPLAYSND);
+    QObject::connect(&c.sounds(), &SoundCues::problem, &comms, &CommsState::addMessageLine);
+    QObject::connect(&comms, &CommsState::messageRequested, &c.shell(), &AppShell::FSHOWMESSAGE);
+    QObject::connect(&comms, &CommsState::radarRepaintRequested, &c.view(), &RadarViewState::requestRadarRepaint);
 
     // The reference lists, once per run after start-up.
-    c.net.hooks().isExaminer = [&c](const QString& vid) { return !vid.isEmpty() && c.AEXAMVID.contains(vid); };
+    c.session().hooks().isExaminer = [&c](const QString& vid) { return !vid.isEmpty() && c.comms().AEXAMVID.contains(vid); };
     auto* job = new ReferenceJob(&c);
-    c.referenceJob = job;
     job->addStep({ QStringLiteral("voice servers"), {}, ReferenceJob::kVoiceTimeoutMs, false, {},
         [&c](const QByteArray& body) {
-            c.net.AVCSERVER += parseVoiceServers(QString::fromUtf8(body), c.RDEPLOY.voiceDomain);
+            c.session().AVCSERVER += parseVoiceServers(QString::fromUtf8(body), c.shell().RDEPLOY.voiceDomain);
         } });
-    job->addStep({ QStringLiteral("airlines"), {}, ReferenceJob::kListTimeoutMs, false, [&c] { return c.APREFIX.isEmpty(); },
+    job->addStep({ QStringLiteral("airlines"), {}, ReferenceJob::kListTimeoutMs, false, [&c] { return c.sector().APREFIX.isEmpty(); },
         [&c](const QByteArray& body) {
             const QString text = QString::fromUtf8(body);
             if (!text.trimmed().isEmpty())
-                PLDPREFIX(c.APREFIX, text, c.RKELCPR.CMNDIR);
+                PLDPREFIX(c.sector().APREFIX, text, c.shell().RKELCPR.CMNDIR);
         } });
     job->addStep({ QStringLiteral("supervisor texts"), {}, ReferenceJob::kListTimeoutMs, false,
-        [&c] { return c.supervisorTexts.ASUPM.isEmpty(); },
-        [&c](const QByteArray& body) { c.supervisorTexts = PLDSUPTXT(QString::fromUtf8(body)); } });
+        [&c] { return c.comms().supervisorTexts.ASUPM.isEmpty(); },
+        [&c](const QByteArray& body) { c.comms().supervisorTexts = PLDSUPTXT(QString::fromUtf8(body)); } });
     job->addStep({ QStringLiteral("sector packages"), {}, ReferenceJob::kListTimeoutMs, true, {},
-        [&c](const QByteArray& body) { c.PLDSSECDWNLD(QString::fromUtf8(body)); } });
+        [&c](const QByteArray& body) { c.sector().PLDSSECDWNLD(QString::fromUtf8(body)); } });
     job->addStep({ QStringLiteral("examiners"), {}, ReferenceJob::kListTimeoutMs, false, [&c] {
-        c.AEXAMVID.clear();
+        c.comms().AEXAMVID.clear();
         return true;
-    }, [&c](const QByteArray& body) { c.AEXAMVID = PLDEXAMINERS(QString::fromUtf8(body)); } });
+    }, [&c](const QByteArray& body) { c.comms().AEXAMVID = PLDEXAMINERS(QString::fromUtf8(body)); } });
     // The addresses come from the deployment file, read after the core object was made.
-    QObject::connect(&c, &Client::startedUp, job, [&c, job] {
+    QObject::connect(&c.shell(), &AppShell::startedUp, job, [&c, job] {
         const QString paths[] = { QStringLiteral("/whazzup/voice.asp"), QStringLiteral("/KeLc3/airlines.txt"),
             QStringLiteral("/KeLc3/sup.txt"), QStringLiteral("/KeLc3/info.txt"), QStringLiteral("/KeLc3/examiners.txt") };
-        job->setUrls({ webUrl(c.RDEPLOY.mainWeb, paths[0]), webUrl(c.RDEPLOY.statusWeb, paths[1]),
-            webUrl(c.RDEPLOY.statusWeb, paths[2]), webUrl(c.RDEPLOY.statusWeb, paths[3]),
-            webUrl(c.RDEPLOY.statusWeb, paths[4]) });
+        job->setUrls({ webUrl(c.shell().RDEPLOY.mainWeb, paths[0]), webUrl(c.shell().RDEPLOY.statusWeb, paths[1]),
+            webUrl(c.shell().RDEPLOY.statusWeb, paths[2]), webUrl(c.shell().RDEPLOY.statusWeb, paths[3]),
+            webUrl(c.shell().RDEPLOY.statusWeb, paths[4]) });
         job->start();
     });
+    return job;
 }
 
 } // namespace kelm

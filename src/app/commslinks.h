@@ -1,9 +1,10 @@
 #pragma once
 // Wires the communications state and the sound cues to the session, the traffic table, the
-// profile and the radar.
+// profile and the radar. Returns the reference downloads' job, started at start-up.
 namespace kelm {
 
 class Client;
-void linkCommsToClient(Client& c);
+class ReferenceJob;
+ReferenceJob* linkCommsToClient(Client& c);
 
 } // namespace kelm

@@ -54,13 +54,13 @@ QByteArray platformPart(const Client& client)
         QStringLiteral("kernel: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion()),
         QStringLiteral("cpu: %1 (build %2)").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::buildAbi()),
         QStringLiteral("locale: %1").arg(QLocale::system().name()),
-        QStringLiteral("program folder: %1").arg(QDir::toNativeSeparators(client.RKELCPR.CMNDIR)),
+        QStringLiteral("program folder: %1").arg(QDir::toNativeSeparators(client.shell().RKELCPR.CMNDIR)),
     });
 }
 
 QByteArray deploymentPart(const Client& client)
 {
-    const DeploySettings& d = client.RDEPLOY;
+    const DeploySettings& d = client.shell().RDEPLOY;
     return lines({
         QStringLiteral("[network]"),
         QStringLiteral("shard1 = %1").arg(shownHost(d.shard1)),
@@ -74,10 +74,10 @@ QByteArray deploymentPart(const Client& client)
         QStringLiteral("[voice]"),
         QStringLiteral("domain = %1").arg(d.voiceDomain),
         QStringLiteral("[session]"),
-        QStringLiteral("connected = %1").arg(client.net.LCONNECTED ? QStringLiteral("yes") : QStringLiteral("no")),
+        QStringLiteral("connected = %1").arg(client.session().LCONNECTED ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("server = %1 (%2:%3)")
-            .arg(client.RCPROF.RCON.CADDRNM, shownHost(client.RCPROF.RCON.CADDR))
-            .arg(client.RCPROF.RCON.PORT),
+            .arg(client.profile().RCPROF.RCON.CADDRNM, shownHost(client.profile().RCPROF.RCON.CADDR))
+            .arg(client.profile().RCPROF.RCON.PORT),
     });
 }
 
@@ -85,14 +85,14 @@ QByteArray protocolPart(const Client& client, qint64 logMs)
 {
     QStringList out;
     out << QStringLiteral("# the last %1 minutes of the protocol log (UTC; < received, > sent)").arg(logMs / 60000);
-    for (const oLoggedLine& l : client.net.protocolLog().lastMs(logMs))
+    for (const oLoggedLine& l : client.session().protocolLog().lastMs(logMs))
         out << formatLoggedLine(l);
     return lines(out);
 }
 
 QByteArray sectorPart(const Client& client)
 {
-    const QString path = client.RCFILES.CSECTOR;
+    const QString path = client.profile().RCFILES.CSECTOR;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return lines({QStringLiteral("# no sector file loaded%1").arg(path.isEmpty() ? QString() : QStringLiteral(" (%1 is gone)").arg(path))});
     QStringList out;
@@ -113,14 +113,14 @@ struct ZipCloser {
 
 QList<DiagnosticsPart> diagnosticsParts(const Client& client, qint64 logMs)
 {
-    const QString icaoCtr = client.profileLinks.airportChoices ? client.profileLinks.airportChoices() : QString();
+    const QString icaoCtr = client.profile().profileLinks.airportChoices ? client.profile().profileLinks.airportChoices() : QString();
     return {
         {QStringLiteral("version.txt"), versionPart()},
         {QStringLiteral("platform.txt"), platformPart(client)},
         {QStringLiteral("deployment.txt"), deploymentPart(client)},
         {QStringLiteral("protocol-log.txt"), protocolPart(client, logMs)},
         // As it would be saved: its password line is always written empty.
-        {QStringLiteral("profile.cpr"), formatProfile(client.RCPROF, client.RCPREF, client.RCSND, icaoCtr)},
+        {QStringLiteral("profile.cpr"), formatProfile(client.profile().RCPROF, client.profile().RCPREF, client.profile().RCSND, icaoCtr)},
         {QStringLiteral("sector-check.txt"), sectorPart(client)},
     };
 }
@@ -162,7 +162,7 @@ bool writeDiagnosticsBundle(const Client& client, const QString& path, QString* 
 
 QString newDiagnosticsPath(const Client& client)
 {
-    const QString dir = QDir(client.RKELCPR.CMNDIR.isEmpty() ? QDir::currentPath() : client.RKELCPR.CMNDIR)
+    const QString dir = QDir(client.shell().RKELCPR.CMNDIR.isEmpty() ? QDir::currentPath() : client.shell().RKELCPR.CMNDIR)
                             .filePath(QStringLiteral("Diagnostics"));
     return QDir(dir).filePath(QStringLiteral("kelm-diagnostics-%1.zip")
                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));

@@ -8,18 +8,20 @@ namespace kelm {
 
 QList<HookState> wiringHooks(Client& client)
 {
-    const ProfileLinks& profile = client.profileLinks;
-    const TcpSessionHooks& net = client.net.hooks();
-    const TrafficHooks& traffic = client.traffic.env.hooks;
-    const WeatherLinks& weather = client.weather.links();
-    const CommsEnv& comms = client.comms.env;
-    const AtisLinks& atis = client.atis.links();
+    const ProfileLinks& profile = client.profile().profileLinks;
+    const TcpSessionHooks& net = client.session().hooks();
+    const TrafficHooks& traffic = client.traffic().env.hooks;
+    const WeatherLinks& weather = client.weather().links();
+    const CommsEnv& comms = client.comms().env;
+    const AtisLinks& atis = client.atis().links();
     const auto hook = [](const char* name, bool set, const char* planned = "") {
         return HookState{QString::fromLatin1(name), set, QString::fromLatin1(planned)};
     };
     return {
-        hook("shell.loadProfileHook", bool(client.loadProfileHook)),
-        hook("shell.clockAtisHook", bool(client.clockAtisHook)),
+        hook("shell.loadProfileHook", bool(client.shell().loadProfileHook)),
+        hook("shell.clockAtisHook", bool(client.shell().clockAtisHook)),
+        hook("shell.updateDownloadHook", bool(client.shell().updateDownloadHook),
+             "the program update"),
         hook("profile.sectorLoaded", bool(profile.sectorLoaded)),
         hook("profile.loadSector", bool(profile.loadSector)),
         hook("profile.reparseSector", bool(profile.reparseSector)),
@@ -51,7 +53,7 @@ QList<HookState> wiringHooks(Client& client)
         hook("traffic.infoRequestPlan", bool(traffic.infoRequestPlan),
              "the supervisor's information requests"),
         hook("traffic.airlineName", bool(traffic.airlineName)),
-        hook("traffic.send", bool(client.traffic.env.send)),
+        hook("traffic.send", bool(client.traffic().env.send)),
         hook("weather.airports", bool(weather.airports)),
         hook("weather.connected", bool(weather.connected)),
         hook("weather.callsign", bool(weather.callsign)),

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
 #endif
     if (options.isSet(recordOption)) {
         QString error;
-        if (!mainWindow.client().recorder.start(options.value(recordOption), &error)) {
+        if (!mainWindow.client().recorder().start(options.value(recordOption), &error)) {
             std::fprintf(stderr, "kelm-atc: cannot record: %s\n", qPrintable(error));
             return 1;
         }

@@ -32,28 +32,28 @@ QString inProgramFolder(const Client& client, const QString& path)
 {
     if (path.isEmpty() || QFileInfo(path).isAbsolute())
         return path;
-    return client.RKELCPR.CMNDIR + QLatin1Char('/') + path;
+    return client.shell().RKELCPR.CMNDIR + QLatin1Char('/') + path;
 }
 
 } // namespace
 
 bool isProfileSector(const Client& client)
 {
-    const QString& named = client.RCPROF.RFL.CSECTOR;
-    return !named.isEmpty() && samePath(client.RSECTOR.CFILE, inProgramFolder(client, named));
+    const QString& named = client.profile().RCPROF.RFL.CSECTOR;
+    return !named.isEmpty() && samePath(client.sector().RSECTOR.CFILE, inProgramFolder(client, named));
 }
 
 namespace {
 
 // Fills the password from the keychain when the profile remembers one and the file held none.
-void fetchRememberedPassword(Client& client)
+void fetchRememberedPassword(ProfileState& profile)
 {
-    const oConnection& con = client.RCPROF.RCON;
+    const oConnection& con = profile.RCPROF.RCON;
     if (!con.REMEMB || con.CVID.isEmpty())
         return;
     const QString vid = con.CVID;
-    QPointer<Client> guard(&client);
-    client.passwordStore().readPassword(vid, [guard, vid](PasswordStore::Result result, const QString& password) {
+    QPointer<ProfileState> guard(&profile);
+    profile.passwordStore().readPassword(vid, [guard, vid](PasswordStore::Result result, const QString& password) {
         if (!guard || result != PasswordStore::Result::Ok)
             return;
         oConnection& now = guard->RCPROF.RCON;
@@ -64,19 +64,19 @@ void fetchRememberedPassword(Client& client)
 }
 
 // Remembers or forgets the password in the keychain, as "Remember" says.
-void storePassword(Client& client)
+void storePassword(ProfileState& profile)
 {
-    const oConnection& con = client.RCPROF.RCON;
+    const oConnection& con = profile.RCPROF.RCON;
     if (con.CVID.isEmpty())
         return;
-    QPointer<Client> guard(&client);
+    QPointer<ProfileState> guard(&profile);
     if (!con.REMEMB) {
-        client.passwordStore().deletePassword(con.CVID, {});
+        profile.passwordStore().deletePassword(con.CVID, {});
         return;
     }
     if (con.CPASSW.isEmpty())
         return;
-    client.passwordStore().writePassword(con.CVID, con.CPASSW, [guard](PasswordStore::Result result) {
+    profile.passwordStore().writePassword(con.CVID, con.CPASSW, [guard](PasswordStore::Result result) {
         // No keychain service, or one that refuses (a bare desktop without a session bus
         // answers with an unspecified error): either way the password is not remembered.
         if (guard && result != PasswordStore::Result::Ok)
@@ -106,78 +106,78 @@ bool FLDPROF(Client& client, const QString& path)
     if (!readSettingsFile(path, text))
         return false;
 
-    const int rotationBefore = client.RCPREF.NRDRROT;
-    const ProfileReadResult read = parseProfile(text, ProfileData{client.RCPROF, client.RCPREF, client.RCSND});
+    const int rotationBefore = client.profile().RCPREF.NRDRROT;
+    const ProfileReadResult read = parseProfile(text, ProfileData{client.profile().RCPROF, client.profile().RCPREF, client.profile().RCSND});
 
     // A loaded profile always shows the map unrotated.
-    client.RCPREF.NRDRROT = 0;
+    client.profile().RCPREF.NRDRROT = 0;
 
     // The monitored frequencies are always the first NumFreq - 1 secondary ones.
     for (int n = 2; n <= 9; ++n)
-        profileMonitor(client.RCPROF.RCON, n) = read.numFreq > n - 1;
+        profileMonitor(client.profile().RCPROF.RCON, n) = read.numFreq > n - 1;
 
     // The next ATIS starts again from the first letter.
-    client.RCPROF.RAT.CMTR.clear();
-    client.RCPROF.RAT.CATISI.clear();
+    client.profile().RCPROF.RAT.CMTR.clear();
+    client.profile().RCPROF.RAT.CATISI.clear();
 
     if (!read.passwordInFile)
-        fetchRememberedPassword(client);
+        fetchRememberedPassword(client.profile());
 
-    const QString colorFile = inProgramFolder(client, client.RCPROF.RFL.CCOLOR);
-    if (fileExists(colorFile) && !samePath(colorFile, inProgramFolder(client, client.RCFILES.CCOLOR))) {
-        if (FLDCLRS(colorFile, client.RCCOLSCH))
-            client.notifyColorSchemeChanged();
+    const QString colorFile = inProgramFolder(client, client.profile().RCPROF.RFL.CCOLOR);
+    if (fileExists(colorFile) && !samePath(colorFile, inProgramFolder(client, client.profile().RCFILES.CCOLOR))) {
+        if (FLDCLRS(colorFile, client.profile().RCCOLSCH))
+            client.profile().notifyColorSchemeChanged();
     }
 
-    const QString sectorFile = inProgramFolder(client, client.RCPROF.RFL.CSECTOR);
+    const QString sectorFile = inProgramFolder(client, client.profile().RCPROF.RFL.CSECTOR);
     if (fileExists(sectorFile)) {
-        if (!samePath(sectorFile, inProgramFolder(client, client.RCFILES.CSECTOR))) {
-            client.RCFILES.CSECTOR = sectorFile;
-            if (client.profileLinks.loadSector)
-                client.profileLinks.loadSector(sectorFile, client.RCPREF.NRDRROT);
-        } else if (rotationBefore != 0 && client.profileLinks.reparseSector) {
-            client.profileLinks.reparseSector(client.RCPREF.NRDRROT);
+        if (!samePath(sectorFile, inProgramFolder(client, client.profile().RCFILES.CSECTOR))) {
+            client.profile().RCFILES.CSECTOR = sectorFile;
+            if (client.profile().profileLinks.loadSector)
+                client.profile().profileLinks.loadSector(sectorFile, client.profile().RCPREF.NRDRROT);
+        } else if (rotationBefore != 0 && client.profile().profileLinks.reparseSector) {
+            client.profile().profileLinks.reparseSector(client.profile().RCPREF.NRDRROT);
         }
     } else {
         // The profile keeps pointing at the sector in use.
-        client.RCPROF.RFL.CSECTOR = client.RCFILES.CSECTOR;
+        client.profile().RCPROF.RFL.CSECTOR = client.profile().RCFILES.CSECTOR;
     }
 
-    client.RCPROF.CFILE = path;
-    if (client.profileLinks.setCommFrequencies)
-        client.profileLinks.setCommFrequencies();
+    client.profile().RCPROF.CFILE = path;
+    if (client.profile().profileLinks.setCommFrequencies)
+        client.profile().profileLinks.setCommFrequencies();
     // Before PSETPREFS, so that the repaint it asks for shows the new runway lines.
-    if (client.profileLinks.rebuildRunwayLines)
-        client.profileLinks.rebuildRunwayLines();
+    if (client.profile().profileLinks.rebuildRunwayLines)
+        client.profile().profileLinks.rebuildRunwayLines();
     PSETPREFS(client);
-    emit client.profileLoaded(path);
+    client.profile().notifyLoaded(path);
     return true;
 }
 
 ProfileSaveResult FSVPROF(Client& client)
 {
-    const QString icaoCtr = client.profileLinks.airportChoices ? client.profileLinks.airportChoices() : QString();
-    emit client.profileAboutToBeSaved();
+    const QString icaoCtr = client.profile().profileLinks.airportChoices ? client.profile().profileLinks.airportChoices() : QString();
+    client.profile().notifyAboutToBeSaved();
 
     ProfileSaveResult result;
-    result.fileName = profileFileName(client.RCPROF.RCON.CALLS);
-    QDir().mkpath(client.RKELCPR.CPROFDIR);
-    result.path = client.RKELCPR.CPROFDIR + QLatin1Char('/') + result.fileName;
-    result.written = saveSettingsFile(result.path, formatProfile(client.RCPROF, client.RCPREF, client.RCSND, icaoCtr));
+    result.fileName = profileFileName(client.profile().RCPROF.RCON.CALLS);
+    QDir().mkpath(client.shell().RKELCPR.CPROFDIR);
+    result.path = client.shell().RKELCPR.CPROFDIR + QLatin1Char('/') + result.fileName;
+    result.written = saveSettingsFile(result.path, formatProfile(client.profile().RCPROF, client.profile().RCPREF, client.profile().RCSND, icaoCtr));
     if (result.written)
-        storePassword(client);
+        storePassword(client.profile());
     return result;
 }
 
 bool PSAFELASTPR(Client& client)
 {
-    return saveSettingsFile(client.RKELCPR.CMNDIR + QStringLiteral("/last.ini"),
-                            client.RCPROF.CFILE.toUtf8() + "\r\n");
+    return saveSettingsFile(client.shell().RKELCPR.CMNDIR + QStringLiteral("/last.ini"),
+                            client.profile().RCPROF.CFILE.toUtf8() + "\r\n");
 }
 
 void applyBuiltInDefaults(Client& client)
 {
-    oConnection& con = client.RCPROF.RCON;
+    oConnection& con = client.profile().RCPROF.RCON;
     const oConnection defaults = defaultProfileConnection();
     con.REMEMB = defaults.REMEMB;
     con.LHDADM = defaults.LHDADM;
@@ -187,17 +187,17 @@ void applyBuiltInDefaults(Client& client)
     con.CFREQ3 = defaults.CFREQ3;
     for (int n = 2; n <= 9; ++n)
         profileMonitor(con, n) = false;
-    client.RCPREF = oPreferences{};
-    client.RCCOLSCH = oColorScheme{};
-    if (client.profileLinks.setCommFrequencies)
-        client.profileLinks.setCommFrequencies();
-    client.notifyColorSchemeChanged();
-    client.notifyPreferencesChanged();
+    client.profile().RCPREF = oPreferences{};
+    client.profile().RCCOLSCH = oColorScheme{};
+    if (client.profile().profileLinks.setCommFrequencies)
+        client.profile().profileLinks.setCommFrequencies();
+    client.profile().notifyColorSchemeChanged();
+    client.profile().notifyPreferencesChanged();
 }
 
 void PSETPREFS(Client& client)
 {
-    client.notifyPreferencesChanged();
+    client.profile().notifyPreferencesChanged();
 }
 
 void profileMenuOpen(Client& client, bool connected)
@@ -206,12 +206,12 @@ void profileMenuOpen(Client& client, bool connected)
         client.FSHOWMESSAGE(QStringLiteral("First disconnect from the server"), QStringLiteral("OPEN PROFILE"));
         return;
     }
-    emit client.profileChooserRequested();
+    client.shell().requestProfileChooser();
 }
 
 bool profileMenuSave(Client& client)
 {
-    if (!client.profileLinks.sectorLoaded || !client.profileLinks.sectorLoaded())
+    if (!client.profile().profileLinks.sectorLoaded || !client.profile().profileLinks.sectorLoaded())
         return false;
     const ProfileSaveResult saved = FSVPROF(client);
     if (!saved.written) {
@@ -220,7 +220,7 @@ bool profileMenuSave(Client& client)
                             QStringLiteral("ERROR"));
         return false;
     }
-    client.RCPROF.CFILE = saved.path;
+    client.profile().RCPROF.CFILE = saved.path;
     PSAFELASTPR(client);
     QString name = saved.fileName;
     name.remove(QStringLiteral(".cpr"));
@@ -231,12 +231,12 @@ bool profileMenuSave(Client& client)
 
 bool pickProfile(Client& client, const QString& path)
 {
-    emit client.insetsCloseRequested();
+    client.profile().requestInsetsClose();
     if (!FLDPROF(client, path))
         return false;
     PSAFELASTPR(client);
-    if (client.profileLinks.profilePicked)
-        client.profileLinks.profilePicked();
+    if (client.profile().profileLinks.profilePicked)
+        client.profile().profileLinks.profilePicked();
     return true;
 }
 

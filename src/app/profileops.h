@@ -1,7 +1,7 @@
 #pragma once
 // Loading, saving and applying profiles, and the PROFILE menu's OPEN and SAVE entries. The
 // windows act on the Client's signals (profileLoaded, profileAboutToBeSaved); the sector and the
-// communication box through Client::profileLinks.
+// communication box through ProfileState::profileLinks.
 #include <QString>
 
 namespace kelm {

@@ -10,7 +10,7 @@ namespace kelm {
 
 QString newRecordingPath(const Client& client)
 {
-    const QString dir = QDir(client.RKELCPR.CMNDIR.isEmpty() ? QDir::currentPath() : client.RKELCPR.CMNDIR)
+    const QString dir = QDir(client.shell().RKELCPR.CMNDIR.isEmpty() ? QDir::currentPath() : client.shell().RKELCPR.CMNDIR)
                             .filePath(QStringLiteral("Recordings"));
     const QString stem = QStringLiteral("session-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = QDir(dir).filePath(stem + QStringLiteral(".kelmrec"));
@@ -21,10 +21,10 @@ QString newRecordingPath(const Client& client)
 
 void toggleRecording(Client& client)
 {
-    if (client.recorder.isRecording()) {
-        const QString path = client.recorder.path();
-        const qint64 lines = client.recorder.linesRecorded();
-        client.recorder.stop();
+    if (client.recorder().isRecording()) {
+        const QString path = client.recorder().path();
+        const qint64 lines = client.recorder().linesRecorded();
+        client.recorder().stop();
         client.FSHOWMESSAGE(QStringLiteral("The session recording is saved (%1 lines):\n%2\n\nkelm-sim --replay plays it back.")
                                 .arg(lines)
                                 .arg(QDir::toNativeSeparators(path)),
@@ -34,7 +34,7 @@ void toggleRecording(Client& client)
     const QString path = newRecordingPath(client);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (!client.recorder.start(path, &error))
+    if (!client.recorder().start(path, &error))
         client.FSHOWMESSAGE(QStringLiteral("The session cannot be recorded:\n%1").arg(error), QStringLiteral("ERROR"));
 }
 

@@ -6,7 +6,7 @@ namespace kelm {
 
 class Client;
 
-// Fills client.profileLinks from RSECTOR and the sector loader. The Client does this once.
+// Fills client.profile().profileLinks from RSECTOR and the sector loader. The Client does this once.
 void linkProfileToSector(Client& client);
 
 } // namespace kelm

@@ -26,19 +26,19 @@ QString FLASTPROFILE(const QString& cmndir, bool* lastIniExists)
 
 void PLDLOCALLISTS(Client& c)
 {
-    const QDir data(QDir(c.RKELCPR.CMNDIR).filePath(QStringLiteral("data")));
-    if (c.APREFIX.isEmpty())
-        PLDPREFIX(c.APREFIX, QString(), c.RKELCPR.CMNDIR);
+    const QDir data(QDir(c.shell().RKELCPR.CMNDIR).filePath(QStringLiteral("data")));
+    if (c.sector().APREFIX.isEmpty())
+        PLDPREFIX(c.sector().APREFIX, QString(), c.shell().RKELCPR.CMNDIR);
     QFile info(data.filePath(QStringLiteral("info.txt")));
     // A package list is a few kilobytes; more than this is not one.
     constexpr qint64 kMaxInfoBytes = 1 << 20;
     if (info.open(QIODevice::ReadOnly))
-        c.PLDSSECDWNLD(QString::fromUtf8(info.read(kMaxInfoBytes)));
+        c.sector().PLDSSECDWNLD(QString::fromUtf8(info.read(kMaxInfoBytes)));
 }
 
 void PSTARTPROF(Client& c)
 {
-    const QString cmndir = c.RKELCPR.CMNDIR;
+    const QString cmndir = c.shell().RKELCPR.CMNDIR;
     const QString old = QDir(cmndir).filePath(QLatin1String(kProgramFile) + QStringLiteral(".old"));
     if (QFileInfo(old).isFile())
         QFile::remove(old);
@@ -46,11 +46,11 @@ void PSTARTPROF(Client& c)
     bool hasLastIni = false;
     const QString profile = FLASTPROFILE(cmndir, &hasLastIni);
     if (!hasLastIni)
-        emit c.sectorChooserRequested();
-    else if (!profile.isEmpty() && QFileInfo(profile).isFile() && c.loadProfileHook)
-        c.loadProfileHook(profile); // a profile that does not load leaves the defaults, silently
+        c.shell().requestSectorChooser();
+    else if (!profile.isEmpty() && QFileInfo(profile).isFile() && c.shell().loadProfileHook)
+        c.shell().loadProfileHook(profile); // a profile that does not load leaves the defaults, silently
     PLDLOCALLISTS(c);
-    emit c.startedUp();
+    c.shell().announceStartedUp();
 }
 
 QString FTS2SETUP(const QString& cmndir)

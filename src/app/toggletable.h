@@ -59,7 +59,7 @@ struct ToggleOutcome {
     Request request = None;
     int value = 0;
     bool shift = false;
-    bool preferencesChanged = false; // a flag changed: LPAINT and the labels' look
+    bool preferencesChanged = false; // a flag changed: a repaint and the labels' look
     bool repaintNow = false;         // the table says "repaint"
 };
 

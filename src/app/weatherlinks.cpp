@@ -8,7 +8,7 @@ namespace {
 
 const oAirport* findAirport(const Client& c, const QString& icao)
 {
-    for (const oAirport& ap : c.RSECTOR.AAIRP)
+    for (const oAirport& ap : c.sector().RSECTOR.AAIRP)
         if (ap.ICAO == icao)
             return &ap;
     return nullptr;
@@ -20,46 +20,46 @@ void linkWeather(Client& client)
 {
     Client* c = &client;
     WeatherLinks w;
-    w.airports = [c] { return &c->RSECTOR.AAIRP; };
-    w.connected = [c] { return c->net.LCONNECTED; };
-    w.callsign = [c] { return c->RCPROF.RCON.CALLS; };
-    w.send = [c](const QString& line) { c->net.send(line); };
-    c->weather.setLinks(w);
+    w.airports = [c] { return &c->sector().RSECTOR.AAIRP; };
+    w.connected = [c] { return c->session().LCONNECTED; };
+    w.callsign = [c] { return c->profile().RCPROF.RCON.CALLS; };
+    w.send = [c](const QString& line) { c->session().send(line); };
+    c->weather().setLinks(w);
 
     AtisLinks a;
-    a.callsign = [c] { return c->RCPROF.RCON.CALLS; };
-    a.facility = [c] { return int(c->RCPROF.RCON.NFACILITY); };
-    a.voiceName = [c] { return c->RCPROF.RCON.CADDRVCNM; };
-    a.send = [c](const QString& line) { c->net.send(line); };
-    a.hasAirports = [c] { return !c->RSECTOR.AAIRP.isEmpty(); };
+    a.callsign = [c] { return c->profile().RCPROF.RCON.CALLS; };
+    a.facility = [c] { return int(c->profile().RCPROF.RCON.NFACILITY); };
+    a.voiceName = [c] { return c->profile().RCPROF.RCON.CADDRVCNM; };
+    a.send = [c](const QString& line) { c->session().send(line); };
+    a.hasAirports = [c] { return !c->sector().RSECTOR.AAIRP.isEmpty(); };
     a.airport = [c](const QString& icao) { return findAirport(*c, icao); };
-    c->atis.setLinks(a);
+    c->atis().setLinks(a);
 
-    QObject::connect(c, &Client::metarDownloadRequested, &c->weather,
-                     [c] { c->weather.startDownload(webUrl(c->RDEPLOY.metarWeb, QStringLiteral("/metar.php"))); });
-    QObject::connect(&c->weather, &WeatherState::downloadRunningChanged, c, [c](bool on) { c->LREADMETAR = on; });
-    QObject::connect(&c->weather, &WeatherState::metarsChecked, c, [c] { c->requestRadarRepaint(); });
-    QObject::connect(&c->weather, &WeatherState::stationMetar, &c->atis, &AtisState::stationMetar);
-    c->net.PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather.PANTCPMETAR(text); });
+    QObject::connect(&c->shell(), &AppShell::metarDownloadRequested, &c->weather(),
+                     [c] { c->weather().startDownload(webUrl(c->shell().RDEPLOY.metarWeb, QStringLiteral("/metar.php"))); });
+    QObject::connect(&c->weather(), &WeatherState::downloadRunningChanged, c, [c](bool on) { c->weather().LREADMETAR = on; });
+    QObject::connect(&c->weather(), &WeatherState::metarsChecked, c, [c] { c->view().requestRadarRepaint(); });
+    QObject::connect(&c->weather(), &WeatherState::stationMetar, &c->atis(), &AtisState::stationMetar);
+    c->session().PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather().PANTCPMETAR(text); });
     // ".WX" in the message line reads the downloaded METAR list.
-    c->comms.env.metarLine = [c](const QString& station) { return c->weather.FGETMETAR(station); };
+    c->comms().env.metarLine = [c](const QString& station) { return c->weather().FGETMETAR(station); };
     // Answers to our ATIS requests: parsed by the ATIS owner and shown in the station's private
     // conversation of the communication box.
-    c->net.PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) {
-        c->atis.PANTCPATIS(text);
-        c->comms.takeAtisLine(text);
+    c->session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) {
+        c->atis().PANTCPATIS(text);
+        c->comms().takeAtisLine(text);
     });
 
     // The METARs are evaluated again whenever the airports they belong to may have changed.
-    QObject::connect(&c->net, &TcpSession::firstStationReport, &c->weather, &WeatherState::PCHECKMETAR);
-    QObject::connect(&c->sectorLoader(), &SectorLoader::finished, &c->weather, [c](bool ok) {
+    QObject::connect(&c->session(), &TcpSession::firstStationReport, &c->weather(), &WeatherState::PCHECKMETAR);
+    QObject::connect(&c->sector().sectorLoader(), &SectorLoader::finished, &c->weather(), [c](bool ok) {
         if (ok)
-            c->weather.PCHECKMETAR();
+            c->weather().PCHECKMETAR();
     });
-    QObject::connect(c, &Client::profileLoaded, &c->weather, &WeatherState::PCHECKMETAR);
+    QObject::connect(&c->profile(), &ProfileState::profileLoaded, &c->weather(), &WeatherState::PCHECKMETAR);
 
-    c->clockAtisHook = [c] {
-        const oATIS& at = c->RCPROF.RAT;
+    c->shell().clockAtisHook = [c] {
+        const oATIS& at = c->profile().RCPROF.RAT;
         return oClockAtis { at.CICAO, at.CMTR, at.LTMA, at.CATISI, findAirport(*c, at.CICAO) != nullptr };
     };
 }

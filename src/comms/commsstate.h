@@ -15,6 +15,7 @@
 
 #include "comms/commsrecords.h"
 #include "comms/panehistory.h"
+#include "comms/reflists.h"
 
 namespace kelm {
 
@@ -96,8 +97,13 @@ public:
     QList<oWallop> AWALLOP;
     QList<oBayList> ABAY;
     oReqInf RCREQINF; // the station inspected on the supervisor screen (its CCALL)
+    // Downloaded once per run by the reference job.
+    SupervisorTexts supervisorTexts; // ASUPM, ASUPR: prepared messages and reasons
+    QStringList AEXAMVID;            // examiners' member ids
 
     QString ownCall() const;
+    // The profile's frequencies were derived again: the panes' captions follow.
+    void notifyFrequenciesChanged() { emit frequenciesChanged(); }
     QString minuteStamp() const; // "(" MM ")"
 
 signals:

@@ -38,7 +38,7 @@ struct TrafficHooks {
     std::function<void(oTraffic& t)> reportTaken;
     // The table changed (traffic added or removed): lists showing it refresh.
     std::function<void()> tableChanged;
-    // The picture is out of date (LPAINT) and the view should repaint.
+    // The picture is out of date and the view should repaint.
     std::function<void()> repaint;
     // A flight plan arrived for this traffic (windows showing it refresh).
     std::function<void(oTraffic& t)> flightPlanTaken;

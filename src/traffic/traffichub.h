@@ -53,7 +53,7 @@ public:
     void stopTimers();
 
 signals:
-    void repaintRequested();           // LPAINT: the targets changed
+    void repaintRequested();           // the targets changed: the picture is out of date
     void tableChanged();               // a traffic was added or removed
     void flightPlanChanged(const QString& call);
     void refreshed();                  // one refresh pass ran (traffic manager lists follow)

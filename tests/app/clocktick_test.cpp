@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/client.h"
+#include "app/appshell.h"
 #include "app/clocktick.h"
 
 using namespace kelm;
@@ -39,30 +39,30 @@ TEST(ClockLine, ShowsUtcWhateverZoneTheTimeComesIn)
 
 TEST(ClockTick, HandsOnEachRaisedFlagOnce)
 {
-    Client c;
-    QSignalSpy messages(&c, &Client::messageRequested);
-    QSignalSpy update(&c, &Client::updateDownloadRequested);
-    c.clockAtisHook = [] { return oClockAtis{"EHAM", kMetar, true, "B", true}; };
-    c.LERRMSG = true;
-    c.CERRMSG = "Callsign in use";
-    c.LUPDPROG = true;
-    c.LUPDDONE = true;
-    c.CVERUP = "1.1.58";
+    AppShell shell;
+    QSignalSpy messages(&shell, &AppShell::messageRequested);
+    int updates = 0;
+    shell.updateDownloadHook = [&updates] { ++updates; };
+    shell.clockAtisHook = [] { return oClockAtis{"EHAM", kMetar, true, "B", true}; };
+    shell.LERRMSG = true;
+    shell.CERRMSG = "Callsign in use";
+    shell.LUPDPROG = true;
+    shell.LUPDDONE = true;
+    shell.CVERUP = "1.1.58";
 
-    EXPECT_EQ(PTMRTIME(c, kUtc), kMetar + " INFO B - 07:04");
-    EXPECT_TRUE(c.LPAINT);
-    EXPECT_FALSE(c.LERRMSG);
-    EXPECT_FALSE(c.LUPDPROG);
-    EXPECT_FALSE(c.LUPDDONE);
-    EXPECT_TRUE(c.LUPDATINGPROG);
-    EXPECT_EQ(update.count(), 1);
+    EXPECT_EQ(PTMRTIME(shell, kUtc), kMetar + " INFO B - 07:04");
+    EXPECT_FALSE(shell.LERRMSG);
+    EXPECT_FALSE(shell.LUPDPROG);
+    EXPECT_FALSE(shell.LUPDDONE);
+    EXPECT_TRUE(shell.LUPDATINGPROG);
+    EXPECT_EQ(updates, 1);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages[0][0].toString(), "Callsign in use");
     EXPECT_EQ(messages[0][1].toString(), "ERROR");
     EXPECT_EQ(messages[1][0].toString(), "KELM ATC is updated to version 1.1.58\rRestart for new version.");
     EXPECT_EQ(messages[1][1].toString(), "UPDATE");
 
-    PTMRTIME(c, kUtc); // nothing raised again: nothing shown again
+    PTMRTIME(shell, kUtc); // nothing raised again: nothing shown again
     EXPECT_EQ(messages.count(), 2);
-    EXPECT_EQ(update.count(), 1);
+    EXPECT_EQ(updates, 1);
 }

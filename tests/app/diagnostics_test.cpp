@@ -72,10 +72,10 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
 
     Client client;
     qunsetenv("KELM_NET_LOG");
-    client.RKELCPR = FPROGFOLDERS(dir.path());
-    client.RCFILES.CSECTOR = test::sourceDir() + QStringLiteral("/data/demo/SectorFiles/Amsterdam.ksx");
-    client.RDEPLOY.mainWeb = QUrl(QStringLiteral("https://ops:webS3cret@web.example.org/kelm/"));
-    oConnection& con = client.RCPROF.RCON;
+    client.shell().RKELCPR = FPROGFOLDERS(dir.path());
+    client.profile().RCFILES.CSECTOR = test::sourceDir() + QStringLiteral("/data/demo/SectorFiles/Amsterdam.ksx");
+    client.shell().RDEPLOY.mainWeb = QUrl(QStringLiteral("https://ops:webS3cret@web.example.org/kelm/"));
+    oConnection& con = client.profile().RCPROF.RCON;
     con.CALLS = QStringLiteral("EHAA_CTR");
     con.CVID = QStringLiteral("100001");
     con.CPASSW = kPassword;
@@ -84,16 +84,16 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
     con.PORT = server.port();
 
     const QString recording = dir.filePath(QStringLiteral("session.kelmrec"));
-    ASSERT_TRUE(client.recorder.start(recording));
+    ASSERT_TRUE(client.recorder().start(recording));
     capturedLog.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
-    client.net.connectToServer();
-    const bool registered = QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Registered; }, 5000);
-    client.net.send(QStringLiteral("#TMEHAA_CTR:@23850:good morning"));
+    client.session().connectToServer();
+    const bool registered = QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000);
+    client.session().send(QStringLiteral("#TMEHAA_CTR:@23850:good morning"));
     QTest::qWait(100);
     qInstallMessageHandler(previous);
     ASSERT_TRUE(registered);
-    client.recorder.stop();
+    client.recorder().stop();
 
     const QString bundle = dir.filePath(QStringLiteral("diag.zip"));
     QString error;
@@ -127,14 +127,14 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
         EXPECT_FALSE(data.contains(kPassword.toUtf8())) << name.toStdString();
         EXPECT_FALSE(data.contains("webS3cret")) << name.toStdString();
     }
-    client.net.disconnectFromServer();
+    client.session().disconnectFromServer();
 }
 
 TEST(Diagnostics, ABundleThatCannotBeWrittenLeavesNothingBehind)
 {
     QTemporaryDir dir;
     Client client;
-    client.RKELCPR = FPROGFOLDERS(dir.path());
+    client.shell().RKELCPR = FPROGFOLDERS(dir.path());
     const QString path = dir.filePath(QStringLiteral("missing/diag.zip"));
     QString error;
     EXPECT_FALSE(writeDiagnosticsBundle(client, path, &error));

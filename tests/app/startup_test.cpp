@@ -26,8 +26,8 @@ struct StartUp : ::testing::Test {
     QStringList loaded;
     void SetUp() override
     {
-        c.RKELCPR = FPROGFOLDERS(tmp.path());
-        c.loadProfileHook = [this](const QString& p) {
+        c.shell().RKELCPR = FPROGFOLDERS(tmp.path());
+        c.shell().loadProfileHook = [this](const QString& p) {
             loaded << p;
             return true;
         };
@@ -38,8 +38,8 @@ struct StartUp : ::testing::Test {
 
 TEST_F(StartUp, WithoutLastIniTheSectorChooserOpens)
 {
-    QSignalSpy chooser(&c, &Client::sectorChooserRequested);
-    QSignalSpy done(&c, &Client::startedUp);
+    QSignalSpy chooser(&c.shell(), &AppShell::sectorChooserRequested);
+    QSignalSpy done(&c.shell(), &AppShell::startedUp);
     PSTARTPROF(c);
     EXPECT_EQ(chooser.count(), 1);
     EXPECT_EQ(done.count(), 1);
@@ -50,8 +50,8 @@ TEST_F(StartUp, LastIniLoadsTheProfileItNames)
 {
     writeFile(tmp.filePath("Profiles/EHAA.cpr"), "[Profile]\r\n");
     writeFile(tmp.filePath("last.ini"), "Profiles/EHAA.cpr\r\nignored\r\n");
-    QSignalSpy chooser(&c, &Client::sectorChooserRequested);
-    QSignalSpy done(&c, &Client::startedUp);
+    QSignalSpy chooser(&c.shell(), &AppShell::sectorChooserRequested);
+    QSignalSpy done(&c.shell(), &AppShell::startedUp);
     PSTARTPROF(c);
     EXPECT_EQ(loaded, QStringList{tmp.filePath("Profiles/EHAA.cpr")});
     EXPECT_EQ(chooser.count(), 0);
@@ -62,8 +62,8 @@ TEST_F(StartUp, LastIniNamingAMissingProfileDoesNothingFurther)
 {
     for (const QByteArray& text : {QByteArray("Profiles/gone.cpr\r\n"), QByteArray()}) {
         writeFile(tmp.filePath("last.ini"), text);
-        QSignalSpy chooser(&c, &Client::sectorChooserRequested);
-        QSignalSpy messages(&c, &Client::messageRequested);
+        QSignalSpy chooser(&c.shell(), &AppShell::sectorChooserRequested);
+        QSignalSpy messages(&c.shell(), &AppShell::messageRequested);
         PSTARTPROF(c);
         EXPECT_TRUE(loaded.isEmpty());
         EXPECT_EQ(chooser.count(), 0);

@@ -18,13 +18,13 @@ struct ProfileFixture {
 
     ProfileFixture()
     {
-        client.RKELCPR = FPROGFOLDERS(dir.path());
-        QDir().mkpath(client.RKELCPR.CPROFDIR);
-        QDir().mkpath(client.RKELCPR.CCLRDIR);
-        QDir().mkpath(client.RKELCPR.CSECDIR);
+        client.shell().RKELCPR = FPROGFOLDERS(dir.path());
+        QDir().mkpath(client.shell().RKELCPR.CPROFDIR);
+        QDir().mkpath(client.shell().RKELCPR.CCLRDIR);
+        QDir().mkpath(client.shell().RKELCPR.CSECDIR);
         auto store = std::make_unique<FakePasswordStore>();
         keychain = store.get();
-        client.setPasswordStore(std::move(store));
+        client.profile().setPasswordStore(std::move(store));
     }
 
     QString write(const QString& relative, const QByteArray& text)

@@ -31,16 +31,16 @@ MainBars MainBars::install(TfH& window, RadarView& view)
     // CONNECT / DISCONNECT: the connection dialog and the session.
     auto* connectDialog = new TfConnect(&window);
     menu->setAction(menutag::Connect, [&client, connectDialog] { lblMnuCONMouseDown(client, *connectDialog); });
-    QObject::connect(&client.net, &TcpSession::connectedChanged, menu, [menu, &client] {
+    QObject::connect(&client.session(), &TcpSession::connectedChanged, menu, [menu, &client] {
         menu->button(menutag::Connect)->setCaption(connectCaption(client));
         // The sector fills of the own position depend on the connection.
-        client.requestRadarRepaint();
+        client.view().requestRadarRepaint();
     });
-    QObject::connect(&client.net.reconnector(), &Reconnector::statusChanged, menu,
+    QObject::connect(&client.session().reconnector(), &Reconnector::statusChanged, menu,
         [menu, &client] { menu->button(menutag::Connect)->setCaption(connectCaption(client)); });
     // ATIS: the modal ATIS editor.
-    auto* atisEditor = new TfATIS(client.atis, [&client] { return int(client.RCPROF.RCON.NFACILITY); },
-                                  [&client] { return int(client.RCPREF.NUNITH); }, &window);
+    auto* atisEditor = new TfATIS(client.atis(), [&client] { return int(client.profile().RCPROF.RCON.NFACILITY); },
+                                  [&client] { return int(client.profile().RCPREF.NUNITH); }, &window);
     menu->setAction(menutag::Atis, [atisEditor] { atisEditor->openEditor(); });
     // SETTINGS and COLORS: the profile part's windows.
     if (ProfileWindows* pw = window.profileWindows()) {

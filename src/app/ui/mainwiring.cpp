@@ -20,7 +20,7 @@ MainWiring wireMainWindow(TfH& window)
     MainWiring w;
     // The voice client's address opens in the desktop's handler (every sign-on, the automatic
     // one of --connect included).
-    window.client().net.hooks().openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    window.client().session().hooks().openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     w.radar = RadarView::install(window);
     w.traffic = TrafficOverlay::install(*w.radar, window);
     const MainBars bars = MainBars::install(window, *w.radar);

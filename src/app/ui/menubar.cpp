@@ -114,13 +114,13 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
         pendingHide_ = nullptr;
     });
     // The built-in entries of the profile list.
-    setAction(menutag::Open, [this] { profileMenuOpen(client_, client_.LCONNECTED); });
+    setAction(menutag::Open, [this] { profileMenuOpen(client_, client_.session().LCONNECTED); });
     setAction(menutag::Save, [this] { profileMenuSave(client_); });
     setAction(menutag::Record, [this] { toggleRecording(client_); },
-              [this] { return client_.recorder.isRecording(); });
-    connect(&client_.recorder, &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
+              [this] { return client_.recorder().isRecording(); });
+    connect(&client_.recorder(), &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
     setAction(menutag::Diagnostics, [this] { writeDiagnosticsFromMenu(client_); });
-    connect(&client_, &Client::preferencesChanged, this, &MenuBar::refreshLabels);
+    connect(&client_.profile(), &ProfileState::preferencesChanged, this, &MenuBar::refreshLabels);
     refreshLabels();
 }
 
@@ -188,9 +188,9 @@ void MenuBar::hover(int tag, bool in)
     else if (inDisplayList(tag))
         showList(pnlCPVD_, in);
     if (tag >= 10 && tag <= (in ? 17 : 18))
-        client_.LPAINT = true;
+        client_.view().requestRadarRepaint();
     if (BarButton* b = buttons_.value(tag))
-        b->setToolTip(client_.RCPREF.LSHOWHINT ? hints_.value(tag) : QString());
+        b->setToolTip(client_.profile().RCPREF.LSHOWHINT ? hints_.value(tag) : QString());
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)
@@ -230,19 +230,18 @@ void MenuBar::press(int tag)
         hideLists();
         break;
     case menutag::Save:
-        client_.LPAINT = true;
         pnlCProf_->hide();
         break;
     case menutag::Supervisor:
         hideLists();
         // Only for supervisors.
-        if (client_.RCPROF.RCON.NSUP <= 10)
+        if (client_.profile().RCPROF.RCON.NSUP <= 10)
             return;
         break;
     case menutag::Airports: {
         const Entry e = entries_.value(tag);
         const bool shown = e.shown && e.shown();
-        if (!shown && client_.RSECTOR.AAIRP.isEmpty()) {
+        if (!shown && client_.sector().RSECTOR.AAIRP.isEmpty()) {
             client_.FSHOWMESSAGE(QStringLiteral("There are no airports loaded."), QStringLiteral("NO AIRPORTS"));
             refreshLabels();
             return;
@@ -256,8 +255,6 @@ void MenuBar::press(int tag)
     if (e.action)
         e.action();
     refreshLabels();
-    if (tag == menutag::Open)
-        client_.LPAINT = true;
 }
 
 void MenuBar::refreshLabels()

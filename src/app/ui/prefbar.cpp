@@ -38,7 +38,7 @@ PrefBar::PrefBar(Client& client, QWidget* parent)
     buildGroup(ToggleGroup::Traffic, "pnlPrefTraf");
     buildGroup(ToggleGroup::Geo, "pnlPrefGeo");
     buildGroup(ToggleGroup::Nav, "pnlPrefNAV");
-    connect(&client_, &Client::preferencesChanged, this, &PrefBar::refreshLooks);
+    connect(&client_.profile(), &ProfileState::preferencesChanged, this, &PrefBar::refreshLooks);
     refreshLooks();
     relayout();
 }
@@ -71,34 +71,34 @@ void PrefBar::buildGroup(ToggleGroup group, const char* name)
 
 void PrefBar::press(int tag, bool shift)
 {
-    const ToggleOutcome out = pressToggle(client_.RCPREF, tag, shift);
+    const ToggleOutcome out = pressToggle(client_.profile().RCPREF, tag, shift);
     if (out.request == ToggleOutcome::ShowGroup) {
         QWidget* p = panels_.value(out.value);
         if (p)
             p->setVisible(!p->isVisible());
         relayout();
         refreshLooks();
-        client_.LPAINT = true;
+        client_.view().requestRadarRepaint();
         return;
     }
     if (out.request == ToggleOutcome::ClearRoutes)
         clearRoutes();
     if (out.preferencesChanged) {
         // Every part that shows a preference (the radar, this bar) follows.
-        client_.LPAINT = true;
-        client_.notifyPreferencesChanged();
+        client_.view().requestRadarRepaint();
+        client_.profile().notifyPreferencesChanged();
     } else {
         refreshLooks();
     }
     if (out.request != ToggleOutcome::None)
         emit toggleRequested(out);
     if (out.repaintNow)
-        client_.requestRadarRepaint();
+        client_.view().requestRadarRepaint();
 }
 
 void PrefBar::clearRoutes()
 {
-    for (QList<oStarSid>* list : {&client_.RSECTOR.ASTAR, &client_.RSECTOR.ASID}) {
+    for (QList<oStarSid>* list : {&client_.sector().RSECTOR.ASTAR, &client_.sector().RSECTOR.ASID}) {
         for (oStarSid& p : *list) {
             p.LVIS = false;
             p.LVISL = false;
@@ -108,7 +108,7 @@ void PrefBar::clearRoutes()
 
 void PrefBar::refreshLooks()
 {
-    const oPreferences& prefs = client_.RCPREF;
+    const oPreferences& prefs = client_.profile().RCPREF;
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         const ToggleDef* d = toggleDef(it.key());
         bool on = true;

@@ -26,11 +26,11 @@ Shutdown::Shutdown(QWidget* window, Client& client, TfYesNo& yesNo, TfWait& wait
 
 bool Shutdown::PFORMCLOSE()
 {
-    switch (FCLOSESTEP(client_.LCONNECTED, client_.LREADMETAR)) {
+    switch (FCLOSESTEP(client_.session().LCONNECTED, client_.weather().LREADMETAR)) {
     case CloseStep::Confirm:
         if (yesNo_.ask(QStringLiteral("CONFIRM"),
                        QStringLiteral("You are about to disconnect from the server.\rPlease confirm")))
-            emit client_.disconnectRequested();
+            client_.shell().requestDisconnect();
         return false;
     case CloseStep::WaitMetar:
         waiting_ = true;

@@ -76,42 +76,42 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fill(this, kMainBack);
 
     // Folders, deployment and sounds first: everything after may use them.
-    client_.LCONNECTED = false;
-    client_.RKELCPR = FPROGFOLDERS(cmndir.isEmpty() ? QDir::currentPath() : cmndir);
-    PMAKEFOLDERS(client_.RKELCPR);
-    const DeployLoad deploy = FLDDEPLOY(QDir(client_.RKELCPR.CMNDIR).filePath(QLatin1String(kDeployFile)));
-    client_.RDEPLOY = deploy.settings;
+    client_.session().LCONNECTED = false;
+    client_.shell().RKELCPR = FPROGFOLDERS(cmndir.isEmpty() ? QDir::currentPath() : cmndir);
+    PMAKEFOLDERS(client_.shell().RKELCPR);
+    const DeployLoad deploy = FLDDEPLOY(QDir(client_.shell().RKELCPR.CMNDIR).filePath(QLatin1String(kDeployFile)));
+    client_.shell().RDEPLOY = deploy.settings;
     deployError_ = deployErrorMessage(deploy, QLatin1String(kDeployFile)); // shown once the window is up
-    PSETSNDFL(client_.RCSND, client_.RKELCPR.CSNDDIR);
-    client_.CVERNOW = QStringLiteral(KELM_VERSION);
+    PSETSNDFL(client_.profile().RCSND, client_.shell().RKELCPR.CSNDDIR);
+    client_.shell().CVERNOW = QStringLiteral(KELM_VERSION);
     // Tool windows open where the user last put them, beside the radar the first time.
-    ToolWindow::setPlacesFile(QDir(client_.RKELCPR.CMNDIR).filePath(QStringLiteral("windows.ini")));
+    ToolWindow::setPlacesFile(QDir(client_.shell().RKELCPR.CMNDIR).filePath(QStringLiteral("windows.ini")));
 
     buildFrame();
 
     fWait_ = new TfWait(this);
     fShowInfo_ = new TfShowInfo(this);
     fYesNo_ = new TfYesNo(this);
-    connect(&client_, &Client::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
+    connect(&client_.shell(), &AppShell::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
     shutdown_ = new Shutdown(this, client_, *fYesNo_, *fWait_);
 
     // Sector: the chooser, created once; start-up without a last profile and a connect
     // without a sector open it.
     fOpSec_ = new TfOpSec(client_, *fYesNo_, *fWait_, this);
-    connect(&client_, &Client::sectorChooserRequested, fOpSec_, [this] {
+    connect(&client_.shell(), &AppShell::sectorChooserRequested, fOpSec_, [this] {
         fOpSec_->show();
         fOpSec_->raise();
     });
 
     // Profile: its windows, and the main window's place kept in the profile.
     profileWindows_ = new ProfileWindows(client_, this);
-    connect(&client_, &Client::profileLoaded, this, [this] {
-        const oScreenSet& s = client_.RCPREF.SCMAIN;
+    connect(&client_.profile(), &ProfileState::profileLoaded, this, [this] {
+        const oScreenSet& s = client_.profile().RCPREF.SCMAIN;
         if (s.WIDTH > 50 && s.HEIGHT > 50)
             frame_->setSavedBounds(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT));
     });
     connect(frame_, &FrameState::savedBoundsChanged, this, [this](const QRect& r) {
-        oScreenSet& s = client_.RCPREF.SCMAIN;
+        oScreenSet& s = client_.profile().RCPREF.SCMAIN;
         s.LEFT = r.left();
         s.TOP = r.top();
         s.WIDTH = r.width();
@@ -130,7 +130,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     tmrMetar_ = new QTimer(this);
     tmrMetar_->setObjectName(QStringLiteral("tmrMetar"));
     tmrMetar_->setInterval(180000);
-    connect(tmrMetar_, &QTimer::timeout, &client_, &Client::metarDownloadRequested);
+    connect(tmrMetar_, &QTimer::timeout, &client_.shell(), &AppShell::metarDownloadRequested);
 
     // Starts maximised to the screen's work area.
     frame_->maximize();
@@ -267,11 +267,11 @@ void TfH::showEvent(QShowEvent* event)
 void TfH::FormShow()
 {
     offerVoiceClient();
-    emit client_.defaultsRequested();
+    client_.shell().requestDefaults();
     tmrTimeTimer();
     tmrTime_->start();
     tmrStartProf_->start();
-    emit client_.metarDownloadRequested();
+    client_.shell().requestMetarDownload();
     tmrMetar_->start();
     FormResize();
     if (!deployError_.isEmpty())
@@ -280,7 +280,7 @@ void TfH::FormShow()
 
 void TfH::offerVoiceClient()
 {
-    const QString installer = FTS2SETUP(client_.RKELCPR.CMNDIR);
+    const QString installer = FTS2SETUP(client_.shell().RKELCPR.CMNDIR);
     if (installer.isEmpty())
         return;
     if (fYesNo_->ask(QStringLiteral("KELM ATC"), QStringLiteral("Do you want to install TeamSpeak 2 Voice client ? "))) {
@@ -298,7 +298,7 @@ void TfH::offerVoiceClient()
 
 void TfH::tmrTimeTimer()
 {
-    titleBar_->setClock(PTMRTIME(client_, QDateTime::currentDateTimeUtc()));
+    titleBar_->setClock(PTMRTIME(client_.shell(), QDateTime::currentDateTimeUtc()));
 }
 
 void TfH::resizeEvent(QResizeEvent* event)
@@ -310,7 +310,7 @@ void TfH::resizeEvent(QResizeEvent* event)
 void TfH::FormResize()
 {
     titleBar_->setMaximizedGlyph(frame_->isMaximized());
-    client_.LPAINT = true;
+    client_.view().requestRadarRepaint();
     emit formResized();
 }
 

@@ -31,15 +31,15 @@ CommsWindows CommsWindows::install(TfH& window, MenuBar& menu, RadarView* view)
     Client& client = window.client();
     CommsWindows w;
     TfYesNo* yesNo = window.fYesNo();
-    w.commBox = new TfCommB(client.comms,
+    w.commBox = new TfCommB(client.comms(),
         [yesNo](const QString& title, const QString& text) { return yesNo && yesNo->ask(title, text); }, &window);
-    w.atc = new TfATC(client.comms, &window);
-    w.sound = new TfSound(client.RCSND, client.sounds, &window);
+    w.atc = new TfATC(client.comms(), &window);
+    w.sound = new TfSound(client.profile().RCSND, client.sounds(), &window);
     w.player = new SoundPlayer(&window);
 
     SoundPlayer* player = w.player;
-    client.sounds.player = [player](const QString& file) { player->play(file); };
-    QObject::connect(player, &SoundPlayer::problem, &client.comms, &CommsState::addMessageLine);
+    client.sounds().player = [player](const QString& file) { player->play(file); };
+    QObject::connect(player, &SoundPlayer::problem, &client.comms(), &CommsState::addMessageLine);
 
     TfCommB* box = w.commBox;
     TfATC* atc = w.atc;
@@ -50,10 +50,10 @@ CommsWindows CommsWindows::install(TfH& window, MenuBar& menu, RadarView* view)
     QObject::connect(box, &TfCommB::visibleChanged, &menu, &MenuBar::refreshLabels);
     QObject::connect(atc, &TfATC::visibleChanged, &menu, &MenuBar::refreshLabels);
     QObject::connect(sound, &TfSound::visibleChanged, &menu, &MenuBar::refreshLabels);
-    QObject::connect(&client.comms, &CommsState::unreadChanged, &menu, [&menu, &client] {
+    QObject::connect(&client.comms(), &CommsState::unreadChanged, &menu, [&menu, &client] {
         bool any = false;
         for (int t = 0; t < commtab::Count; ++t)
-            any = any || client.comms.unread(t);
+            any = any || client.comms().unread(t);
         menu.setUnreadMessages(any);
     });
     // Column "M" of the ATC list: the box comes to the front with that conversation.

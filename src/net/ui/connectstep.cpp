@@ -7,9 +7,9 @@ namespace kelm {
 
 ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
 {
-    TcpSession& net = client.net;
+    TcpSession& net = client.session();
     if (net.hooks().sectorLoaded && !net.hooks().sectorLoaded()) {
-        emit client.sectorChooserRequested();
+        client.shell().requestSectorChooser();
         return ConnectStep::SectorChooser;
     }
     if (net.LCONNECTED || net.state() != TcpSession::State::Disconnected || net.reconnector().active()) {
@@ -17,7 +17,7 @@ ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
         return ConnectStep::Disconnected;
     }
     if (net.ASERVER.isEmpty()) {
-        for (const auto& [name, address] : client.RDEPLOY.defaultServers())
+        for (const auto& [name, address] : client.shell().RDEPLOY.defaultServers())
             net.ASERVER.append(oServer { name, address, 0 });
     }
     dialog.setServerLists(net.ASERVER, net.AVCSERVER);
@@ -35,7 +35,7 @@ ConnectStep lblMnuCONMouseDown(Client& client, TfConnect& dialog)
 QString connectCaption(const Client& client)
 {
     // While reconnecting by itself the button stops it.
-    return client.net.LCONNECTED || client.net.reconnector().active() ? QStringLiteral("DISCONNECT")
+    return client.session().LCONNECTED || client.session().reconnector().active() ? QStringLiteral("DISCONNECT")
                                                                        : QStringLiteral("CONNECT");
 }
 

@@ -85,7 +85,7 @@ TfLines::TfLines(const ProtocolLog& log, QWidget* parent)
 
 TfLines* TfLines::install(TfH& window, MenuBar& menu)
 {
-    auto* lines = new TfLines(window.client().net.protocolLog(), &window);
+    auto* lines = new TfLines(window.client().session().protocolLog(), &window);
     menu.setAction(menutag::Lines, [lines] { lines->setVisible(!lines->isVisible()); },
                    [lines] { return lines->isVisible(); });
     connect(lines, &TfLines::visibleChanged, &menu, &MenuBar::refreshLabels);

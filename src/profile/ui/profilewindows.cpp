@@ -17,7 +17,7 @@ ProfileWindows::ProfileWindows(Client& client, QWidget* mainWindow)
     colorScheme_ = new TfColorScheme(client, mainWindow);
     states_ = new WindowStates(client, this);
 
-    connect(&client, &Client::profileChooserRequested, opProf_, [this] {
+    connect(&client.shell(), &AppShell::profileChooserRequested, opProf_, [this] {
         opProf_->show();
         opProf_->raise();
     });

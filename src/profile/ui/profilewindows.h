@@ -1,7 +1,7 @@
 #pragma once
 // The windows of the profile subsystem, created once by the main window: the settings screen,
 // the profile chooser and the colour scheme editor (with its chooser and save dialog). The
-// PROFILE menu's OPEN reaches the chooser through Client::profileChooserRequested.
+// PROFILE menu's OPEN reaches the chooser through AppShell::profileChooserRequested.
 #include <QObject>
 
 namespace kelm {

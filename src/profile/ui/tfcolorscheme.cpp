@@ -110,7 +110,7 @@ QLabel* panelLabel(const QString& text, QWidget* parent, int size, bool bold)
 TfColorScheme::TfColorScheme(Client& client, QWidget* parent)
     : ToolWindow(QStringLiteral("COLORSCHEME"), Options{true, false, true, false, QSize(51, 51)}, parent)
     , client_(client)
-    , swatches_(client.RCCOLSCH)
+    , swatches_(client.profile().RCCOLSCH)
 {
     setObjectName(QStringLiteral("FCOLORSCHEME"));
     build();
@@ -221,7 +221,7 @@ void TfColorScheme::refreshSwatches()
 
 void TfColorScheme::PSETSHP()
 {
-    swatches_ = client_.RCCOLSCH;
+    swatches_ = client_.profile().RCCOLSCH;
     refreshSwatches();
 }
 

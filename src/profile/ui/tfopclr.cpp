@@ -28,7 +28,7 @@ TfOpClr::TfOpClr(Client& client, TfColorScheme& editor, QWidget* parent)
 
 void TfOpClr::refresh()
 {
-    grid_->setFiles(listColorFiles(client_.RKELCPR.CCLRDIR));
+    grid_->setFiles(listColorFiles(client_.shell().RKELCPR.CCLRDIR));
 }
 
 void TfOpClr::showEvent(QShowEvent* event)
@@ -43,7 +43,7 @@ void TfOpClr::pick(const QString& path)
     if (QFileInfo(path).isFile())
         editor_.FRDCLRFILE(path);
     // Even a file that has gone becomes the picked one, as the row named it.
-    client_.RCFILES.CCOLOR = path;
+    client_.profile().RCFILES.CCOLOR = path;
     hide();
 }
 

@@ -24,7 +24,7 @@ TfOpProf::TfOpProf(Client& client, QWidget* parent)
 
 void TfOpProf::refresh()
 {
-    grid_->setFiles(listProfileFiles(client_.RKELCPR.CPROFDIR));
+    grid_->setFiles(listProfileFiles(client_.shell().RKELCPR.CPROFDIR));
 }
 
 void TfOpProf::showEvent(QShowEvent* event)

@@ -48,8 +48,8 @@ struct RowDef {
     Couple couple = Couple::None;
 };
 
-#define PREF(field) +[](const Client& c) { return int(c.RCPREF.field); }, +[](Client& c, int v) { c.RCPREF.field = v; }
-#define FLAG(field) +[](const Client& c) { return c.RCPREF.field ? 1 : 0; }, +[](Client& c, int v) { c.RCPREF.field = v != 0; }
+#define PREF(field) +[](const Client& c) { return int(c.profile().RCPREF.field); }, +[](Client& c, int v) { c.profile().RCPREF.field = v; }
+#define FLAG(field) +[](const Client& c) { return c.profile().RCPREF.field ? 1 : 0; }, +[](Client& c, int v) { c.profile().RCPREF.field = v != 0; }
 
 const std::vector<RowDef>& rowDefs()
 {
@@ -84,8 +84,8 @@ const std::vector<RowDef>& rowDefs()
         {"Other", "Short FIX ", "gbShFix", 0, 1, 1, Value::YesNo, "", FLAG(LSHORTFIX), Effect::Redraw},
         {"Other", "Tr Labels Back", "gbShBClr", 0, 1, 1, Value::YesNo, "", FLAG(LSHBCLR), Effect::Redraw},
         {"Other", "Popupmenu Transparency", "gbPUTrans", 0, 100, 5, Value::Number, "%",
-         +[](const Client& c) { return std::clamp((255 - c.RCPREF.NPUTRANS) / 2, 0, 100); },
-         +[](Client& c, int v) { c.RCPREF.NPUTRANS = 255 - 2 * v; }, Effect::Redraw},
+         +[](const Client& c) { return std::clamp((255 - c.profile().RCPREF.NPUTRANS) / 2, 0, 100); },
+         +[](Client& c, int v) { c.profile().RCPREF.NPUTRANS = 255 - 2 * v; }, Effect::Redraw},
         {"Other", "Tr Labels Filled", "gbShBClrF", 0, 1, 1, Value::YesNo, "", FLAG(LSHSOLID), Effect::Redraw},
         {"Other", "Overlay Mouse", "gbMouseCursO", 0, 2, 1, Value::Overlay, "", PREF(NMOUSECURSO), Effect::Overlay},
         {"Other", "Visible", "gbMouseCursOV", 0, 1, 1, Value::YesNo, "", FLAG(LMOUSECURSO), Effect::Redraw},
@@ -93,10 +93,10 @@ const std::vector<RowDef>& rowDefs()
         {"Other", "Visible", "gbMouseCursV", 0, 1, 1, Value::YesNo, "", FLAG(LMOUSECUR), Effect::Cursor},
         {"COMM BOX", "Auto accept transfer", "gbAccTrns", 0, 1, 1, Value::YesNo, "", FLAG(LACAUTOACCEPT), Effect::None},
         {"COMM BOX", "Frequencies", "gbFreq", 1, 3, 1, Value::Number, "",
-         +[](const Client& c) { return c.RCPROF.RCON.LFREQ3 ? 3 : (c.RCPROF.RCON.LFREQ2 ? 2 : 1); },
+         +[](const Client& c) { return c.profile().RCPROF.RCON.LFREQ3 ? 3 : (c.profile().RCPROF.RCON.LFREQ2 ? 2 : 1); },
          +[](Client& c, int v) {
-             c.RCPROF.RCON.LFREQ2 = v >= 2;
-             c.RCPROF.RCON.LFREQ3 = v >= 3;
+             c.profile().RCPROF.RCON.LFREQ2 = v >= 2;
+             c.profile().RCPROF.RCON.LFREQ3 = v >= 3;
          },
          Effect::SilentOnFill},
         {"COMM BOX", "Release message", "gbShRel", 0, 2, 1, Value::Message, "", PREF(NRELMSG), Effect::SilentOnFill},
@@ -166,7 +166,7 @@ TfSet::TfSet(Client& client, QWidget* parent)
     // captions need, so that none is cut short.
     resize(sizeHint().expandedTo(QSize(793, 675)));
     // The cursor sample follows the background colour of the scheme.
-    connect(&client_, &Client::colorSchemeChanged, this, [this] { updateCursorPictures(); });
+    connect(&client_.profile(), &ProfileState::colorSchemeChanged, this, [this] { updateCursorPictures(); });
 }
 
 TfSet::~TfSet() = default;
@@ -284,7 +284,7 @@ void TfSet::PSETDATA()
         else
             r.slider->setValue(v); // the handler only updates the label while filling
     }
-    const QString families[3] = {client_.RCPREF.CNAVFNT, client_.RCPREF.CAIRCFNT, client_.RCPREF.CQDMFNT};
+    const QString families[3] = {client_.profile().RCPREF.CNAVFNT, client_.profile().RCPREF.CAIRCFNT, client_.profile().RCPREF.CQDMFNT};
     for (int k = 0; k < 3; ++k) {
         if (fonts_[k])
             fonts_[k]->setCurrentFont(QFont(families[k]));
@@ -314,14 +314,14 @@ void TfSet::updateLabel(int index, int value)
 
 void TfSet::updateCursorPictures()
 {
-    const QColor back = toQColor(client_.RCCOLSCH.CL_BACK, Qt::black);
+    const QColor back = toQColor(client_.profile().RCCOLSCH.CL_BACK, Qt::black);
     for (const Row& r : rows_) {
         if (!r.value)
             continue;
         if (r.def->value == Value::Cursor)
             r.value->setPixmap(cursorPicture(r.slider->value(), back));
         else if (r.def->value == Value::Overlay)
-            r.value->setPixmap(overlayPicture(r.slider->value(), back, toQColor(client_.RCCOLSCH.CL_MOUSE, Qt::white)));
+            r.value->setPixmap(overlayPicture(r.slider->value(), back, toQColor(client_.profile().RCCOLSCH.CL_MOUSE, Qt::white)));
     }
 }
 
@@ -357,9 +357,9 @@ void TfSet::onSlider(int index, int value)
         break;
     }
 
-    if (def.effect == Effect::RunwayLines && client_.profileLinks.rebuildRunwayLines)
-        client_.profileLinks.rebuildRunwayLines();
-    client_.notifyPreferencesChanged();
+    if (def.effect == Effect::RunwayLines && client_.profile().profileLinks.rebuildRunwayLines)
+        client_.profile().profileLinks.rebuildRunwayLines();
+    client_.profile().notifyPreferencesChanged();
     if (def.effect == Effect::Cursor || def.effect == Effect::Overlay)
         PSETDATA();
 }
@@ -368,9 +368,9 @@ void TfSet::onFont(int which, const QString& family)
 {
     if (LSETDAT)
         return;
-    QString* fields[3] = {&client_.RCPREF.CNAVFNT, &client_.RCPREF.CAIRCFNT, &client_.RCPREF.CQDMFNT};
+    QString* fields[3] = {&client_.profile().RCPREF.CNAVFNT, &client_.profile().RCPREF.CAIRCFNT, &client_.profile().RCPREF.CQDMFNT};
     *fields[which] = family;
-    client_.notifyPreferencesChanged();
+    client_.profile().notifyPreferencesChanged();
 }
 
 } // namespace kelm

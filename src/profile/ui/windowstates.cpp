@@ -9,8 +9,8 @@ WindowStates::WindowStates(Client& client, QObject* parent)
     : QObject(parent)
     , client_(client)
 {
-    connect(&client_, &Client::profileLoaded, this, &WindowStates::restore);
-    connect(&client_, &Client::profileAboutToBeSaved, this, &WindowStates::capture);
+    connect(&client_.profile(), &ProfileState::profileLoaded, this, &WindowStates::restore);
+    connect(&client_.profile(), &ProfileState::profileAboutToBeSaved, this, &WindowStates::capture);
 }
 
 void WindowStates::bind(ToolWindow* window, oScreenSet oPreferences::*place, Kind kind)
@@ -25,7 +25,7 @@ void WindowStates::bindInset(ToolWindow* window, int index)
 
 oScreenSet& WindowStates::placeOf(const Binding& b)
 {
-    return b.member ? client_.RCPREF.*(b.member) : client_.RCPREF.SCINS[b.inset];
+    return b.member ? client_.profile().RCPREF.*(b.member) : client_.profile().RCPREF.SCINS[b.inset];
 }
 
 void WindowStates::restore()

@@ -22,14 +22,14 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
     }
     Client& c = client_;
     // What changes the picture of every view.
-    connect(&c.traffic, &TrafficHub::refreshed, this, &InsetSet::PINSETREFRESH);
-    connect(&c.traffic, &TrafficHub::repaintRequested, this, &InsetSet::PINSETREFRESH);
-    connect(&c, &Client::radarRepaintRequested, this, &InsetSet::PINSETREFRESH);
-    connect(&c, &Client::colorSchemeChanged, this, &InsetSet::PINSETREFRESH);
-    connect(&c.sectorLoader(), &SectorLoader::stagePublished, this, &InsetSet::PINSETREFRESH);
+    connect(&c.traffic(), &TrafficHub::refreshed, this, &InsetSet::PINSETREFRESH);
+    connect(&c.traffic(), &TrafficHub::repaintRequested, this, &InsetSet::PINSETREFRESH);
+    connect(&c.view(), &RadarViewState::radarRepaintRequested, this, &InsetSet::PINSETREFRESH);
+    connect(&c.profile(), &ProfileState::colorSchemeChanged, this, &InsetSet::PINSETREFRESH);
+    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, this, &InsetSet::PINSETREFRESH);
     connect(&main_, &RadarView::mapPressed, this, &InsetSet::PINSETREFRESH);
     // A profile brings the places, and the main window's layer choices for every inset.
-    connect(&c, &Client::profileLoaded, this, [this] {
+    connect(&c.profile(), &ProfileState::profileLoaded, this, [this] {
         for (TfInset* w : insets_) {
             w->LREPOS = true;
             w->markPreferences();
@@ -37,7 +37,7 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
         }
         emit visibilityChanged();
     });
-    connect(&c, &Client::profileAboutToBeSaved, this, [this] {
+    connect(&c.profile(), &ProfileState::profileAboutToBeSaved, this, [this] {
         for (TfInset* w : insets_) {
             oScreenSet& s = w->place();
             s.LVIS = w->isVisible();
@@ -51,7 +51,7 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
             }
         }
     });
-    connect(&c, &Client::insetsCloseRequested, this, [this] {
+    connect(&c.profile(), &ProfileState::insetsCloseRequested, this, [this] {
         for (TfInset* w : insets_)
             w->hide();
     });
@@ -83,7 +83,7 @@ void InsetSet::toggleRequested(const ToggleOutcome& outcome)
         return;
     TfInset* w = inset(outcome.value - 1);
     if (outcome.shift) {
-        w->storeView(client_.RVIEW);
+        w->storeView(client_.view().RVIEW);
         w->hide();
         w->show();
         w->raise();
@@ -92,7 +92,6 @@ void InsetSet::toggleRequested(const ToggleOutcome& outcome)
         if (w->isVisible())
             w->raise();
     }
-    client_.LPAINT = true;
     emit visibilityChanged();
 }
 

@@ -20,11 +20,11 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     : QObject(&view)
     , view_(view)
     , client_(view.client())
-    , qdmMan_(new TfQdmMan(view.client().QDM, view.client().traffic.ATRAF,
-                           [&c = view.client()] { return c.RSECTOR.NVAR; }, windowParent))
-    , arMan_(new TfDefArMan(view.client().ADEFAR, windowParent))
+    , qdmMan_(new TfQdmMan(view.client().view().QDM, view.client().traffic().ATRAF,
+                           [&c = view.client()] { return c.sector().RSECTOR.NVAR; }, windowParent))
+    , arMan_(new TfDefArMan(view.client().view().ADEFAR, windowParent))
     , addArea_(new TfDefAreaAdd(windowParent))
-    , filter_(new TfFilter(view.client().RSECTOR, windowParent))
+    , filter_(new TfFilter(view.client().sector().RSECTOR, windowParent))
 {
     filter_->hide();
     qdmMan_->hide();
@@ -33,18 +33,18 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     Client& c = client_;
     view_.setOverlay(RadarStage::QdmLines, [this](QPainter& p, const ViewTransform& v) {
         QdmPaintInput in;
-        in.lines = &client_.QDM;
-        in.multi = client_.RCPREF.LQDMM;
-        in.table = &client_.traffic.ATRAF;
+        in.lines = &client_.view().QDM;
+        in.multi = client_.profile().RCPREF.LQDMM;
+        in.table = &client_.traffic().ATRAF;
         in.frame = frame();
-        in.colour = client_.RCCOLSCH.CL_QDM;
-        in.fontFamily = client_.RCPREF.CQDMFNT;
-        in.fontSize = client_.RCPREF.NQDMFNT;
-        in.separationNm = client_.RCPREF.NCNFLHSEP;
+        in.colour = client_.profile().RCCOLSCH.CL_QDM;
+        in.fontFamily = client_.profile().RCPREF.CQDMFNT;
+        in.fontSize = client_.profile().RCPREF.NQDMFNT;
+        in.separationNm = client_.profile().RCPREF.NCNFLHSEP;
         paintQdmLines(p, v, in);
     });
     view_.setOverlay(RadarStage::DefinedAreas, [this](QPainter& p, const ViewTransform& v) {
-        paintDefAreas(p, v, client_.ADEFAR, client_.RCPREF.CNAVFNT, client_.RCPREF.NNAVFNT);
+        paintDefAreas(p, v, client_.view().ADEFAR, client_.profile().RCPREF.CNAVFNT, client_.profile().RCPREF.NNAVFNT);
     });
     connect(&view_, &RadarView::mapDoubleClicked, this, &MapTools::doubleClicked);
     connect(&view_, &RadarView::mapMouseMoved, this, &MapTools::moved);
@@ -54,43 +54,43 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     connect(arMan_, &TfDefArMan::areasChanged, this, &MapTools::changed);
     connect(filter_, &TfFilter::selectionChanged, this, &MapTools::changed);
     connect(addArea_, &TfDefAreaAdd::saved, this, [this](const QString& name, const QString& text) {
-        addDefArea(client_.ADEFAR, name, text, pendingSquare_, client_.RCCOLSCH.CL_DEFA);
+        addDefArea(client_.view().ADEFAR, name, text, pendingSquare_, client_.profile().RCCOLSCH.CL_DEFA);
         // The text follows the mouse from where it is now.
-        followAreaLabel(client_.ADEFAR, client_.RMOUSEMOVE.NPOS);
+        followAreaLabel(client_.view().ADEFAR, client_.view().RMOUSEMOVE.NPOS);
         if (arMan_->isVisible())
             arMan_->PSETDATA();
         changed();
     });
     // The refresh pass keeps line ends on their aircraft.
-    c.traffic.env.hooks.qdmFollow = [this](const oTraffic& t) {
-        if (qdmFollow(client_.QDM, t, client_.traffic.ATRAF, frame()) && qdmMan_->isVisible())
+    c.traffic().env.hooks.qdmFollow = [this](const oTraffic& t) {
+        if (qdmFollow(client_.view().QDM, t, client_.traffic().ATRAF, frame()) && qdmMan_->isVisible())
             qdmMan_->PSETQDM();
     };
     // Lines belong to a sector and a session: a new sector file or the end of the connection
     // empties them; a re-parse (rotation) projects them again.
-    connect(&c.sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
+    connect(&c.sector().sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
         if (reading) {
-            client_.QDM.clear();
+            client_.view().QDM.clear();
             qdmMan_->hide();
             // Its list belongs to the old sector.
             filter_->hide();
         }
     });
-    connect(&c.sectorLoader(), &SectorLoader::stagePublished, this, [this] {
+    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, this, [this] {
         const QdmFrame f = frame();
-        if (client_.QDM.RQDMDATA.LVIS) {
-            projectQdm(client_.QDM.RQDMDATA, f);
-            client_.QDM.RQDMDATA.LVIS = true;
+        if (client_.view().QDM.RQDMDATA.LVIS) {
+            projectQdm(client_.view().QDM.RQDMDATA, f);
+            client_.view().QDM.RQDMDATA.LVIS = true;
         }
-        for (oLinePath& l : client_.QDM.AQDMDATA) {
+        for (oLinePath& l : client_.view().QDM.AQDMDATA) {
             const bool shown = l.LVIS;
             projectQdm(l, f);
             l.LVIS = shown;
         }
     });
-    connect(&c.net, &TcpSession::connectedChanged, this, [this](bool on) {
+    connect(&c.session(), &TcpSession::connectedChanged, this, [this](bool on) {
         if (!on) {
-            client_.QDM.clear();
+            client_.view().QDM.clear();
             qdmMan_->hide();
             changed();
         }
@@ -105,23 +105,23 @@ MapTools* MapTools::install(RadarView& view, TfH& window)
 QdmFrame MapTools::frame() const
 {
     QdmFrame f;
-    f.frame.RGEO = client_.RSECTOR.RGEO;
-    f.frame.MAP_HORIZONTAL_RATIO = client_.RSECTOR.MAP_HORIZONTAL_RATIO;
-    f.frame.MAP_VERTICAL_RATIO = client_.RSECTOR.MAP_VERTICAL_RATIO;
-    f.frame.NRDRROT = client_.RCPREF.NRDRROT;
-    f.NVAR = client_.RSECTOR.NVAR;
+    f.frame.RGEO = client_.sector().RSECTOR.RGEO;
+    f.frame.MAP_HORIZONTAL_RATIO = client_.sector().RSECTOR.MAP_HORIZONTAL_RATIO;
+    f.frame.MAP_VERTICAL_RATIO = client_.sector().RSECTOR.MAP_VERTICAL_RATIO;
+    f.frame.NRDRROT = client_.profile().RCPREF.NRDRROT;
+    f.NVAR = client_.sector().RSECTOR.NVAR;
     return f;
 }
 
 void MapTools::changed()
 {
-    client_.requestRadarRepaint();
+    client_.view().requestRadarRepaint();
 }
 
 void MapTools::doubleClicked(const QPointF&)
 {
-    const bool finished = qdmDoubleClick(client_.QDM, client_.RCPREF.LQDMM, client_.traffic.ATRAF,
-                                         client_.RMOUSEMOVE.RGEOVAR, frame(), client_.RCCOLSCH.CL_QDM);
+    const bool finished = qdmDoubleClick(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().ATRAF,
+                                         client_.view().RMOUSEMOVE.RGEOVAR, frame(), client_.profile().RCCOLSCH.CL_QDM);
     if (finished && qdmMan_->isVisible())
         qdmMan_->PSETQDM();
     changed();
@@ -129,10 +129,10 @@ void MapTools::doubleClicked(const QPointF&)
 
 void MapTools::moved(const QPointF&)
 {
-    const oMouseMove& m = client_.RMOUSEMOVE;
-    bool repaint = qdmMouseMove(client_.QDM, client_.RCPREF.LQDMM, client_.traffic.ATRAF, m.RGEOVAR, frame());
+    const oMouseMove& m = client_.view().RMOUSEMOVE;
+    bool repaint = qdmMouseMove(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().ATRAF, m.RGEOVAR, frame());
     if (!m.LACT)
-        repaint = followAreaLabel(client_.ADEFAR, m.NPOS) || repaint;
+        repaint = followAreaLabel(client_.view().ADEFAR, m.NPOS) || repaint;
     if (repaint)
         view_.update();
 }
@@ -140,22 +140,22 @@ void MapTools::moved(const QPointF&)
 void MapTools::pressed(Qt::MouseButton button, const QPointF&)
 {
     if ((button == Qt::LeftButton || button == Qt::MiddleButton)
-        && fixAreaLabel(client_.ADEFAR, client_.RMOUSEMOVE.NPOS))
+        && fixAreaLabel(client_.view().ADEFAR, client_.view().RMOUSEMOVE.NPOS))
         changed();
 }
 
 void MapTools::defineArea()
 {
-    pendingSquare_ = client_.RZOOMSQR;
-    addArea_->openAt(QCursor::pos(), defAreaDefaultName(client_.ADEFAR));
+    pendingSquare_ = client_.view().RZOOMSQR;
+    addArea_->openAt(QCursor::pos(), defAreaDefaultName(client_.view().ADEFAR));
 }
 
 void MapTools::setMultiQdm(bool on)
 {
-    QdmLines& q = client_.QDM;
-    if (on == client_.RCPREF.LQDMM)
+    QdmLines& q = client_.view().QDM;
+    if (on == client_.profile().RCPREF.LQDMM)
         return;
-    client_.RCPREF.LQDMM = on;
+    client_.profile().RCPREF.LQDMM = on;
     if (on) {
         if (q.RQDMDATA.LVIS)
             q.AQDMDATA = {q.RQDMDATA};
@@ -169,7 +169,7 @@ void MapTools::setMultiQdm(bool on)
 
 void MapTools::showQdmManager()
 {
-    if (client_.QDM.AQDMDATA.isEmpty())
+    if (client_.view().QDM.AQDMDATA.isEmpty())
         return;
     qdmMan_->PSETQDM();
     qdmMan_->show();

@@ -20,16 +20,15 @@ constexpr double kMinSquarePx = 20.0;
 } // namespace
 
 RadarView::RadarView(Client& client, QWidget* parent)
-    : RadarPaintWidget(&client.RVIEW, parent)
+    : RadarPaintWidget(&client.view().RVIEW, parent)
     , client_(client)
     , version_(QStringLiteral(KELM_VERSION))
 {
-    setPointerState(&client.RMOUSEMOVE, &client.RZOOMSQR);
+    setPointerState(&client.view().RMOUSEMOVE, &client.view().RZOOMSQR);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     connect(this, &RadarPaintWidget::viewResized, this, [this] {
         PSETCAPTION();
-        client_.LPAINT = true;
     });
     bindClient();
 }
@@ -38,49 +37,49 @@ void RadarView::bindClient()
 {
     Client& c = client_;
     RadarSource src;
-    src.sector = &c.RSECTOR;
-    src.prefs = &c.RCPREF;
-    src.colors = &c.RCCOLSCH;
-    src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
-    src.connected = [&c] { return c.LCONNECTED; };
-    src.atcOnline = [&c] { return c.comms.controllersOnline(); };
+    src.sector = &c.sector().RSECTOR;
+    src.prefs = &c.profile().RCPREF;
+    src.colors = &c.profile().RCCOLSCH;
+    src.ownCallsign = [&c] { return c.profile().RCPROF.RCON.CALLS; };
+    src.connected = [&c] { return c.session().LCONNECTED; };
+    src.atcOnline = [&c] { return c.comms().controllersOnline(); };
     setSource(src);
     auto repaint = [this] { update(); };
-    connect(&c, &Client::radarRepaintRequested, this, repaint);
-    connect(&c, &Client::preferencesChanged, this, repaint);
+    connect(&c.view(), &RadarViewState::radarRepaintRequested, this, repaint);
+    connect(&c.profile(), &ProfileState::preferencesChanged, this, repaint);
     // The pointer follows the cursor settings at once (the settings sliders change them live).
     auto cursor = [this] { applyCursor(); };
-    connect(&c, &Client::preferencesChanged, this, cursor);
+    connect(&c.profile(), &ProfileState::preferencesChanged, this, cursor);
     applyCursor();
-    connect(&c, &Client::colorSchemeChanged, this, repaint);
+    connect(&c.profile(), &ProfileState::colorSchemeChanged, this, repaint);
     // A new sector file shows the profile's home view when it is the profile's sector, else the
     // sector centre at zoom 1; a re-parse (rotation) keeps the view.
-    connect(&c.sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
+    connect(&c.sector().sectorLoader(), &SectorLoader::readingChanged, this, [this](bool reading) {
         if (reading)
             newSectorView_ = true;
     });
-    connect(&c.sectorLoader(), &SectorLoader::stagePublished, this, [this] {
+    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, this, [this] {
         if (newSectorView_) {
             newSectorView_ = false;
-            const oPreferences& p = client_.RCPREF;
+            const oPreferences& p = client_.profile().RCPREF;
             if (isProfileSector(client_))
                 view().setView(p.SCMAIN.XLEFT, p.SCMAIN.XTOP, p.SCMAIN.NZM);
             else
                 view().setView(0, 0, 1);
             // Until the mouse moves over the map the read-out shows the view centre, not (0, 0).
             if (!mouseReadOnMap_)
-                mouseReadout(client_.RMOUSEMOVE, view(), {view().NCX, view().NCY}, mapFrame(), client_.RSECTOR.NVAR);
+                mouseReadout(client_.view().RMOUSEMOVE, view(), {view().NCX, view().NCY}, mapFrame(), client_.sector().RSECTOR.NVAR);
             PSETCAPTION();
         }
         changed();
     });
     // A lost connection and the countdown to the next attempt stand in the caption.
-    connect(&c.net.reconnector(), &Reconnector::statusChanged, this, [this] { PSETCAPTION(); });
+    connect(&c.session().reconnector(), &Reconnector::statusChanged, this, [this] { PSETCAPTION(); });
     // Saving the profile keeps the current view as the home view.
-    connect(&c, &Client::profileAboutToBeSaved, this, [this] {
-        client_.RCPREF.SCMAIN.XLEFT = view().L;
-        client_.RCPREF.SCMAIN.XTOP = view().T;
-        client_.RCPREF.SCMAIN.NZM = view().Z;
+    connect(&c.profile(), &ProfileState::profileAboutToBeSaved, this, [this] {
+        client_.profile().RCPREF.SCMAIN.XLEFT = view().L;
+        client_.profile().RCPREF.SCMAIN.XTOP = view().T;
+        client_.profile().RCPREF.SCMAIN.NZM = view().Z;
     });
 }
 
@@ -108,7 +107,7 @@ MapFrame RadarView::mapFrame() const
 
 void RadarView::applyCursor()
 {
-    const oPreferences& p = client_.RCPREF;
+    const oPreferences& p = client_.profile().RCPREF;
     if (p.LMOUSECUR == cursorShown_ && p.NMOUSECURS == cursorNumber_)
         return;
     cursorShown_ = p.LMOUSECUR;
@@ -118,14 +117,13 @@ void RadarView::applyCursor()
 
 void RadarView::changed()
 {
-    client_.LPAINT = true;
     update();
 }
 
 void RadarView::PSETCAPTION()
 {
     const RadarSource& src = source();
-    const QString version = client_.CVERNOW.isEmpty() ? version_ : client_.CVERNOW;
+    const QString version = client_.shell().CVERNOW.isEmpty() ? version_ : client_.shell().CVERNOW;
     const QString callsign = src.ownCallsign ? src.ownCallsign() : QString();
     oGeoPos anchor, centre;
     if (src.sector) {
@@ -133,8 +131,8 @@ void RadarView::PSETCAPTION()
         centre = src.sector->LCTRPNT.FRGEO;
     }
     const bool useAnchor = src.prefs && src.prefs->LANCHOR;
-    CaptionData caption = captionData(client_.RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
-    caption.status = client_.net.reconnector().statusText();
+    CaptionData caption = captionData(client_.view().RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
+    caption.status = client_.session().reconnector().statusText();
     caption_ = kelm::captionText(caption);
     emit captionChanged(caption_);
 }
@@ -154,7 +152,7 @@ void RadarView::rereadPointer(const QPointF& pos)
 {
     // The view moved under a resting pointer: what lies under it changed although the mouse did not.
     if (hasSector()) {
-        mouseReadout(client_.RMOUSEMOVE, view(), pos, mapFrame(), source().sector->NVAR);
+        mouseReadout(client_.view().RMOUSEMOVE, view(), pos, mapFrame(), source().sector->NVAR);
         emit mapMouseMoved(pos);
     }
     PSETCAPTION();
@@ -188,12 +186,12 @@ void RadarView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (!hasSector())
         return;
-    oMouseMove& m = client_.RMOUSEMOVE;
+    oMouseMove& m = client_.view().RMOUSEMOVE;
     const QPointF pos = event->position();
     if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
         m.CBUTTON = event->button();
         m.LACT = true;
-        client_.RZOOMSQR.LVIS = false;
+        client_.view().RZOOMSQR.LVIS = false;
     }
     m.X = pos.x();
     m.Y = pos.y();
@@ -208,7 +206,7 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!hasSector())
         return;
-    oMouseMove& m = client_.RMOUSEMOVE;
+    oMouseMove& m = client_.view().RMOUSEMOVE;
     const QPointF pos = event->position();
     mouseReadout(m, view(), pos, mapFrame(), source().sector->NVAR);
     mouseReadOnMap_ = true;
@@ -223,7 +221,7 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
         // In define-area mode the drag draws the area's rectangle whatever the zoom-square setting.
         const bool zoomRange = source().prefs ? (source().prefs->LZMRNG || source().prefs->LDEFAREA) : true;
         if (!labels && zoomRange) {
-            oLinePath& sq = client_.RZOOMSQR;
+            oLinePath& sq = client_.view().RZOOMSQR;
             if (!sq.LVIS) {
                 // The square starts where the button went down.
                 oMouseMove start;
@@ -241,7 +239,6 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
     }
     emit mapMouseMoved(pos);
     PSETCAPTION();
-    client_.LPAINT = true;
     // Repaint at once when something follows the mouse: the cross, the labels near it, a drag.
     const oPreferences* p = source().prefs;
     if (repaint || (p && (p->LMOUSECURSO || p->LPRMOUNAV)))
@@ -250,9 +247,9 @@ void RadarView::mouseMoveEvent(QMouseEvent* event)
 
 void RadarView::mouseReleaseEvent(QMouseEvent*)
 {
-    oMouseMove& m = client_.RMOUSEMOVE;
+    oMouseMove& m = client_.view().RMOUSEMOVE;
     m.LACT = false;
-    oLinePath& sq = client_.RZOOMSQR;
+    oLinePath& sq = client_.view().RZOOMSQR;
     const bool defineArea = source().prefs && source().prefs->LDEFAREA;
     // Only a rectangle drawn in this drag counts (its corners are stale otherwise).
     if (hasSector() && sq.LVIS) {
@@ -268,8 +265,8 @@ void RadarView::mouseReleaseEvent(QMouseEvent*)
             }
             if (defineArea) {
                 // One rectangle per switch of "DEFA": the mode ends and the middle drag zooms again.
-                client_.RCPREF.LDEFAREA = false;
-                client_.notifyPreferencesChanged();
+                client_.profile().RCPREF.LDEFAREA = false;
+                client_.profile().notifyPreferencesChanged();
                 emit defineAreaRequested();
             } else {
                 view().zoomSquare({sq.FRX, sq.FRY}, {sq.TOX, sq.TOY});
@@ -286,7 +283,7 @@ void RadarView::mouseDoubleClickEvent(QMouseEvent* event)
     if (!hasSector())
         return;
     // What lies under the pointer now (a double click may come without a move before it).
-    mouseReadout(client_.RMOUSEMOVE, view(), event->position(), mapFrame(), source().sector->NVAR);
+    mouseReadout(client_.view().RMOUSEMOVE, view(), event->position(), mapFrame(), source().sector->NVAR);
     emit mapDoubleClicked(event->position());
     changed();
 }

@@ -64,7 +64,7 @@ private:
     // Shows the client's sector, preferences and colours and follows their changes.
     void bindClient();
     MapFrame mapFrame() const;
-    void changed(); // LPAINT and a repaint
+    void changed(); // a repaint
     // The pointer of the cursor preferences (NMOUSECURS, LMOUSECUR).
     void applyCursor();
     // The read-out and caption for the pointer at pos after the view itself moved (wheel, F2).

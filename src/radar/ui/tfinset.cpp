@@ -53,7 +53,7 @@ InsetView::InsetView(TfInset& inset, ViewTransform* view)
 MapFrame InsetView::frame() const
 {
     MapFrame f;
-    const oSector& s = inset_.client().RSECTOR;
+    const oSector& s = inset_.client().sector().RSECTOR;
     f.RGEO = s.RGEO;
     f.MAP_HORIZONTAL_RATIO = s.MAP_HORIZONTAL_RATIO;
     f.MAP_VERTICAL_RATIO = s.MAP_VERTICAL_RATIO;
@@ -78,7 +78,7 @@ void InsetView::wheelEvent(QWheelEvent* event)
     }
     if (steps != 0) {
         inset_.keepView();
-        mouseReadout(inset_.mouse(), view(), event->position(), frame(), inset_.client().RSECTOR.NVAR);
+        mouseReadout(inset_.mouse(), view(), event->position(), frame(), inset_.client().sector().RSECTOR.NVAR);
         update();
     }
 }
@@ -99,13 +99,13 @@ void InsetView::mousePressEvent(QMouseEvent* event)
     m.Y = pos.y();
     Client& c = inset_.client();
     // Picking: label or symbol box of this inset's picture; the main view follows the choice.
-    bool measuring = c.QDM.RQDMDATA.LQDMTR;
-    for (const oLinePath& l : c.QDM.AQDMDATA)
+    bool measuring = c.view().QDM.RQDMDATA.LQDMTR;
+    for (const oLinePath& l : c.view().QDM.AQDMDATA)
         measuring = measuring || l.LQDMTR;
     // While a measuring line is being drawn on the main view, a press here picks nothing.
     if (!measuring) {
         const QString call = inset_.traffic().hitAt(pos);
-        const oTraffic* hit = call.isEmpty() ? nullptr : c.traffic.ATRAF.find(call);
+        const oTraffic* hit = call.isEmpty() ? nullptr : c.traffic().ATRAF.find(call);
         if (hit && hit->LSEL && inset_.traffic().onSymbol(call, pos)) {
             // A press on the symbol of the picked aircraft turns its label here one eighth round.
             QPair<double, double> l = inset_.traffic().hasLabel(call) ? inset_.traffic().label(call)
@@ -115,9 +115,9 @@ void InsetView::mousePressEvent(QMouseEvent* event)
                 l.first -= 360;
             inset_.traffic().setLabel(call, l.first, l.second);
         }
-        for (oTraffic& t : c.traffic.ATRAF)
+        for (oTraffic& t : c.traffic().ATRAF)
             t.LSEL = hit && t.CCALL == call;
-        c.requestRadarRepaint();
+        c.view().requestRadarRepaint();
     }
     update();
 }
@@ -129,7 +129,7 @@ void InsetView::mouseMoveEvent(QMouseEvent* event)
     oMouseMove& m = inset_.mouse();
     const QPointF pos = event->position();
     Client& c = inset_.client();
-    mouseReadout(m, view(), pos, frame(), c.RSECTOR.NVAR);
+    mouseReadout(m, view(), pos, frame(), c.sector().RSECTOR.NVAR);
     if (m.LACT && m.CBUTTON == Qt::LeftButton) {
         view().pan({m.X, m.Y}, pos);
         m.X = pos.x();
@@ -137,18 +137,18 @@ void InsetView::mouseMoveEvent(QMouseEvent* event)
         inset_.keepView();
     } else if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
         const oTraffic* picked = nullptr;
-        for (const oTraffic& t : c.traffic.ATRAF)
+        for (const oTraffic& t : c.traffic().ATRAF)
             if (t.LSEL)
                 picked = &t;
         if (picked) {
             // The picked aircraft's label goes where the mouse is, in this inset.
             const oQDM q = FQDM(m.RGEO, picked->NPOS.FRGEOV);
-            inset_.traffic().setLabel(picked->CCALL, q.BEAR - c.RSECTOR.NVAR, q.DIST);
+            inset_.traffic().setLabel(picked->CCALL, q.BEAR - c.sector().RSECTOR.NVAR, q.DIST);
         } else {
             oLinePath& sq = inset_.zoomSquare();
             if (!sq.LVIS) {
                 oMouseMove start;
-                mouseReadout(start, view(), {m.X, m.Y}, frame(), c.RSECTOR.NVAR);
+                mouseReadout(start, view(), {m.X, m.Y}, frame(), c.sector().RSECTOR.NVAR);
                 sq.FRGEO = start.RGEO;
                 sq.FRX = start.NPOS.FRX;
                 sq.FRY = start.NPOS.FRY;
@@ -212,7 +212,7 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
     connect(&refresh_, &QTimer::timeout, this, &TfInset::refreshTick);
     trafficTick_.setInterval(kTrafficMs);
     connect(&trafficTick_, &QTimer::timeout, this, [this] {
-        if (!client_.traffic.ATRAF.isEmpty())
+        if (!client_.traffic().ATRAF.isEmpty())
             view_->update();
     });
     connect(this, &ToolWindow::alphaChanged, this, [this](int a) { place().OPACY = a; });
@@ -221,7 +221,7 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
 
 oScreenSet& TfInset::place()
 {
-    return client_.RCPREF.SCINS[std::size_t(index_)];
+    return client_.profile().RCPREF.SCINS[std::size_t(index_)];
 }
 
 QWidget* TfInset::buildBar(const QList<int>& tags)
@@ -273,31 +273,31 @@ void TfInset::bindSource()
 {
     Client& c = client_;
     RadarSource src;
-    src.sector = &c.RSECTOR;
+    src.sector = &c.sector().RSECTOR;
     src.prefs = &prefs_;
-    src.colors = &c.RCCOLSCH;
-    src.ownCallsign = [&c] { return c.RCPROF.RCON.CALLS; };
-    src.connected = [&c] { return c.LCONNECTED; };
-    src.atcOnline = [&c] { return c.comms.controllersOnline(); };
+    src.colors = &c.profile().RCCOLSCH;
+    src.ownCallsign = [&c] { return c.profile().RCPROF.RCON.CALLS; };
+    src.connected = [&c] { return c.session().LCONNECTED; };
+    src.atcOnline = [&c] { return c.comms().controllersOnline(); };
     view_->setSource(src);
     view_->setPointerState(&mouse_, &zoomSquare_);
     view_->setOverlay(RadarStage::Traffic, [this](QPainter& p, const ViewTransform& v) {
         TrafficPaintState s;
-        s.sector = &client_.RSECTOR;
+        s.sector = &client_.sector().RSECTOR;
         s.prefs = &prefs_;
-        s.colors = &client_.RCCOLSCH;
-        s.ownCall = client_.net.RCON.CALLS;
-        s.LBLINK = client_.traffic.LBLINK;
-        s.LSQKIDENT = client_.traffic.LSQKIDENT;
+        s.colors = &client_.profile().RCCOLSCH;
+        s.ownCall = client_.session().RCON.CALLS;
+        s.LBLINK = client_.traffic().LBLINK;
+        s.LSQKIDENT = client_.traffic().LSQKIDENT;
         s.mouseKnown = view_->underMouse();
         s.mouseGeo = mouse_.RGEOVAR;
-        traffic_.paint(p, v, client_.traffic.ATRAF, s);
+        traffic_.paint(p, v, client_.traffic().ATRAF, s);
     });
 }
 
 void TfInset::takePreferences()
 {
-    prefs_ = client_.RCPREF;
+    prefs_ = client_.profile().RCPREF;
     // No define-area mode here, and aircraft on the ground are drawn whatever "GTR" says.
     prefs_.LDEFAREA = false;
     prefs_.LGRNDTRF = true;
@@ -308,7 +308,7 @@ void TfInset::showNearestAirport(const oGeoPos& mouse)
     // The nearest airport within 20 NM of the mouse stands beside the caption.
     double best = 20.0;
     const oAirport* nearest = nullptr;
-    for (const oAirport& a : client_.RSECTOR.AAIRP) {
+    for (const oAirport& a : client_.sector().RSECTOR.AAIRP) {
         const oQDM q = FQDM(a.RGEO, mouse);
         if (!q.failed() && q.DIST < best) {
             best = q.DIST;
@@ -391,7 +391,6 @@ void TfInset::hideEvent(QHideEvent* event)
         s.HEIGHT = g.height();
         s.OPACY = alpha();
     }
-    client_.LPAINT = true;
     emit visibilityChanged(index_, false);
 }
 

@@ -20,9 +20,8 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
 {
     flpl_->hide();
     view_.setOverlay(RadarStage::Traffic, [this](QPainter& p, const ViewTransform& v) { paint(p, v); });
-    TrafficHub& hub = client_.traffic;
+    TrafficHub& hub = client_.traffic();
     connect(&hub, &TrafficHub::repaintRequested, &view_, [this] {
-        client_.LPAINT = true;
         view_.update();
     });
     connect(&hub, &TrafficHub::refreshed, this, [this] { placeDue_ = true; });
@@ -36,19 +35,18 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
     connect(&view_, &RadarView::keyActionTriggered, this, [this](const KeyAction& a) {
         if (a.kind == KeyAction::FlightPlan)
             flpl_->setVisible(!flpl_->isVisible());
-        if (a.kind == KeyAction::TrafficRoutes && trafficRoutesToggle(client_.traffic.ATRAF)) {
+        if (a.kind == KeyAction::TrafficRoutes && trafficRoutesToggle(client_.traffic().ATRAF)) {
             // The route times are filled now rather than at the next refresh pass.
-            for (qsizetype i = 0; i < client_.traffic.ATRAF.size(); ++i) {
-                oTraffic& t = client_.traffic.ATRAF[i];
+            for (qsizetype i = 0; i < client_.traffic().ATRAF.size(); ++i) {
+                oTraffic& t = client_.traffic().ATRAF[i];
                 if (t.LSEL && t.LRTPTH && !t.RPOS.LONGR)
-                    PSETRTM(client_.traffic.env, t);
+                    PSETRTM(client_.traffic().env, t);
             }
-            client_.LPAINT = true;
             view_.update();
         }
     });
     view_.labelDragActive = [this] {
-        const TrafficTable& t = client_.traffic.ATRAF;
+        const TrafficTable& t = client_.traffic().ATRAF;
         for (qsizetype i = 0; i < t.size(); ++i)
             if (t[i].LSEL)
                 return true;
@@ -63,12 +61,12 @@ TrafficOverlay* TrafficOverlay::install(RadarView& view, TfH& window)
 
 void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
 {
-    TrafficTable& table = client_.traffic.ATRAF;
+    TrafficTable& table = client_.traffic().ATRAF;
     bool changed = false;
     switch (outcome.request) {
     case ToggleOutcome::LabelFurther:
     case ToggleOutcome::LabelCloser:
-        changed = trafficLabelDistance(table, client_.RVIEW.Z, outcome.request == ToggleOutcome::LabelFurther);
+        changed = trafficLabelDistance(table, client_.view().RVIEW.Z, outcome.request == ToggleOutcome::LabelFurther);
         break;
     case ToggleOutcome::HaloUp:
     case ToggleOutcome::HaloDown:
@@ -79,7 +77,7 @@ void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
         changed = trafficRings(table, outcome.request == ToggleOutcome::RingAdd);
         break;
     case ToggleOutcome::SpeedVectors:
-        trafficSpeedVectors(client_.traffic.env);
+        trafficSpeedVectors(client_.traffic().env);
         changed = true;
         break;
     case ToggleOutcome::ClearRoutes:
@@ -90,7 +88,6 @@ void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
     }
     if (changed) {
         placeDue_ = true;
-        client_.LPAINT = true;
         view_.update();
     }
 }
@@ -98,22 +95,22 @@ void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
 void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
 {
     TrafficPaintState s;
-    s.sector = &client_.RSECTOR;
-    s.prefs = &client_.RCPREF;
-    s.colors = &client_.RCCOLSCH;
-    s.ownCall = client_.net.RCON.CALLS;
+    s.sector = &client_.sector().RSECTOR;
+    s.prefs = &client_.profile().RCPREF;
+    s.colors = &client_.profile().RCCOLSCH;
+    s.ownCall = client_.session().RCON.CALLS;
     bool ok = false;
-    s.atisTransitionAltitude = client_.RCPROF.RAT.NTRNSA.trimmed().toInt(&ok);
+    s.atisTransitionAltitude = client_.profile().RCPROF.RAT.NTRNSA.trimmed().toInt(&ok);
     if (!ok)
         s.atisTransitionAltitude = 0;
-    s.LBLINK = client_.traffic.LBLINK;
-    s.LSQKIDENT = client_.traffic.LSQKIDENT;
+    s.LBLINK = client_.traffic().LBLINK;
+    s.LSQKIDENT = client_.traffic().LSQKIDENT;
     s.mouseKnown = view_.underMouse();
-    s.mouseGeo = client_.RMOUSEMOVE.RGEOVAR;
-    TrafficTable& table = client_.traffic.ATRAF;
+    s.mouseGeo = client_.view().RMOUSEMOVE.RGEOVAR;
+    TrafficTable& table = client_.traffic().ATRAF;
     painter_.prepare(v, table, s);
-    if (client_.RCPREF.LLBLAUTO && (placeDue_ || !(v == placedView_))) {
-        placer_.place(table, painter_, v, &client_.RSECTOR, client_.RCPREF);
+    if (client_.profile().RCPREF.LLBLAUTO && (placeDue_ || !(v == placedView_))) {
+        placer_.place(table, painter_, v, &client_.sector().RSECTOR, client_.profile().RCPREF);
         placeDue_ = false;
         placedView_ = v;
     }
@@ -125,7 +122,7 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
 {
     if (button != Qt::LeftButton && button != Qt::MiddleButton && button != Qt::RightButton)
         return;
-    const TrafficPress r = trafficMouseDown(client_.traffic.ATRAF, button, pos);
+    const TrafficPress r = trafficMouseDown(client_.traffic().ATRAF, button, pos);
     placeDue_ = true;
     if (r.hit) {
         if (flpl_->isVisible())
@@ -133,20 +130,19 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
         if (r.clearance)
             emit clearanceRequested(r.hit->CCALL, r.clearanceType, r.clearanceAlt);
     }
-    client_.LPAINT = true;
     view_.update();
 }
 
 void TrafficOverlay::moved(const QPointF& pos)
 {
-    TrafficTable& table = client_.traffic.ATRAF;
-    const oMouseMove& m = client_.RMOUSEMOVE;
+    TrafficTable& table = client_.traffic().ATRAF;
+    const oMouseMove& m = client_.view().RMOUSEMOVE;
     if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
-        if (trafficLabelDrag(table, m.RGEO, client_.RSECTOR.NVAR))
+        if (trafficLabelDrag(table, m.RGEO, client_.sector().RSECTOR.NVAR))
             view_.update();
         return;
     }
-    if (!m.LACT && trafficHover(table, pos, client_.net.RCON.CALLS))
+    if (!m.LACT && trafficHover(table, pos, client_.session().RCON.CALLS))
         view_.update();
 }
 

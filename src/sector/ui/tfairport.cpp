@@ -135,15 +135,15 @@ TfAirport::TfAirport(Client& client, QWidget* parent)
         return b;
     };
     addButton(QStringLiteral("CONTROLL ALL"), QStringLiteral("Control ALL AIRPORTS"), [this] {
-        controlAll(client_.RSECTOR, true);
+        controlAll(client_.sector().RSECTOR, true);
         refreshSwitches();
     });
     addButton(QStringLiteral("CONTROLL NONE"), QStringLiteral("Control NO AIRPORTS "), [this] {
-        controlAll(client_.RSECTOR, false);
+        controlAll(client_.sector().RSECTOR, false);
         refreshSwitches();
     });
     addButton(QStringLiteral("CONTROLL FOUND"), QStringLiteral("Control FOUND AIRPORTS"), [this] {
-        controlFound(client_.RSECTOR, edFind_->text());
+        controlFound(client_.sector().RSECTOR, edFind_->text());
         refreshSwitches();
     });
     addButton(QStringLiteral("GATES"), QString(), [this] {
@@ -196,19 +196,19 @@ TfAirport* TfAirport::install(TfH& window, MenuBar& menu)
     menu.setAction(menutag::Airports, [w] { w->setVisible(!w->isVisible()); if (w->isVisible()) w->raise(); },
                    [w] { return w->isVisible(); });
     connect(w, &TfAirport::visibleChanged, &menu, &MenuBar::refreshLabels);
-    connect(w, &TfAirport::mapChanged, &c, &Client::requestRadarRepaint);
+    connect(w, &TfAirport::mapChanged, &c.view(), &RadarViewState::requestRadarRepaint);
     auto refill = [w] {
         if (w->isVisible()) {
             w->PSETDATA();
             w->PSETRW();
         }
     };
-    connect(&c.weather, &WeatherState::metarsChecked, w, refill);
-    connect(&c.sectorLoader(), &SectorLoader::stagePublished, w, refill);
+    connect(&c.weather(), &WeatherState::metarsChecked, w, refill);
+    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, w, refill);
     // The refresh pass marks the gates the aircraft on the ground stand on.
-    c.traffic.env.hooks.clearGates = [w] { clearGates(w->AGATES); };
-    c.traffic.env.hooks.occupyGates = [w](const oGeoPos& pos, const QString& call) { occupyGates(w->AGATES, pos, call); };
-    c.traffic.env.hooks.gatesRefreshed = [w] {
+    c.traffic().env.hooks.clearGates = [w] { clearGates(w->AGATES); };
+    c.traffic().env.hooks.occupyGates = [w](const oGeoPos& pos, const QString& call) { occupyGates(w->AGATES, pos, call); };
+    c.traffic().env.hooks.gatesRefreshed = [w] {
         if (!w->AGATES.isEmpty() && w->isVisible())
             w->PSETGATES();
     };
@@ -253,7 +253,7 @@ oAirport* TfAirport::selectedAirport()
     if (airportIcao_.isEmpty())
         return nullptr;
     oAirport* found = nullptr;
-    for (oAirport& a : client_.RSECTOR.AAIRP)
+    for (oAirport& a : client_.sector().RSECTOR.AAIRP)
         if (a.ICAO == airportIcao_)
             found = &a; // the last of that code
     return found;
@@ -270,14 +270,14 @@ oRunWay* TfAirport::selectedRunway()
 
 void TfAirport::PSETDATA()
 {
-    const QList<int> rows = listedAirports(client_.RSECTOR, LHDUNCO);
+    const QList<int> rows = listedAirports(client_.sector().RSECTOR, LHDUNCO);
     const QString keep = airportIcao_;
     {
         QSignalBlocker block(sgAirp_);
         sgAirp_->setRowCount(int(rows.size()));
         int reselect = -1;
         for (int r = 0; r < rows.size(); ++r) {
-            const oAirport& a = client_.RSECTOR.AAIRP.at(rows.at(r));
+            const oAirport& a = client_.sector().RSECTOR.AAIRP.at(rows.at(r));
             setCell(sgAirp_, r, kApIcao, a.ICAO);
             setCell(sgAirp_, r, kApQnh, qnhText(a.RMETAR.QNH));
             setCell(sgAirp_, r, kApWind, a.RMETAR.WND);
@@ -307,7 +307,7 @@ void TfAirport::refreshSwitches()
     for (int r = 0; r < sgAirp_->rowCount(); ++r) {
         const QString icao = cellText(sgAirp_, r, kApIcao);
         const oAirport* a = nullptr;
-        for (const oAirport& x : client_.RSECTOR.AAIRP)
+        for (const oAirport& x : client_.sector().RSECTOR.AAIRP)
             if (x.ICAO == icao)
                 a = &x;
         if (!a)
@@ -359,11 +359,11 @@ void TfAirport::PSETSIDSTAR()
     const oAirport* a = selectedAirport();
     const oRunWay* w = selectedRunway();
     runwayId_ = w ? w->ID : QString();
-    procedures_ = (a && w) ? proceduresFor(client_.RSECTOR, a->ICAO, w->ID) : QList<ProcedureRow>();
+    procedures_ = (a && w) ? proceduresFor(client_.sector().RSECTOR, a->ICAO, w->ID) : QList<ProcedureRow>();
     sgSidStar_->setRowCount(int(procedures_.size()));
     for (int r = 0; r < procedures_.size(); ++r) {
         const ProcedureRow& pr = procedures_.at(r);
-        const oStarSid& p = pr.star ? client_.RSECTOR.ASTAR.at(pr.index) : client_.RSECTOR.ASID.at(pr.index);
+        const oStarSid& p = pr.star ? client_.sector().RSECTOR.ASTAR.at(pr.index) : client_.sector().RSECTOR.ASID.at(pr.index);
         setCell(sgSidStar_, r, kPrKind, pr.star ? QStringLiteral("\u2193") : QStringLiteral("\u2191"), true);
         setCell(sgSidStar_, r, kPrName, p.CNM);
         setCell(sgSidStar_, r, kPrLabels, onOff(p.LVISL), true);
@@ -374,7 +374,7 @@ void TfAirport::PSETSIDSTAR()
 bool TfAirport::FRDGATES()
 {
     const oAirport* a = selectedAirport();
-    AGATES = a ? readGates(client_.RSECTOR, a->ICAO) : QList<oGates>();
+    AGATES = a ? readGates(client_.sector().RSECTOR, a->ICAO) : QList<oGates>();
     return true;
 }
 
@@ -395,13 +395,13 @@ void TfAirport::PSETGATES()
 void TfAirport::centreOn(double x, double y, double zoom)
 {
     // The point comes to the middle of the radar view at that zoom.
-    client_.RVIEW.setView(kMapCentre - x, kMapCentre - y, zoom);
+    client_.view().RVIEW.setView(kMapCentre - x, kMapCentre - y, zoom);
     emit mapChanged();
 }
 
 void TfAirport::airportClicked(int row, int col)
 {
-    if (client_.RSECTOR.AAIRP.isEmpty() || row < 0)
+    if (client_.sector().RSECTOR.AAIRP.isEmpty() || row < 0)
         return;
     airportSelected();
     oAirport* a = selectedAirport();
@@ -457,9 +457,9 @@ void TfAirport::procedureClicked(int row, int col)
         return;
     const QString name = cellText(sgSidStar_, row, kPrName);
     if (col == kPrLabels)
-        toggleProcedureLabels(client_.RSECTOR, a->ICAO, name);
+        toggleProcedureLabels(client_.sector().RSECTOR, a->ICAO, name);
     else
-        toggleProcedureRoute(client_.RSECTOR, a->ICAO, name);
+        toggleProcedureRoute(client_.sector().RSECTOR, a->ICAO, name);
     PSETSIDSTAR();
     sgSidStar_->selectRow(row);
     emit mapChanged();
@@ -479,7 +479,7 @@ void TfAirport::gateDoubleClicked(int row, int col)
     const QString call = AGATES.at(row).CCALL.trimmed().left(kGateIdMax);
     if (call.isEmpty())
         return;
-    for (oTraffic& t : client_.traffic.ATRAF)
+    for (oTraffic& t : client_.traffic().ATRAF)
         t.LSEL = t.CCALL == call;
     emit mapChanged();
 }
@@ -520,7 +520,7 @@ void TfAirport::showEvent(QShowEvent* event)
 {
     airportIcao_.clear();
     runwayId_.clear();
-    const oScreenSet& s = client_.RCPREF.SCAIRP;
+    const oScreenSet& s = client_.profile().RCPREF.SCAIRP;
     if (s.WIDTH > 0 && s.HEIGHT > 0 && !isVisible())
         setGeometry(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
     PSETDATA();
@@ -531,13 +531,12 @@ void TfAirport::showEvent(QShowEvent* event)
 void TfAirport::hideEvent(QHideEvent* event)
 {
     ToolWindow::hideEvent(event);
-    oScreenSet& s = client_.RCPREF.SCAIRP;
+    oScreenSet& s = client_.profile().RCPREF.SCAIRP;
     const QRect g = geometry();
     s.LEFT = g.left();
     s.TOP = g.top();
     s.WIDTH = g.width();
     s.HEIGHT = g.height();
-    client_.LPAINT = true;
     emit visibleChanged(false);
 }
 

@@ -38,12 +38,12 @@ QWidget* listPanel(const QString& caption, ActionGrid* grid, QWidget* parent)
 SectorParseSettings settingsOf(const Client& c)
 {
     SectorParseSettings s;
-    s.NRDRROT = c.RCPREF.NRDRROT;
-    s.CIN = c.RCPROF.CIN;
-    s.NRWCTR = c.RCPREF.NRWCTR;
-    s.NVECTINTD = c.RCPREF.NVECTINTD;
-    s.NVECTINTA = c.RCPREF.NVECTINTA;
-    s.NVECTBL = c.RCPREF.NVECTBL;
+    s.NRDRROT = c.profile().RCPREF.NRDRROT;
+    s.CIN = c.profile().RCPROF.CIN;
+    s.NRWCTR = c.profile().RCPREF.NRWCTR;
+    s.NVECTINTD = c.profile().RCPREF.NVECTINTD;
+    s.NVECTINTA = c.profile().RCPREF.NVECTINTA;
+    s.NVECTBL = c.profile().RCPREF.NVECTBL;
     return s;
 }
 
@@ -81,12 +81,12 @@ TfOpSec::TfOpSec(Client& client, TfYesNo& yesNo, TfWait& wait, QWidget* parent)
 
     connect(sgLocal_, &ActionGrid::actionRequested, this, &TfOpSec::sgLocalClick);
     connect(sgServer_, &ActionGrid::actionRequested, this, &TfOpSec::sgServerClick);
-    connect(&client_, &Client::sectorDownloadsChanged, this, [this] {
+    connect(&client_.sector(), &SectorState::sectorDownloadsChanged, this, [this] {
         // The package list arrived: both lists are built again while the chooser is shown.
         if (isVisible())
             FormShow();
     });
-    SectorLoader& loader = client_.sectorLoader();
+    SectorLoader& loader = client_.sector().sectorLoader();
     connect(&loader, &SectorLoader::progress, this, &TfOpSec::showProgress);
     connect(&loader, &SectorLoader::finished, this, &TfOpSec::loadFinished);
     connect(&installer_, &PackageInstaller::stageChanged, this, [this](const QString& text) {
@@ -128,7 +128,7 @@ void TfOpSec::hideEvent(QHideEvent* event)
 
 void TfOpSec::FormShow()
 {
-    rfiles_ = sectorFiles(client_.RKELCPR.CSECDIR);
+    rfiles_ = sectorFiles(client_.shell().RKELCPR.CSECDIR);
     PSETLOC();
     PSETDOWN();
 }
@@ -144,7 +144,7 @@ void TfOpSec::PSETLOC()
 void TfOpSec::PSETDOWN()
 {
     QStringList descriptions;
-    for (const oSectorFilesDownload& p : std::as_const(client_.ASECDWNLD))
+    for (const oSectorFilesDownload& p : std::as_const(client_.sector().ASECDWNLD))
         descriptions.append(p.CDESCR);
     sgServer_->setRows(descriptions);
 }
@@ -153,7 +153,7 @@ void TfOpSec::sgLocalClick(int row)
 {
     if (row < 0 || row >= rfiles_.size())
         return;
-    SectorLoader& loader = client_.sectorLoader();
+    SectorLoader& loader = client_.sector().sectorLoader();
     if (loader.isReading()) {
         client_.FSHOWMESSAGE(QStringLiteral("One moment please, loading prior sector choice"), QStringLiteral("INFO"));
         return;
@@ -161,28 +161,28 @@ void TfOpSec::sgLocalClick(int row)
     const QString path = rfiles_.at(row);
     loadingName_ = QFileInfo(path).completeBaseName();
     status_->setText(QStringLiteral("Loading %1..").arg(loadingName_));
-    if (client_.profileLinks.loadSector)
-        client_.profileLinks.loadSector(path, client_.RCPREF.NRDRROT);
+    if (client_.profile().profileLinks.loadSector)
+        client_.profile().profileLinks.loadSector(path, client_.profile().RCPREF.NRDRROT);
     else
         loader.load(path, settingsOf(client_));
-    client_.LPAINT = true;
+    client_.view().requestRadarRepaint();
 }
 
 void TfOpSec::sgServerClick(int row)
 {
-    if (client_.ASECDWNLD.isEmpty() || row < 0 || row >= client_.ASECDWNLD.size() || installer_.isBusy())
+    if (client_.sector().ASECDWNLD.isEmpty() || row < 0 || row >= client_.sector().ASECDWNLD.size() || installer_.isBusy())
         return;
-    const oSectorFilesDownload package = client_.ASECDWNLD.at(row);
+    const oSectorFilesDownload package = client_.sector().ASECDWNLD.at(row);
     if (!yesNo_.ask(QStringLiteral("DOWNLOAD SECTOR"), QStringLiteral("Confirm to download sector ") + package.CDESCR))
         return;
-    installer_.install(client_.RDEPLOY.sectorWeb, package.CFLNM, client_.RKELCPR.CSECDIR, client_.RKELCPR.CCLRDIR);
+    installer_.install(client_.shell().RDEPLOY.sectorWeb, package.CFLNM, client_.shell().RKELCPR.CSECDIR, client_.shell().RKELCPR.CCLRDIR);
 }
 
 void TfOpSec::installFinished(bool ok, const QString& error)
 {
     wait_.hide();
     if (isVisible()) {
-        rfiles_ = sectorFiles(client_.RKELCPR.CSECDIR);
+        rfiles_ = sectorFiles(client_.shell().RKELCPR.CSECDIR);
         PSETLOC();
     }
     if (!ok)

@@ -36,23 +36,22 @@ TEST(PrefBar, AClickFlipsTheFlagAndTheLabel)
     PrefBar bar(client);
     bar.resize(3000, 26);
     bar.show();
-    QSignalSpy changed(&client, &Client::preferencesChanged);
+    QSignalSpy changed(&client.profile(), &ProfileState::preferencesChanged);
     BarButton* cst = bar.button(20);
     ASSERT_NE(cst, nullptr);
     EXPECT_EQ(cst->labelColor(), kWhite);
     QTest::mouseClick(cst, Qt::LeftButton);
-    EXPECT_FALSE(client.RCPREF.LCOAST);
+    EXPECT_FALSE(client.profile().RCPREF.LCOAST);
     EXPECT_EQ(cst->labelColor(), kGrey);
-    EXPECT_TRUE(client.LPAINT);
     EXPECT_EQ(changed.count(), 1);
     // Shift variant through a shortcut: RWC underlines only.
     bar.press(31, true);
-    EXPECT_FALSE(client.RCPREF.LRWCI);
+    EXPECT_FALSE(client.profile().RCPREF.LRWCI);
     EXPECT_FALSE(bar.button(31)->underline());
     EXPECT_EQ(bar.button(31)->labelColor(), kWhite);
     // A profile load's PSETPREFS recolours every label.
-    client.RCPREF.LVOR = false;
-    client.notifyPreferencesChanged();
+    client.profile().RCPREF.LVOR = false;
+    client.profile().notifyPreferencesChanged();
     EXPECT_EQ(bar.button(41)->labelColor(), kGrey);
 }
 
@@ -89,12 +88,12 @@ TEST(PrefBar, RequestsForOtherPartsAndClearRoutes)
     QSignalSpy requests(&bar, &PrefBar::toggleRequested);
     oStarSid star;
     star.LVIS = star.LVISL = true;
-    client.RSECTOR.ASTAR.append(star);
-    client.RSECTOR.ASID.append(star);
-    QSignalSpy repaint(&client, &Client::radarRepaintRequested);
+    client.sector().RSECTOR.ASTAR.append(star);
+    client.sector().RSECTOR.ASID.append(star);
+    QSignalSpy repaint(&client.view(), &RadarViewState::radarRepaintRequested);
     bar.press(67, false); // CLR
-    EXPECT_FALSE(client.RSECTOR.ASTAR[0].LVIS || client.RSECTOR.ASTAR[0].LVISL);
-    EXPECT_FALSE(client.RSECTOR.ASID[0].LVIS);
+    EXPECT_FALSE(client.sector().RSECTOR.ASTAR[0].LVIS || client.sector().RSECTOR.ASTAR[0].LVISL);
+    EXPECT_FALSE(client.sector().RSECTOR.ASID[0].LVIS);
     EXPECT_EQ(repaint.count(), 1);
     bar.press(74, true);
     ASSERT_EQ(requests.count(), 2);
@@ -138,7 +137,7 @@ TEST(MenuBar, AirportsWithoutAirportsAndSupervisorLevel)
     Client client;
     QWidget window;
     MenuBar menu(client, &window, &window);
-    QSignalSpy messages(&client, &Client::messageRequested);
+    QSignalSpy messages(&client.shell(), &AppShell::messageRequested);
     int airportsOpened = 0;
     menu.setAction(menutag::Airports, [&] { ++airportsOpened; }, [] { return false; });
     menu.press(menutag::Airports);
@@ -147,18 +146,18 @@ TEST(MenuBar, AirportsWithoutAirportsAndSupervisorLevel)
     EXPECT_EQ(messages[0][1].toString(), QStringLiteral("NO AIRPORTS"));
     EXPECT_EQ(airportsOpened, 0);
     EXPECT_EQ(menu.button(menutag::Airports)->labelColor(), winColor(0xFFFFFF));
-    client.RSECTOR.AAIRP.append(oAirport());
+    client.sector().RSECTOR.AAIRP.append(oAirport());
     menu.press(menutag::Airports);
     EXPECT_EQ(airportsOpened, 1);
 
     int supervisor = 0;
     menu.setAction(menutag::Supervisor, [&] { ++supervisor; });
     menu.profileList()->show();
-    client.RCPROF.RCON.NSUP = 10;
+    client.profile().RCPROF.RCON.NSUP = 10;
     menu.press(menutag::Supervisor);
     EXPECT_EQ(supervisor, 0);
     EXPECT_FALSE(menu.profileList()->isVisible());
-    client.RCPROF.RCON.NSUP = 11;
+    client.profile().RCPROF.RCON.NSUP = 11;
     menu.press(menutag::Supervisor);
     EXPECT_EQ(supervisor, 1);
 }
@@ -227,11 +226,11 @@ TEST(MainBars, InsetKeysToolWindowsAndTheAirportsScreen)
     InsetSet* insets = InsetSet::install(*view, window, *bars.prefs);
     TfAirport* airports = TfAirport::install(window, *bars.menu);
     Client& c = window.client();
-    c.RSECTOR.NGENERATION = 1;
+    c.sector().RSECTOR.NGENERATION = 1;
     oAirport eham;
     eham.ICAO = QStringLiteral("EHAM");
-    c.RSECTOR.AAIRP.append(eham);
-    c.RVIEW.setView(12, -7, 30);
+    c.sector().RSECTOR.AAIRP.append(eham);
+    c.view().RVIEW.setView(12, -7, 30);
 
     // Ctrl+Shift+2: inset 2 opens on the main view; its button turns white. Ctrl+2 closes it.
     view->runKey(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
@@ -247,10 +246,10 @@ TEST(MainBars, InsetKeysToolWindowsAndTheAirportsScreen)
     // Shift on DEFA and on FIX open their windows.
     bars.prefs->press(69, true);
     EXPECT_TRUE(tools->areasManager().isVisible());
-    EXPECT_FALSE(c.RCPREF.LDEFAREA);
+    EXPECT_FALSE(c.profile().RCPREF.LDEFAREA);
     bars.prefs->press(43, true);
     EXPECT_TRUE(tools->navaidSelection().isVisible());
-    EXPECT_TRUE(c.RCPREF.LFIX); // the Shift variant leaves the layer as it was
+    EXPECT_TRUE(c.profile().RCPREF.LFIX); // the Shift variant leaves the layer as it was
 
     // AIRPORTS opens the screen with the sector's airports.
     bars.menu->press(menutag::Airports);

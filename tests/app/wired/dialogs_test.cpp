@@ -17,7 +17,7 @@ TEST(InformationBox, ShowsWithoutBlockingAndTheNextMessageReplacesIt)
 {
     Client c;
     TfShowInfo box;
-    QObject::connect(&c, &Client::messageRequested, &box, &TfShowInfo::FSHOWMESSAGE);
+    QObject::connect(&c.shell(), &AppShell::messageRequested, &box, &TfShowInfo::FSHOWMESSAGE);
     c.FSHOWMESSAGE("KELM ATC is updated to version 1.1.58\rRestart for new version.", "UPDATE");
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

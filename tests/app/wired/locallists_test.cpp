@@ -27,7 +27,7 @@ void writeFile(const QString& path, const QByteArray& text)
 struct StartUp : ::testing::Test {
     QTemporaryDir tmp;
     Client c;
-    void SetUp() override { c.RKELCPR = FPROGFOLDERS(tmp.path()); }
+    void SetUp() override { c.shell().RKELCPR = FPROGFOLDERS(tmp.path()); }
 };
 
 } // namespace
@@ -38,7 +38,7 @@ TEST_F(StartUp, LocalAirlineAndPackageListsAreReadAtStart)
 {
     writeFile(tmp.filePath("data/prefix.ini"), "// code;operator\r\nKLM;KLM Royal Dutch Airlines\r\nDLH;Lufthansa\r\n");
     writeFile(tmp.filePath("data/info.txt"), "netherlands.zip;Netherlands FIR\nbelgium.zip;Belgium\n");
-    c.RKELCPR.CSECDIR = tmp.filePath("SectorFiles");
+    c.shell().RKELCPR.CSECDIR = tmp.filePath("SectorFiles");
     TfYesNo yesNo;
     TfWait wait;
     TfOpSec chooser(c, yesNo, wait);
@@ -47,9 +47,9 @@ TEST_F(StartUp, LocalAirlineAndPackageListsAreReadAtStart)
     PSTARTPROF(c);
     EXPECT_EQ(chooser.sgServer()->rows(), (QStringList{"Netherlands FIR", "Belgium"}));
 
-    c.traffic.PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
-    c.traffic.PANTCPFLPL(QStringLiteral("KLM1234:*A:I:B738:N0450:EHAM:1230::F350:EGLL:1:5:3:0::PBN/A1:DCT"));
-    const oTraffic* t = c.traffic.ATRAF.find(QStringLiteral("KLM1234"));
+    c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
+    c.traffic().PANTCPFLPL(QStringLiteral("KLM1234:*A:I:B738:N0450:EHAM:1230::F350:EGLL:1:5:3:0::PBN/A1:DCT"));
+    const oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1234"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CCOMPANY, QStringLiteral("KLM Royal Dutch Airlines"));
 }

@@ -19,21 +19,21 @@ TEST(MenuBar, RecordStartsAndStopsARecordingAndDiagnosticsWritesABundle)
 {
     QTemporaryDir dir;
     Client client;
-    client.RKELCPR = FPROGFOLDERS(dir.path());
+    client.shell().RKELCPR = FPROGFOLDERS(dir.path());
     QWidget window;
     MenuBar menu(client, &window, &window);
-    QSignalSpy messages(&client, &Client::messageRequested);
+    QSignalSpy messages(&client.shell(), &AppShell::messageRequested);
 
     menu.press(menutag::Record);
-    ASSERT_TRUE(client.recorder.isRecording());
+    ASSERT_TRUE(client.recorder().isRecording());
     EXPECT_EQ(menu.button(menutag::Record)->labelColor(), winColor(0x00C6C6));
-    const QString path = client.recorder.path();
+    const QString path = client.recorder().path();
     EXPECT_TRUE(path.startsWith(dir.filePath(QStringLiteral("Recordings/session-"))));
-    client.net.send(QStringLiteral("#TMEHAA_CTR:@23850:recorded"));
+    client.session().send(QStringLiteral("#TMEHAA_CTR:@23850:recorded"));
     EXPECT_EQ(messages.count(), 0);
 
     menu.press(menutag::Record);
-    EXPECT_FALSE(client.recorder.isRecording());
+    EXPECT_FALSE(client.recorder().isRecording());
     EXPECT_EQ(menu.button(menutag::Record)->labelColor(), winColor(0xFFFFFF));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.at(0).at(1).toString(), QStringLiteral("INFO"));

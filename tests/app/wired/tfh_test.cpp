@@ -56,12 +56,12 @@ TEST(MainWindow, FirstStartMakesTheFoldersAndOpensTheSectorChooserAfterTheShow)
     for (const char* f : {"SectorFiles", "SectorFiles/Include", "ColorSchemes", "Sounds", "Profiles"})
         EXPECT_TRUE(QDir(tmp.filePath(f)).exists()) << f;
     EXPECT_FALSE(QDir(tmp.filePath("Exam")).exists());
-    EXPECT_EQ(w.client().RKELCPR.CMNDIR, tmp.path());
-    EXPECT_EQ(w.client().RCSND.SATC.CFL, tmp.filePath("Sounds/atc.wav"));
+    EXPECT_EQ(w.client().shell().RKELCPR.CMNDIR, tmp.path());
+    EXPECT_EQ(w.client().profile().RCSND.SATC.CFL, tmp.filePath("Sounds/atc.wav"));
 
-    QSignalSpy chooser(&w.client(), &Client::sectorChooserRequested);
-    QSignalSpy metar(&w.client(), &Client::metarDownloadRequested);
-    QSignalSpy defaults(&w.client(), &Client::defaultsRequested);
+    QSignalSpy chooser(&w.client().shell(), &AppShell::sectorChooserRequested);
+    QSignalSpy metar(&w.client().shell(), &AppShell::metarDownloadRequested);
+    QSignalSpy defaults(&w.client().shell(), &AppShell::defaultsRequested);
     EXPECT_FALSE(w.tmrTime()->isActive());
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.tmrTime()->isActive(); }));
@@ -162,8 +162,8 @@ TEST(MainWindow, ClosingWhileConnectedAsksAndStaysOpen)
     TfH w(tmp.path());
     w.show();
     Client& c = w.client();
-    c.LCONNECTED = true;
-    QSignalSpy disconnect(&c, &Client::disconnectRequested);
+    c.session().LCONNECTED = true;
+    QSignalSpy disconnect(&c.shell(), &AppShell::disconnectRequested);
     QString caption, question;
     auto seen = [&](QWidget* modal) {
         caption = modal->findChild<QLabel*>(QStringLiteral("lblCaption"))->text();
@@ -177,7 +177,7 @@ TEST(MainWindow, ClosingWhileConnectedAsksAndStaysOpen)
     EXPECT_EQ(disconnect.count(), 0);
     EXPECT_TRUE(w.isVisible());
 
-    QObject::connect(&c, &Client::disconnectRequested, [&] { c.LCONNECTED = false; });
+    QObject::connect(&c.shell(), &AppShell::disconnectRequested, [&] { c.session().LCONNECTED = false; });
     answerNextModal(QStringLiteral("btnYes"));
     EXPECT_FALSE(w.close()); // disconnected, but still running
     EXPECT_EQ(disconnect.count(), 1);
@@ -194,9 +194,9 @@ TEST(MainWindow, ClosingDuringAMetarDownloadWaitsForItsEnd)
     w.show();
     Client& c = w.client();
     // The first show's real download (to no server here) ends first; then one stands in for it.
-    waitUntil([&] { return c.weather.LREADMETAR; }, 3000);
-    ASSERT_TRUE(waitUntil([&] { return !c.weather.LREADMETAR; }, 35000));
-    c.LREADMETAR = true;
+    waitUntil([&] { return c.weather().LREADMETAR; }, 3000);
+    ASSERT_TRUE(waitUntil([&] { return !c.weather().LREADMETAR; }, 35000));
+    c.weather().LREADMETAR = true;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.fWait()->isVisible());
@@ -210,7 +210,7 @@ TEST(MainWindow, ClosingDuringAMetarDownloadWaitsForItsEnd)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(tmrClose->isActive());
 
-    c.LREADMETAR = false;
+    c.weather().LREADMETAR = false;
     EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 5000));
     EXPECT_FALSE(w.fWait()->isVisible());
 }
@@ -246,8 +246,8 @@ TEST(MainWindow, BrokenDeploymentFileIsReportedOnceTheWindowIsUp)
     QTemporaryDir tmp;
     writeFile(tmp.filePath("kelm-deploy.ini"), "[network]\nshard1 = 10.0.0.1\nshard2 = not a host\n");
     TfH w(tmp.path());
-    EXPECT_EQ(w.client().RDEPLOY.shard1, "10.0.0.1");
-    EXPECT_EQ(w.client().RDEPLOY.shard2, "127.0.0.1");
+    EXPECT_EQ(w.client().shell().RDEPLOY.shard1, "10.0.0.1");
+    EXPECT_EQ(w.client().shell().RDEPLOY.shard2, "127.0.0.1");
     EXPECT_FALSE(w.fShowInfo()->isVisible());
     w.show();
     ASSERT_TRUE(waitUntil([&] { return w.fShowInfo()->isVisible(); }));
@@ -273,5 +273,4 @@ TEST(MainWindow, PlacesForTheBarsAndTheRadarViewStartEmpty)
     EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("pnlMenu"))->isVisible());
     w.frameState().showNormal();
     EXPECT_GE(resized.count(), 1);
-    EXPECT_TRUE(w.client().LPAINT);
 }

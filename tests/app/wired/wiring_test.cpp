@@ -36,15 +36,15 @@ TEST(Wiring, TheAirportsScreenTakesItsPlaceFromTheProfile)
     TfAirport* airports = window.findChild<TfAirport*>();
     ASSERT_NE(airports, nullptr);
     EXPECT_FALSE(airports->isVisible());
-    c.RCPREF.SCAIRP.LEFT = 40;
-    c.RCPREF.SCAIRP.TOP = 60;
-    c.RCPREF.SCAIRP.WIDTH = 500;
-    c.RCPREF.SCAIRP.HEIGHT = 400;
-    c.RCPREF.SCAIRP.LVIS = true;
-    emit c.profileLoaded(QString());
+    c.profile().RCPREF.SCAIRP.LEFT = 40;
+    c.profile().RCPREF.SCAIRP.TOP = 60;
+    c.profile().RCPREF.SCAIRP.WIDTH = 500;
+    c.profile().RCPREF.SCAIRP.HEIGHT = 400;
+    c.profile().RCPREF.SCAIRP.LVIS = true;
+    c.profile().notifyLoaded(QString());
     ASSERT_TRUE(airports->isVisible());
     EXPECT_EQ(airports->geometry().size(), QSize(500, 400));
     airports->hide();
-    emit c.profileAboutToBeSaved();
-    EXPECT_FALSE(c.RCPREF.SCAIRP.LVIS);
+    c.profile().notifyAboutToBeSaved();
+    EXPECT_FALSE(c.profile().RCPREF.SCAIRP.LVIS);
 }

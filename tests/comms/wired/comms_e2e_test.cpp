@@ -37,7 +37,7 @@ struct Station {
     Client client;
     Station(const char* calls, const char* vid, int facility, const char* freq, quint16 port)
     {
-        oConnection& c = client.RCPROF.RCON;
+        oConnection& c = client.profile().RCPROF.RCON;
         c.CALLS = QString::fromLatin1(calls);
         c.CVID = QString::fromLatin1(vid);
         c.CPASSW = QStringLiteral("demo");
@@ -54,10 +54,10 @@ struct Station {
     }
     bool signOn()
     {
-        client.net.connectToServer();
-        return QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Registered; }, 5000);
+        client.session().connectToServer();
+        return QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000);
     }
-    CommsState& comms() { return client.comms; }
+    CommsState& comms() { return client.comms(); }
     bool type(int tab, const QString& text)
     {
         comms().PSETSEL(tab);
@@ -65,14 +65,14 @@ struct Station {
     }
     bool paneHas(int tab, const QString& fragment) const
     {
-        for (const QString& l : client.comms.pane(tab).lines())
+        for (const QString& l : client.comms().pane(tab).lines())
             if (l.contains(fragment))
                 return true;
         return false;
     }
     const oATC* atc(const QString& call) const
     {
-        for (const oATC& a : client.comms.AATC())
+        for (const oATC& a : client.comms().AATC())
             if (a.CCALL == call)
                 return &a;
         return nullptr;
@@ -109,8 +109,8 @@ TEST_F(CommsEndToEnd, FrequencyTextReachesOnlyWhoIsTunedToIt)
 
     // The approach changes frequency: the next tower text no longer reaches it, the ATC channel does.
     ASSERT_TRUE(app->type(commtab::Com1, QStringLiteral("//119.050")));
-    EXPECT_EQ(app->client.RCPROF.RCON.CFREQ1X, QStringLiteral("19050"));
-    app->client.net.tmrTCPRefrPosTimer(); // the next report carries the new frequency
+    EXPECT_EQ(app->client.profile().RCPROF.RCON.CFREQ1X, QStringLiteral("19050"));
+    app->client.session().tmrTCPRefrPosTimer(); // the next report carries the new frequency
     ASSERT_TRUE(QTest::qWaitFor([&] { const oATC* a = twr->atc("EHAM_APP"); return a && a->CFREQ == QLatin1String("19050"); }, 3000));
     ASSERT_TRUE(twr->type(commtab::Com1, QStringLiteral("second text")));
     ASSERT_TRUE(twr->type(commtab::Atc, QStringLiteral("coordination")));
@@ -160,32 +160,32 @@ TEST_F(CommsEndToEnd, AtcListsShowEachOtherWithNames)
     EXPECT_EQ(app->atc("EHAM_TWR")->CRATE, QStringLiteral("ADC"));
     EXPECT_EQ(twr->atc("EHAA_SUP")->NFACI, 0);
     EXPECT_FALSE(twr->atc("EHAA_SUP")->LTRANS);
-    EXPECT_EQ(twr->client.comms.controllersOnline(), QStringList { QStringLiteral("EHAM_APP") });
+    EXPECT_EQ(twr->client.comms().controllersOnline(), QStringList { QStringLiteral("EHAM_APP") });
 
     // A station that leaves goes from the list.
-    app->client.net.disconnectFromServer();
+    app->client.session().disconnectFromServer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return twr->atc("EHAM_APP") == nullptr; }, 3000));
 }
 
 TEST_F(CommsEndToEnd, FrequencyAndInformationQueriesAnswered)
 {
     // "C?" from a controller: the answer is shown as the station's chat line.
-    twr->client.net.send(QStringLiteral("$CQEHAM_TWR:EHAM_APP:C?"));
+    twr->client.session().send(QStringLiteral("$CQEHAM_TWR:EHAM_APP:C?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !twr->comms().APRIVMSG().isEmpty(); }, 3000));
     EXPECT_EQ(twr->comms().APRIVMSG().at(0).CCALL, QStringLiteral("EHAM_APP"));
     EXPECT_TRUE(twr->comms().APRIVMSG().at(0).CMSG.last().endsWith(QStringLiteral(")>118.100")));
 
     // The supervisor inspects the tower: frequency into the details; INF answered by the tower.
     sup->comms().RCREQINF.CCALL = QStringLiteral("EHAM_TWR");
-    sup->client.net.send(QStringLiteral("$CQEHAA_SUP:EHAM_TWR:C?"));
-    sup->client.net.send(QStringLiteral("$CQEHAA_SUP:EHAM_TWR:INF"));
+    sup->client.session().send(QStringLiteral("$CQEHAA_SUP:EHAM_TWR:C?"));
+    sup->client.session().send(QStringLiteral("$CQEHAA_SUP:EHAM_TWR:INF"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sup->comms().RCREQINF.CCOM1.isEmpty(); }, 3000));
     EXPECT_EQ(sup->comms().RCREQINF.CCOM1, QStringLiteral("118.100"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sup->comms().APRIVMSG().isEmpty(); }, 3000));
     EXPECT_EQ(sup->comms().APRIVMSG().at(0).CCALL, QStringLiteral("EHAM_TWR"));
     EXPECT_TRUE(sup->comms().APRIVMSG().at(0).CMSG.last().contains(QStringLiteral("vid=100001")));
     // A controller may not ask: nothing comes back.
-    app->client.net.send(QStringLiteral("$CQEHAM_APP:EHAM_TWR:INF"));
+    app->client.session().send(QStringLiteral("$CQEHAM_APP:EHAM_TWR:INF"));
     QTest::qWait(300);
     EXPECT_TRUE(app->comms().APRIVMSG().isEmpty());
 }

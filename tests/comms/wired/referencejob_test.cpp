@@ -10,6 +10,7 @@
 #include "support/qtprint.h"
 
 #include "app/client.h"
+#include "comms/referencejob.h"
 #include "comms/reflists.h"
 #include "simweb.h"
 
@@ -45,26 +46,26 @@ TEST(ReferenceJob, FillsEveryListFromTheWebFolder)
     ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
     Client c;
     const QUrl host(QStringLiteral("http://127.0.0.1:%1/").arg(web.port()));
-    c.RDEPLOY.mainWeb = host;
-    c.RDEPLOY.statusWeb = host;
-    QSignalSpy done(c.referenceJob, &ReferenceJob::finished);
-    QSignalSpy packages(&c, &Client::sectorDownloadsChanged);
-    emit c.startedUp();
+    c.shell().RDEPLOY.mainWeb = host;
+    c.shell().RDEPLOY.statusWeb = host;
+    QSignalSpy done(c.referenceJob(), &ReferenceJob::finished);
+    QSignalSpy packages(&c.sector(), &SectorState::sectorDownloadsChanged);
+    c.shell().announceStartedUp();
     ASSERT_TRUE(done.wait(20000));
-    EXPECT_TRUE(c.referenceJob->failedSteps().isEmpty()) << c.referenceJob->failedSteps().join(QLatin1Char(',')).toStdString();
-    ASSERT_EQ(c.net.AVCSERVER.size(), 3);
-    EXPECT_EQ(c.net.AVCSERVER.at(0).CADDR, QStringLiteral("amsterdam.voice.kelm.local"));
-    EXPECT_EQ(FGETPREFIX(c.APREFIX, QStringLiteral("KLM1395")), QStringLiteral("KLM Royal Dutch Airlines"));
-    EXPECT_EQ(c.supervisorTexts.ASUPM.size(), 4);
-    ASSERT_EQ(c.ASECDWNLD.size(), 1);
-    EXPECT_EQ(c.ASECDWNLD.at(0).CFLNM, QStringLiteral("amsterdam.zip"));
+    EXPECT_TRUE(c.referenceJob()->failedSteps().isEmpty()) << c.referenceJob()->failedSteps().join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(c.session().AVCSERVER.size(), 3);
+    EXPECT_EQ(c.session().AVCSERVER.at(0).CADDR, QStringLiteral("amsterdam.voice.kelm.local"));
+    EXPECT_EQ(FGETPREFIX(c.sector().APREFIX, QStringLiteral("KLM1395")), QStringLiteral("KLM Royal Dutch Airlines"));
+    EXPECT_EQ(c.comms().supervisorTexts.ASUPM.size(), 4);
+    ASSERT_EQ(c.sector().ASECDWNLD.size(), 1);
+    EXPECT_EQ(c.sector().ASECDWNLD.at(0).CFLNM, QStringLiteral("amsterdam.zip"));
     EXPECT_EQ(packages.count(), 1);
-    EXPECT_EQ(c.AEXAMVID, QStringList { QStringLiteral("100002") });
-    EXPECT_TRUE(c.net.hooks().isExaminer(QStringLiteral("100002")));
+    EXPECT_EQ(c.comms().AEXAMVID, QStringList { QStringLiteral("100002") });
+    EXPECT_TRUE(c.session().hooks().isExaminer(QStringLiteral("100002")));
     // Once per run.
-    emit c.startedUp();
-    EXPECT_FALSE(c.referenceJob->running());
-    EXPECT_EQ(c.net.AVCSERVER.size(), 3);
+    c.shell().announceStartedUp();
+    EXPECT_FALSE(c.referenceJob()->running());
+    EXPECT_EQ(c.session().AVCSERVER.size(), 3);
 }
 
 TEST(ReferenceJob, WithoutWebServicesEveryStepFailsQuietly)
@@ -74,16 +75,16 @@ TEST(ReferenceJob, WithoutWebServicesEveryStepFailsQuietly)
     const quint16 port = probe.serverPort();
     probe.close();
     Client c;
-    QSignalSpy box(&c, &Client::messageRequested);
-    c.RDEPLOY.mainWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    c.RDEPLOY.statusWeb = c.RDEPLOY.mainWeb;
-    QSignalSpy done(c.referenceJob, &ReferenceJob::finished);
-    emit c.startedUp();
+    QSignalSpy box(&c.shell(), &AppShell::messageRequested);
+    c.shell().RDEPLOY.mainWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    c.shell().RDEPLOY.statusWeb = c.shell().RDEPLOY.mainWeb;
+    QSignalSpy done(c.referenceJob(), &ReferenceJob::finished);
+    c.shell().announceStartedUp();
     ASSERT_TRUE(done.wait(20000));
-    EXPECT_EQ(c.referenceJob->failedSteps().size(), 5);
-    EXPECT_TRUE(c.net.AVCSERVER.isEmpty());
-    EXPECT_TRUE(c.APREFIX.isEmpty());
-    EXPECT_TRUE(c.ASECDWNLD.isEmpty());
-    EXPECT_TRUE(c.AEXAMVID.isEmpty());
+    EXPECT_EQ(c.referenceJob()->failedSteps().size(), 5);
+    EXPECT_TRUE(c.session().AVCSERVER.isEmpty());
+    EXPECT_TRUE(c.sector().APREFIX.isEmpty());
+    EXPECT_TRUE(c.sector().ASECDWNLD.isEmpty());
+    EXPECT_TRUE(c.comms().AEXAMVID.isEmpty());
     EXPECT_EQ(box.count(), 0); // silent
 }

@@ -39,8 +39,8 @@ void setUpDemoProfile(Client& c, quint16 port)
 {
     QFile f(QStringLiteral(KELM_SOURCE_DIR "/data/demo/Profiles/EHAA_CTR.cpr"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    parseProfile(f.readAll(), ProfileData { c.RCPROF, c.RCPREF, c.RCSND });
-    oConnection& con = c.net.RCON;
+    parseProfile(f.readAll(), ProfileData { c.profile().RCPROF, c.profile().RCPREF, c.profile().RCSND });
+    oConnection& con = c.session().RCON;
     ASSERT_EQ(con.CALLS, QStringLiteral("EHAA_CTR"));
     EXPECT_TRUE(con.CPASSW.isEmpty());
     EXPECT_TRUE(con.CADDR.isEmpty());
@@ -58,7 +58,7 @@ quint16 freePort()
 
 bool registered(Client& c, int ms)
 {
-    return QTest::qWaitFor([&] { return c.net.state() == TcpSession::State::Registered; }, ms);
+    return QTest::qWaitFor([&] { return c.session().state() == TcpSession::State::Registered; }, ms);
 }
 
 } // namespace
@@ -71,16 +71,16 @@ TEST(AutoConnect, SignsOnAfterTheFirstSectorLoadAsTheDialogWould)
     Client client;
     setUpDemoProfile(client, server->port());
     QStringList sent;
-    QObject::connect(&client.net, &TcpSession::lineSent, [&](const QString& l) { sent << l; });
+    QObject::connect(&client.session(), &TcpSession::lineSent, [&](const QString& l) { sent << l; });
     AutoConnect::arm(client, QStringLiteral("demo"));
-    EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected); // nothing before the sector
-    emit client.sectorLoader().finished(false, QStringLiteral("broken.ksx"));
+    EXPECT_EQ(client.session().state(), TcpSession::State::Disconnected); // nothing before the sector
+    emit client.sector().sectorLoader().finished(false, QStringLiteral("broken.ksx"));
     QTest::qWait(50);
-    EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected); // a failed load does not connect
-    emit client.sectorLoader().finished(true, QStringLiteral("Amsterdam.ksx"));
+    EXPECT_EQ(client.session().state(), TcpSession::State::Disconnected); // a failed load does not connect
+    emit client.sector().sectorLoader().finished(true, QStringLiteral("Amsterdam.ksx"));
     ASSERT_TRUE(registered(client, 5000));
-    EXPECT_EQ(client.net.RCON.CADDR, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(client.net.RCON.CADDRNM, QStringLiteral("SHARD1"));
+    EXPECT_EQ(client.session().RCON.CADDR, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(client.session().RCON.CADDRNM, QStringLiteral("SHARD1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.filter(QStringLiteral("%EHAA_CTR:")).isEmpty(); }, 5000));
     const QString report = sent.filter(QStringLiteral("%EHAA_CTR:")).first();
     // "%" call ":" frequency ":" facility ":" range ":" ...
@@ -96,7 +96,7 @@ TEST(AutoConnect, RetriesWhileTheServerIsStillStarting)
     Client client;
     setUpDemoProfile(client, port);
     AutoConnect::arm(client, QStringLiteral("demo"), 5);
-    emit client.sectorLoader().finished(true, QStringLiteral("Amsterdam.ksx"));
+    emit client.sector().sectorLoader().finished(true, QStringLiteral("Amsterdam.ksx"));
     QTest::qWait(300); // the first attempt is refused
     auto server = serverOn(port);
     EXPECT_TRUE(registered(client, 5000));

@@ -130,18 +130,18 @@ TEST(SessionEndToEnd, ServerErrorsReachTheInformationBox)
     };
     for (const auto& c : cases) {
         Client client;
-        QSignalSpy box(&client, &Client::messageRequested);
-        setUp(client.net, c.calls, c.vid, c.password, server->port());
-        client.net.connectToServer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.LERRMSG; }, 5000)) << c.text;
-        PTMRTIME(client, QDateTime::currentDateTimeUtc()); // the clock tick shows it
+        QSignalSpy box(&client.shell(), &AppShell::messageRequested);
+        setUp(client.session(), c.calls, c.vid, c.password, server->port());
+        client.session().connectToServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.shell().LERRMSG; }, 5000)) << c.text;
+        PTMRTIME(client.shell(), QDateTime::currentDateTimeUtc()); // the clock tick shows it
         ASSERT_EQ(box.count(), 1);
         EXPECT_TRUE(box.at(0).at(0).toString().startsWith(QLatin1String(c.text))) << box.at(0).at(0).toString().toStdString();
         EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
         // The server closes after the error.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Disconnected; }, 3000));
-        EXPECT_FALSE(client.net.LCONNECTED);
-        EXPECT_FALSE(client.LCONNECTED);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Disconnected; }, 3000));
+        EXPECT_FALSE(client.session().LCONNECTED);
+        EXPECT_FALSE(client.session().LCONNECTED);
     }
     EXPECT_TRUE(holder.LCONNECTED); // the holder of the call sign is not disturbed
 }
@@ -166,21 +166,21 @@ TEST(SessionEndToEnd, AFailedConnectIsReportedAndTheBlinkingStops)
     };
     for (const Case& c : cases) {
         Client client;
-        client.net.setSignOnTimeout(1000);
-        QSignalSpy box(&client, &Client::messageRequested);
-        setUp(client.net, "EDDF_TWR", "100001", "demo", c.port);
-        client.net.connectToServer();
-        EXPECT_TRUE(client.traffic.tmrBlink().isActive()); // blinking while it tries
+        client.session().setSignOnTimeout(1000);
+        QSignalSpy box(&client.shell(), &AppShell::messageRequested);
+        setUp(client.session(), "EDDF_TWR", "100001", "demo", c.port);
+        client.session().connectToServer();
+        EXPECT_TRUE(client.traffic().tmrBlink().isActive()); // blinking while it tries
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() > 0; }, 6000)) << c.says.toStdString();
         EXPECT_TRUE(box.at(0).at(0).toString().startsWith(c.says)) << box.at(0).at(0).toString().toStdString();
         EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
-        EXPECT_EQ(client.net.state(), TcpSession::State::Disconnected);
-        EXPECT_FALSE(client.LCONNECTED);
+        EXPECT_EQ(client.session().state(), TcpSession::State::Disconnected);
+        EXPECT_FALSE(client.session().LCONNECTED);
         // The blink phase no longer changes.
-        const bool phase = client.traffic.LBLINK;
+        const bool phase = client.traffic().LBLINK;
         QTest::qWait(3 * TrafficHub::kBlinkMs);
-        EXPECT_EQ(client.traffic.LBLINK, phase) << c.says.toStdString();
-        EXPECT_FALSE(client.traffic.tmrBlink().isActive());
+        EXPECT_EQ(client.traffic().LBLINK, phase) << c.says.toStdString();
+        EXPECT_FALSE(client.traffic().tmrBlink().isActive());
     }
 }
 
@@ -277,14 +277,14 @@ TEST(SessionEndToEnd, TheClientsSectorProfileAndPreferencesFollowTheSession)
     oLinePath other = eddf;
     other.CDESC = QStringLiteral("EDDK");
     other.FRGEO.LAT = other.TOGEO.LAT = 50.8659;
-    client.RSECTOR.CFILE = QStringLiteral("demo.ksx");
-    client.RSECTOR.LAIRP.append(eddf);
-    client.RSECTOR.LAIRP.append(other);
-    client.RSECTOR.LCTRPNT = other;
-    client.RCPREF.NRDRRNGH = 40;
-    client.RCPREF.NRDRRNGHPR = 60;
-    setUp(client.net, "EDDF_TWR", "100001", "demo", server->port());
-    EXPECT_EQ(&client.net.RCON, &client.RCPROF.RCON);
+    client.sector().RSECTOR.CFILE = QStringLiteral("demo.ksx");
+    client.sector().RSECTOR.LAIRP.append(eddf);
+    client.sector().RSECTOR.LAIRP.append(other);
+    client.sector().RSECTOR.LCTRPNT = other;
+    client.profile().RCPREF.NRDRRNGH = 40;
+    client.profile().RCPREF.NRDRRNGHPR = 60;
+    setUp(client.session(), "EDDF_TWR", "100001", "demo", server->port());
+    EXPECT_EQ(&client.session().RCON, &client.profile().RCPROF.RCON);
 
     TcpSession peer;
     setUp(peer, "EDDF_APP", "100001", "demo", server->port());
@@ -292,19 +292,19 @@ TEST(SessionEndToEnd, TheClientsSectorProfileAndPreferencesFollowTheSession)
     QStringList reports;
     peer.PANTCPDATA.registerHandler(QStringLiteral("%"), [&](const QString& t) { reports << t; });
 
-    ASSERT_TRUE(signOn(client.net));
-    EXPECT_TRUE(client.LCONNECTED);
-    EXPECT_EQ(client.RSECTOR.LCTRPNT.CDESC, QStringLiteral("EDDF")); // the controller's airport
-    EXPECT_TRUE(client.RCPROF.RAT.LATIS);                          // a facility above 0 switches the ATIS on
-    EXPECT_EQ(client.RCPROF.NRATE, 5);
-    EXPECT_EQ(client.RCPROF.CRATE, QStringLiteral("ADC"));
-    EXPECT_EQ(client.RCPROF.PUBIP, QStringLiteral("127.0.0.1"));
-    EXPECT_TRUE(client.RCPROF.CINFOTEXT.startsWith(QStringLiteral("ATC v1.1.57|vid=100001")));
-    EXPECT_EQ(client.RCPREF.NRDRRNGH, 100); // the tower's range
-    EXPECT_EQ(client.RCPREF.NRDRRNGHPR, 100);
+    ASSERT_TRUE(signOn(client.session()));
+    EXPECT_TRUE(client.session().LCONNECTED);
+    EXPECT_EQ(client.sector().RSECTOR.LCTRPNT.CDESC, QStringLiteral("EDDF")); // the controller's airport
+    EXPECT_TRUE(client.profile().RCPROF.RAT.LATIS);                          // a facility above 0 switches the ATIS on
+    EXPECT_EQ(client.profile().RCPROF.NRATE, 5);
+    EXPECT_EQ(client.profile().RCPROF.CRATE, QStringLiteral("ADC"));
+    EXPECT_EQ(client.profile().RCPROF.PUBIP, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(client.profile().RCPROF.CINFOTEXT.startsWith(QStringLiteral("ATC v1.1.57|vid=100001")));
+    EXPECT_EQ(client.profile().RCPREF.NRDRRNGH, 100); // the tower's range
+    EXPECT_EQ(client.profile().RCPREF.NRDRRNGHPR, 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, 4000));
     EXPECT_EQ(reports.first(), QStringLiteral("EDDF_TWR:19900:4:100:5:50.03330:8.57060:0"));
 
-    emit client.disconnectRequested(); // closing the main window while connected
-    EXPECT_FALSE(client.LCONNECTED);
+    client.shell().requestDisconnect(); // closing the main window while connected
+    EXPECT_FALSE(client.session().LCONNECTED);
 }

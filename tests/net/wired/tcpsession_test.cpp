@@ -74,22 +74,22 @@ TEST_F(SessionFixture, RegistrationSetsRatingLevelAndInformation)
 TEST(SessionErrors, ServerErrorsShownOnlyForTheirCodes)
 {
     Client c; // keeps CERRMSG/LERRMSG for the clock tick
-    const auto feed = [&](const char* line) { c.net.PANTCPDATA.dispatch(QString::fromLatin1(line)); };
+    const auto feed = [&](const char* line) { c.session().PANTCPDATA.dispatch(QString::fromLatin1(line)); };
     feed("$ERSERVER:EDDF_TWR:4:Not shown:at all");
-    EXPECT_FALSE(c.LERRMSG);
-    EXPECT_EQ(c.CERRMSG, QStringLiteral("Not shown\n\nat all"));
+    EXPECT_FALSE(c.shell().LERRMSG);
+    EXPECT_EQ(c.shell().CERRMSG, QStringLiteral("Not shown\n\nat all"));
     feed("$ERSERVER:EDDF_TWR:1:Callsign in use:Choose another");
-    EXPECT_TRUE(c.LERRMSG);
-    EXPECT_EQ(c.CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
-    QSignalSpy box(&c, &Client::messageRequested);
-    PTMRTIME(c, QDateTime::currentDateTimeUtc());
-    PTMRTIME(c, QDateTime::currentDateTimeUtc());
+    EXPECT_TRUE(c.shell().LERRMSG);
+    EXPECT_EQ(c.shell().CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
+    QSignalSpy box(&c.shell(), &AppShell::messageRequested);
+    PTMRTIME(c.shell(), QDateTime::currentDateTimeUtc());
+    PTMRTIME(c.shell(), QDateTime::currentDateTimeUtc());
     ASSERT_EQ(box.count(), 1); // shown once
     EXPECT_EQ(box.at(0).at(0).toString(), QStringLiteral("Callsign in use\n\nChoose another"));
     EXPECT_EQ(box.at(0).at(1).toString(), QStringLiteral("ERROR"));
     feed("$ERSERVER:EDDF_TWR:6:only four fields");
-    EXPECT_FALSE(c.LERRMSG);
-    EXPECT_EQ(c.CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
+    EXPECT_FALSE(c.shell().LERRMSG);
+    EXPECT_EQ(c.shell().CERRMSG, QStringLiteral("Callsign in use\n\nChoose another"));
 }
 
 TEST_F(SessionFixture, InformationQueryAnsweredOnlyWhenAddressedHere)

@@ -206,33 +206,33 @@ TEST(ConnectStep, FromTheDialogToSignedOnAndBack)
     Client client;
     TfConnect dlg;
     bool sector = false;
-    client.net.hooks().sectorLoaded = [&] { return sector; };
-    QSignalSpy chooser(&client, &Client::sectorChooserRequested);
+    client.session().hooks().sectorLoaded = [&] { return sector; };
+    QSignalSpy chooser(&client.shell(), &AppShell::sectorChooserRequested);
     EXPECT_EQ(lblMnuCONMouseDown(client, dlg), ConnectStep::SectorChooser);
     EXPECT_EQ(chooser.count(), 1);
 
     sector = true;
-    client.RDEPLOY.shard1 = QStringLiteral("127.0.0.1");
-    client.RDEPLOY.shard2 = QStringLiteral("127.0.0.1");
-    client.net.RCON.CALLS = QStringLiteral("EDDF_TWR");
-    client.net.RCON.CVID = QStringLiteral("100001");
-    client.net.RCON.CPASSW = QStringLiteral("demo");
-    client.net.RCON.CNAME = QStringLiteral("Demo Controller");
-    client.net.RCON.PORT = server.port();
+    client.shell().RDEPLOY.shard1 = QStringLiteral("127.0.0.1");
+    client.shell().RDEPLOY.shard2 = QStringLiteral("127.0.0.1");
+    client.session().RCON.CALLS = QStringLiteral("EDDF_TWR");
+    client.session().RCON.CVID = QStringLiteral("100001");
+    client.session().RCON.CPASSW = QStringLiteral("demo");
+    client.session().RCON.CNAME = QStringLiteral("Demo Controller");
+    client.session().RCON.PORT = server.port();
     QTimer::singleShot(0, &dlg, [&] { QTest::mouseClick(dlg.findChild<QWidget*>(QStringLiteral("lblOpen")), Qt::LeftButton); });
     EXPECT_EQ(lblMnuCONMouseDown(client, dlg), ConnectStep::Connecting);
-    EXPECT_EQ(client.net.ASERVER.size(), 2);
-    EXPECT_EQ(client.net.RCON.CADDR, QStringLiteral("127.0.0.1")); // SHARD1 or SHARD2, both here
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Registered; }, 5000));
-    EXPECT_TRUE(client.LCONNECTED);
+    EXPECT_EQ(client.session().ASERVER.size(), 2);
+    EXPECT_EQ(client.session().RCON.CADDR, QStringLiteral("127.0.0.1")); // SHARD1 or SHARD2, both here
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000));
+    EXPECT_TRUE(client.session().LCONNECTED);
     EXPECT_EQ(connectCaption(client), QStringLiteral("DISCONNECT"));
-    EXPECT_EQ(client.net.RCON.NFACILITY, 4);
+    EXPECT_EQ(client.session().RCON.NFACILITY, 4);
 
-    QSignalSpy cleared(&client.net, &TcpSession::listsCleared);
+    QSignalSpy cleared(&client.session(), &TcpSession::listsCleared);
     EXPECT_EQ(lblMnuCONMouseDown(client, dlg), ConnectStep::Disconnected);
     EXPECT_EQ(cleared.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Disconnected; }, 3000));
-    EXPECT_FALSE(client.LCONNECTED);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Disconnected; }, 3000));
+    EXPECT_FALSE(client.session().LCONNECTED);
     EXPECT_EQ(connectCaption(client), QStringLiteral("CONNECT"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.stations().isEmpty(); }, 3000));
 }

@@ -126,7 +126,7 @@ TEST(TfLines, TheMenuEntryShowsTheSessionsLines)
     TfLines* lines = TfLines::install(window, menu);
     ASSERT_NE(lines, nullptr);
     EXPECT_FALSE(lines->isVisible());
-    window.client().net.send(QStringLiteral("#TMEHAA_CTR:@23850:seen in the inspector"));
+    window.client().session().send(QStringLiteral("#TMEHAA_CTR:@23850:seen in the inspector"));
     menu.press(menutag::Lines);
     ASSERT_TRUE(lines->isVisible());
     ASSERT_TRUE(test::waitUntil([&] { return !shownLines(*lines).isEmpty(); }, 2000));

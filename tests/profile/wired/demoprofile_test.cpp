@@ -19,24 +19,24 @@ TEST(DemoProfile, FirstStartOpensTheDemoProfile)
     ASSERT_EQ(prepare.exitCode(), 0);
 
     Client& c = fx.client;
-    c.sectorLoader().setSectorDir(c.RKELCPR.CSECDIR);
+    c.sector().sectorLoader().setSectorDir(c.shell().RKELCPR.CSECDIR);
 
-    const QString last = FLASTPROFILE(c.RKELCPR.CMNDIR);
+    const QString last = FLASTPROFILE(c.shell().RKELCPR.CMNDIR);
     EXPECT_EQ(last, QFileInfo(fx.dir.path() + QStringLiteral("/Profiles/EHAA_CTR.cpr")).absoluteFilePath());
     ASSERT_TRUE(FLDPROF(c, last));
-    EXPECT_EQ(c.RCPROF.RCON.CALLS, QStringLiteral("EHAA_CTR"));
-    EXPECT_EQ(c.RCPROF.RCON.CVID, QStringLiteral("100001"));
-    EXPECT_TRUE(c.RCPROF.RCON.CPASSW.isEmpty());
-    EXPECT_EQ(c.RCPROF.RAT.CICAO, QStringLiteral("EHAM"));
-    EXPECT_EQ(c.RCPROF.RCON.CFREQ1, QStringLiteral("123.850"));
-    EXPECT_EQ(c.RCCOLSCH.CL_COAST, 0x505050u); // the demo colours, not the built-in ones
+    EXPECT_EQ(c.profile().RCPROF.RCON.CALLS, QStringLiteral("EHAA_CTR"));
+    EXPECT_EQ(c.profile().RCPROF.RCON.CVID, QStringLiteral("100001"));
+    EXPECT_TRUE(c.profile().RCPROF.RCON.CPASSW.isEmpty());
+    EXPECT_EQ(c.profile().RCPROF.RAT.CICAO, QStringLiteral("EHAM"));
+    EXPECT_EQ(c.profile().RCPROF.RCON.CFREQ1, QStringLiteral("123.850"));
+    EXPECT_EQ(c.profile().RCCOLSCH.CL_COAST, 0x505050u); // the demo colours, not the built-in ones
     // The demo sector loads, and the profile then names it.
-    ASSERT_TRUE(c.sectorLoader().waitForIdle());
-    EXPECT_FALSE(c.RSECTOR.AAIRP.isEmpty());
-    EXPECT_EQ(QFileInfo(c.RCFILES.CSECTOR).canonicalFilePath(),
+    ASSERT_TRUE(c.sector().sectorLoader().waitForIdle());
+    EXPECT_FALSE(c.sector().RSECTOR.AAIRP.isEmpty());
+    EXPECT_EQ(QFileInfo(c.profile().RCFILES.CSECTOR).canonicalFilePath(),
               QFileInfo(fx.dir.path() + QStringLiteral("/SectorFiles/Amsterdam.ksx")).canonicalFilePath());
-    EXPECT_TRUE(c.profileLinks.sectorLoaded());
+    EXPECT_TRUE(c.profile().profileLinks.sectorLoaded());
     // The demo station controls Schiphol (and only Schiphol).
-    for (const oAirport& a : std::as_const(c.RSECTOR.AAIRP))
+    for (const oAirport& a : std::as_const(c.sector().RSECTOR.AAIRP))
         EXPECT_EQ(a.LCTRL, a.ICAO == QLatin1String("EHAM")) << a.ICAO.toStdString();
 }

@@ -103,9 +103,9 @@ TEST(ProfileFile, EveryKeyRoundTripsThroughLoadAndSave)
     const QString colors = fx.write(QStringLiteral("ColorSchemes/Dark.clr"), "RADARBACK=clNavy\r\n");
     const QList<Line> lines = distinctProfile(sector, colors);
     const QString path = fx.write(QStringLiteral("Profiles/in.cpr"), join(lines));
-    fx.client.profileLinks.sectorLoaded = [] { return true; };
-    fx.client.profileLinks.airportChoices = [&] { return fx.client.RCPROF.CIN; };
-    fx.client.profileLinks.loadSector = [](const QString&, int) { return true; };
+    fx.client.profile().profileLinks.sectorLoaded = [] { return true; };
+    fx.client.profile().profileLinks.airportChoices = [&] { return fx.client.profile().RCPROF.CIN; };
+    fx.client.profile().profileLinks.loadSector = [](const QString&, int) { return true; };
 
     ASSERT_TRUE(FLDPROF(fx.client, path));
     const ProfileSaveResult saved = FSVPROF(fx.client);
@@ -156,10 +156,10 @@ TEST(ProfileFile, KeysReachTheirFields)
     ProfileFixture fx;
     const QList<Line> lines = distinctProfile(QString(), QString());
     ASSERT_TRUE(FLDPROF(fx.client, fx.write(QStringLiteral("Profiles/p.cpr"), join(lines))));
-    const oPreferences& p = fx.client.RCPREF;
-    const oConnection& c = fx.client.RCPROF.RCON;
-    const oATIS& a = fx.client.RCPROF.RAT;
-    const oSndFl& s = fx.client.RCSND;
+    const oPreferences& p = fx.client.profile().RCPREF;
+    const oConnection& c = fx.client.profile().RCPROF.RCON;
+    const oATIS& a = fx.client.profile().RCPROF.RAT;
+    const oSndFl& s = fx.client.profile().RCSND;
     auto n = [](auto v) { return QString::number(v); };
     auto f = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
     const std::vector<std::tuple<const char*, int, QString>> expected{
@@ -187,7 +187,7 @@ TEST(ProfileFile, KeysReachTheirFields)
     };
     for (const auto& [key, occurrence, actual] : expected)
         EXPECT_EQ(actual, valueOf(lines, QString::fromLatin1(key), occurrence)) << key;
-    EXPECT_EQ(fx.client.RCPROF.CIN, QStringLiteral("EHAM:1:0:1:1;EHRD:0:0:0:1;"));
+    EXPECT_EQ(fx.client.profile().RCPROF.CIN, QStringLiteral("EHAM:1:0:1:1;EHRD:0:0:0:1;"));
 }
 
 TEST(ProfileFile, DefaultsAsWritten)
@@ -354,9 +354,9 @@ TEST(ProfileFile, GarbageAndHugeFilesKeepTheDefaults)
     QByteArray garbage;
     for (int k = 0; k < 200000; ++k)
         garbage += char((k * 7919 + k / 13) % 256);
-    const oPreferences before = fx.client.RCPREF;
+    const oPreferences before = fx.client.profile().RCPREF;
     ASSERT_TRUE(FLDPROF(fx.client, fx.write(QStringLiteral("g.cpr"), garbage)));
-    EXPECT_EQ(fx.client.RCPREF.NRDRZMSP, before.NRDRZMSP);
+    EXPECT_EQ(fx.client.profile().RCPREF.NRDRZMSP, before.NRDRZMSP);
 
     QFile big(fx.dir.filePath(QStringLiteral("big.cpr")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -365,6 +365,6 @@ TEST(ProfileFile, GarbageAndHugeFilesKeepTheDefaults)
         big.write(chunk);
     big.close();
     EXPECT_FALSE(FLDPROF(fx.client, big.fileName()));
-    EXPECT_EQ(fx.client.RCPREF, before);
+    EXPECT_EQ(fx.client.profile().RCPREF, before);
     EXPECT_FALSE(FLDPROF(fx.client, fx.dir.filePath(QStringLiteral("missing.cpr"))));
 }

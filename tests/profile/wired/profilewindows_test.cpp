@@ -42,22 +42,22 @@ TEST(SettingsScreen, OpeningShowsThePreferencesAndChangesNothing)
 {
     ProfileFixture fx;
     Client& c = fx.client;
-    c.RCPREF.NRDRRNGH = 120;
-    c.RCPREF.NRDRRNGV = 2000;  // floor above top below: shown, not coupled, while filling
-    c.RCPREF.NRDRRNGVF = 5000;
-    c.RCPREF.NRDRRNGHPR = 900; // outside the slider: shown clamped, kept
-    c.RCPROF.RCON.LFREQ3 = true;
-    c.RCPREF.NRELMSG = 2;
-    c.RCPREF.NUNITH = 1;
-    const oPreferences before = c.RCPREF;
-    const oConnection con = c.RCPROF.RCON;
-    QSignalSpy changed(&c, &Client::preferencesChanged);
+    c.profile().RCPREF.NRDRRNGH = 120;
+    c.profile().RCPREF.NRDRRNGV = 2000;  // floor above top below: shown, not coupled, while filling
+    c.profile().RCPREF.NRDRRNGVF = 5000;
+    c.profile().RCPREF.NRDRRNGHPR = 900; // outside the slider: shown clamped, kept
+    c.profile().RCPROF.RCON.LFREQ3 = true;
+    c.profile().RCPREF.NRELMSG = 2;
+    c.profile().RCPREF.NUNITH = 1;
+    const oPreferences before = c.profile().RCPREF;
+    const oConnection con = c.profile().RCPROF.RCON;
+    QSignalSpy changed(&c.profile(), &ProfileState::preferencesChanged);
 
     TfSet w(c);
     w.show();
     EXPECT_EQ(changed.count(), 0); // no redraw on opening
-    EXPECT_EQ(c.RCPREF, before);
-    EXPECT_EQ(c.RCPROF.RCON.LFREQ2, con.LFREQ2);
+    EXPECT_EQ(c.profile().RCPREF, before);
+    EXPECT_EQ(c.profile().RCPROF.RCON.LFREQ2, con.LFREQ2);
     EXPECT_EQ(label(w, "gbRdrRange"), QStringLiteral("120nm"));
     EXPECT_EQ(label(w, "gbRdrRangepr"), QStringLiteral("300nm"));
     EXPECT_EQ(label(w, "gbPUTrans"), QStringLiteral("0%"));
@@ -93,38 +93,38 @@ TEST(SettingsScreen, ASliderActsAtOnce)
     ProfileFixture fx;
     Client& c = fx.client;
     int rebuilt = 0;
-    c.profileLinks.rebuildRunwayLines = [&] { ++rebuilt; };
+    c.profile().profileLinks.rebuildRunwayLines = [&] { ++rebuilt; };
     TfSet w(c);
     w.show();
-    QSignalSpy changed(&c, &Client::preferencesChanged);
-    const quint64 generation = c.preferencesGeneration();
+    QSignalSpy changed(&c.profile(), &ProfileState::preferencesChanged);
+    const quint64 generation = c.profile().preferencesGeneration();
 
     QSlider* range = slider(w, "gbRdrRange");
     range->setFocus();
     QTest::keyClick(range, Qt::Key_Right); // as a user moves it
-    EXPECT_EQ(c.RCPREF.NRDRRNGH, 201);
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGH, 201);
     EXPECT_EQ(label(w, "gbRdrRange"), QStringLiteral("201nm"));
     EXPECT_GE(changed.count(), 1);
-    EXPECT_GT(c.preferencesGeneration(), generation);
+    EXPECT_GT(c.profile().preferencesGeneration(), generation);
 
     slider(w, "gbShBClr")->setValue(1);
-    EXPECT_TRUE(c.RCPREF.LSHBCLR);
+    EXPECT_TRUE(c.profile().RCPREF.LSHBCLR);
     EXPECT_EQ(label(w, "gbShBClr"), QStringLiteral("Yes"));
 
     // Our own two label switches sit with the label rows and act at once.
-    ASSERT_TRUE(c.RCPREF.LLBLAUTO && c.RCPREF.LALRTHI);
+    ASSERT_TRUE(c.profile().RCPREF.LLBLAUTO && c.profile().RCPREF.LALRTHI);
     slider(w, "gbLblAuto")->setValue(0);
     slider(w, "gbAlrtHi")->setValue(0);
-    EXPECT_FALSE(c.RCPREF.LLBLAUTO);
-    EXPECT_FALSE(c.RCPREF.LALRTHI);
+    EXPECT_FALSE(c.profile().RCPREF.LLBLAUTO);
+    EXPECT_FALSE(c.profile().RCPREF.LALRTHI);
     EXPECT_EQ(label(w, "gbLblAuto"), QStringLiteral("No"));
 
     slider(w, "gbIntDist")->setValue(9);
-    EXPECT_EQ(c.RCPREF.NVECTINTD, 9);
+    EXPECT_EQ(c.profile().RCPREF.NVECTINTD, 9);
     EXPECT_EQ(rebuilt, 1);
 
     slider(w, "gbUnitS")->setValue(1);
-    EXPECT_EQ(c.RCPREF.NUNITS, 1);
+    EXPECT_EQ(c.profile().RCPREF.NUNITS, 1);
     EXPECT_EQ(label(w, "gbUnitS"), QStringLiteral("Km/h"));
 }
 
@@ -132,39 +132,39 @@ TEST(SettingsScreen, TopAndFloorStayInOrder)
 {
     ProfileFixture fx;
     Client& c = fx.client;
-    c.RCPREF.NRDRRNGVF = 1000;
+    c.profile().RCPREF.NRDRRNGVF = 1000;
     TfSet w(c);
     w.show();
     slider(w, "gbRdrRangeV")->setValue(500);
-    EXPECT_EQ(c.RCPREF.NRDRRNGV, 500);
-    EXPECT_EQ(c.RCPREF.NRDRRNGVF, 500);
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGV, 500);
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGVF, 500);
     slider(w, "gbRdrRangeVFpr")->setValue(61000); // clamped to the slider's 60000
-    EXPECT_EQ(c.RCPREF.NRDRRNGVFPR, 60000);
-    EXPECT_EQ(c.RCPREF.NRDRRNGVPR, 60000);
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGVFPR, 60000);
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGVPR, 60000);
     slider(w, "gbRdrRangeVFpr")->setValue(-200);
-    EXPECT_EQ(c.RCPREF.NRDRRNGVPR, 60000); // moving the floor down leaves the top
+    EXPECT_EQ(c.profile().RCPREF.NRDRRNGVPR, 60000); // moving the floor down leaves the top
 }
 
 TEST(SettingsScreen, PopupTransparencyAndFrequencies)
 {
     ProfileFixture fx;
     Client& c = fx.client;
-    c.RCPROF.RCON.LFREQ2 = c.RCPROF.RCON.LFREQ3 = c.RCPROF.RCON.LFREQ4 = c.RCPROF.RCON.LFREQ5 = c.RCPROF.RCON.LFREQ6 = true;
+    c.profile().RCPROF.RCON.LFREQ2 = c.profile().RCPROF.RCON.LFREQ3 = c.profile().RCPROF.RCON.LFREQ4 = c.profile().RCPROF.RCON.LFREQ5 = c.profile().RCPROF.RCON.LFREQ6 = true;
     TfSet w(c);
     w.show();
     slider(w, "gbPUTrans")->setValue(100);
-    EXPECT_EQ(c.RCPREF.NPUTRANS, 55);
+    EXPECT_EQ(c.profile().RCPREF.NPUTRANS, 55);
     EXPECT_EQ(label(w, "gbPUTrans"), QStringLiteral("100%"));
     slider(w, "gbPUTrans")->setValue(0);
-    EXPECT_EQ(c.RCPREF.NPUTRANS, 255);
+    EXPECT_EQ(c.profile().RCPREF.NPUTRANS, 255);
 
     slider(w, "gbFreq")->setValue(1);
-    EXPECT_FALSE(c.RCPROF.RCON.LFREQ2);
-    EXPECT_FALSE(c.RCPROF.RCON.LFREQ3);
-    EXPECT_TRUE(c.RCPROF.RCON.LFREQ4 && c.RCPROF.RCON.LFREQ5 && c.RCPROF.RCON.LFREQ6);
+    EXPECT_FALSE(c.profile().RCPROF.RCON.LFREQ2);
+    EXPECT_FALSE(c.profile().RCPROF.RCON.LFREQ3);
+    EXPECT_TRUE(c.profile().RCPROF.RCON.LFREQ4 && c.profile().RCPROF.RCON.LFREQ5 && c.profile().RCPROF.RCON.LFREQ6);
     slider(w, "gbFreq")->setValue(2);
-    EXPECT_TRUE(c.RCPROF.RCON.LFREQ2);
-    EXPECT_FALSE(c.RCPROF.RCON.LFREQ3);
+    EXPECT_TRUE(c.profile().RCPROF.RCON.LFREQ2);
+    EXPECT_FALSE(c.profile().RCPROF.RCON.LFREQ3);
 }
 
 TEST(ProfileChooserWindow, OnlyTheOpenColumnLoads)
@@ -186,13 +186,13 @@ TEST(ProfileChooserWindow, OnlyTheOpenColumnLoads)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
     };
     click(1, 0);
-    EXPECT_EQ(c.RCPREF.NRDRZMSP, 5); // the name selects only
+    EXPECT_EQ(c.profile().RCPREF.NRDRZMSP, 5); // the name selects only
     EXPECT_TRUE(w.isVisible());
     click(1, 1);
-    EXPECT_EQ(c.RCPREF.NRDRZMSP, 4);
-    EXPECT_EQ(c.RCPROF.RCON.CALLS, QStringLiteral("EHRD_TWR"));
+    EXPECT_EQ(c.profile().RCPREF.NRDRZMSP, 4);
+    EXPECT_EQ(c.profile().RCPROF.RCON.CALLS, QStringLiteral("EHRD_TWR"));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(FLASTPROFILE(c.RKELCPR.CMNDIR), QFileInfo(c.RKELCPR.CPROFDIR + QStringLiteral("/EHRD_TWR.cpr")).absoluteFilePath());
+    EXPECT_EQ(FLASTPROFILE(c.shell().RKELCPR.CMNDIR), QFileInfo(c.shell().RKELCPR.CPROFDIR + QStringLiteral("/EHRD_TWR.cpr")).absoluteFilePath());
 }
 
 TEST(ProfileChooserWindow, EmptyFolderShowsTheHeaderOnly)
@@ -215,7 +215,7 @@ TEST(ColourEditorWindow, SwatchesAreAWorkingCopyUntilApply)
     ASSERT_NE(vor, nullptr);
     QTest::mouseClick(vor, Qt::LeftButton);
     EXPECT_EQ(w.swatches().CL_VOR, 0x0000FFu);
-    EXPECT_EQ(c.RCCOLSCH.CL_VOR, 0x686868u); // the radar waits for APPLY
+    EXPECT_EQ(c.profile().RCCOLSCH.CL_VOR, 0x686868u); // the radar waits for APPLY
 
     // LOAD: the chooser puts a file into the swatches and remembers the pick.
     const QString clr = fx.write(QStringLiteral("ColorSchemes/NIGHT.clr"), "RADARBACK=clNavy\r\n");
@@ -226,22 +226,22 @@ TEST(ColourEditorWindow, SwatchesAreAWorkingCopyUntilApply)
     EXPECT_FALSE(w.chooser()->isVisible());
     EXPECT_EQ(w.swatches().CL_BACK, 0x800000u);
     EXPECT_EQ(w.swatches().CL_VOR, 0x0000FFu);
-    EXPECT_EQ(c.RCFILES.CCOLOR, QFileInfo(clr).absoluteFilePath());
-    EXPECT_EQ(c.RCCOLSCH.CL_BACK, 0x0C0C0Cu);
+    EXPECT_EQ(c.profile().RCFILES.CCOLOR, QFileInfo(clr).absoluteFilePath());
+    EXPECT_EQ(c.profile().RCCOLSCH.CL_BACK, 0x0C0C0Cu);
 
-    QSignalSpy colours(&c, &Client::colorSchemeChanged);
+    QSignalSpy colours(&c.profile(), &ProfileState::colorSchemeChanged);
     QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("lblApply")), Qt::LeftButton);
-    EXPECT_EQ(c.RCCOLSCH.CL_BACK, 0x800000u);
-    EXPECT_EQ(c.RCCOLSCH.CL_VOR, 0x0000FFu);
+    EXPECT_EQ(c.profile().RCCOLSCH.CL_BACK, 0x800000u);
+    EXPECT_EQ(c.profile().RCCOLSCH.CL_VOR, 0x0000FFu);
     EXPECT_EQ(colours.count(), 1);
-    EXPECT_EQ(c.RCPROF.RFL.CCOLOR, c.RCFILES.CCOLOR);
+    EXPECT_EQ(c.profile().RCPROF.RFL.CCOLOR, c.profile().RCFILES.CCOLOR);
 }
 
 TEST(ColourEditorWindow, SaveProposesTheProfileSchemeName)
 {
     ProfileFixture fx;
     Client& c = fx.client;
-    c.RCPROF.RFL.CCOLOR = c.RKELCPR.CCLRDIR + QStringLiteral("/DUSK.clr");
+    c.profile().RCPROF.RFL.CCOLOR = c.shell().RKELCPR.CCLRDIR + QStringLiteral("/DUSK.clr");
     TfColorScheme w(c);
     QString proposed;
     w.askName = [&](const QString& p) {
@@ -251,17 +251,17 @@ TEST(ColourEditorWindow, SaveProposesTheProfileSchemeName)
     w.show();
     QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("lblSave")), Qt::LeftButton);
     EXPECT_EQ(proposed, QStringLiteral("DUSK"));
-    const QString path = c.RKELCPR.CCLRDIR + QStringLiteral("/DAWN.clr");
-    EXPECT_EQ(c.RCPROF.RFL.CCOLOR, path);
+    const QString path = c.shell().RKELCPR.CCLRDIR + QStringLiteral("/DAWN.clr");
+    EXPECT_EQ(c.profile().RCPROF.RFL.CCOLOR, path);
     oColorScheme back;
     back.CL_BACK = 1;
     ASSERT_TRUE(FLDCLRS(path, back));
-    EXPECT_EQ(back, c.RCCOLSCH);
+    EXPECT_EQ(back, c.profile().RCCOLSCH);
 
     // Cancelled: nothing written.
     w.askName = [](const QString&) { return std::optional<QString>(); };
     w.save();
-    EXPECT_EQ(QDir(c.RKELCPR.CCLRDIR).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(c.shell().RKELCPR.CCLRDIR).entryList(QDir::Files).size(), 1);
 }
 
 TEST(SaveDialog, UpperCaseNameAndTheTwoResults)
@@ -284,7 +284,7 @@ TEST(WindowPlaces, SavedAndRestoredWithTheProfile)
 {
     ProfileFixture fx;
     Client& c = fx.client;
-    c.profileLinks.sectorLoaded = [] { return true; };
+    c.profile().profileLinks.sectorLoaded = [] { return true; };
     ToolWindow box(QStringLiteral("COMMUNICATION"));
     ToolWindow inset(QStringLiteral("INSET 3"));
     WindowStates states(c);
@@ -295,19 +295,19 @@ TEST(WindowPlaces, SavedAndRestoredWithTheProfile)
     box.setAlpha(180);
     box.show();
     inset.setGeometry(20, 30, 200, 210);
-    c.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+    c.profile().RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
     const ProfileSaveResult saved = FSVPROF(c);
     ASSERT_TRUE(saved.written);
-    EXPECT_EQ(c.RCPREF.SCINS[2].WIDTH, 350); // a hidden inset keeps its stored bounds
+    EXPECT_EQ(c.profile().RCPREF.SCINS[2].WIDTH, 350); // a hidden inset keeps its stored bounds
 
     box.hide();
     box.setGeometry(0, 0, 100, 100);
     box.setAlpha(255);
-    c.RCPREF = oPreferences{};
+    c.profile().RCPREF = oPreferences{};
     ASSERT_TRUE(FLDPROF(c, saved.path));
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.alpha(), 180);
     EXPECT_EQ(box.geometry().size(), QSize(400, 300));
-    EXPECT_EQ(c.RCPREF.SCCOMMB.LEFT, 210);
+    EXPECT_EQ(c.profile().RCPREF.SCCOMMB.LEFT, 210);
     EXPECT_FALSE(inset.isVisible());
 }

@@ -27,26 +27,26 @@ struct InsetFixture {
 
     InsetFixture()
     {
-        client.RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
-        client.RSECTOR.MAP_VERTICAL_RATIO = 60;
-        client.RSECTOR.MAP_HORIZONTAL_RATIO = 37;
-        client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-        client.RSECTOR.NGENERATION = 1;
-        client.RCPREF.LRANGER = false;
-        client.RCCOLSCH.CL_VOR = 0x0000FF;
+        client.sector().RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
+        client.sector().RSECTOR.MAP_VERTICAL_RATIO = 60;
+        client.sector().RSECTOR.MAP_HORIZONTAL_RATIO = 37;
+        client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+        client.sector().RSECTOR.NGENERATION = 1;
+        client.profile().RCPREF.LRANGER = false;
+        client.profile().RCCOLSCH.CL_VOR = 0x0000FF;
         oLinePath vor;
         vor.FRGEO = vor.TOGEO = FGEOTOSTR(52.75, 5.25); // near the middle of the view below
         vor.CDESC = QStringLiteral("SPL");
         MapFrame f;
-        f.RGEO = client.RSECTOR.RGEO;
+        f.RGEO = client.sector().RSECTOR.RGEO;
         f.MAP_VERTICAL_RATIO = 60;
         f.MAP_HORIZONTAL_RATIO = 37;
         projectLinePath(f, f.RGEO, vor, 0, false);
         vor.LVIS = true;
-        client.RSECTOR.LVOR.append(vor);
+        client.sector().RSECTOR.LVOR.append(vor);
         view.resize(300, 240);
         view.show();
-        client.RVIEW.setView(-20, 30, 6);
+        client.view().RVIEW.setView(-20, 30, 6);
         QApplication::processEvents();
     }
     void press(int n, bool shift)
@@ -68,21 +68,21 @@ TEST(Insets, ShiftStoresTheMainViewAndTheInsetDrawsTheSamePicture)
     TfInset* w = f.insets.inset(2);
     f.press(3, true);
     ASSERT_TRUE(w->isVisible());
-    EXPECT_EQ(w->transform().L, f.client.RVIEW.L);
-    EXPECT_EQ(w->transform().T, f.client.RVIEW.T);
-    EXPECT_EQ(w->transform().Z, f.client.RVIEW.Z);
-    EXPECT_EQ(f.client.RCPREF.SCINS[2].NZM, 6);
+    EXPECT_EQ(w->transform().L, f.client.view().RVIEW.L);
+    EXPECT_EQ(w->transform().T, f.client.view().RVIEW.T);
+    EXPECT_EQ(w->transform().Z, f.client.view().RVIEW.Z);
+    EXPECT_EQ(f.client.profile().RCPREF.SCINS[2].NZM, 6);
     // With the main view's layer choices and the same view size: the same map, pixel for pixel
     // (the VOR among it).
     w->markPreferences();
     w->refreshTick();
     w->view()->resize(f.view.size());
     QApplication::processEvents();
-    ASSERT_EQ(w->transform().NCX, f.client.RVIEW.NCX);
+    ASSERT_EQ(w->transform().NCX, f.client.view().RVIEW.NCX);
     const QImage a = f.view.grabPicture();
     const QImage b = w->view()->grabPicture();
     ASSERT_EQ(a.size(), b.size());
-    const QPointF vor = f.client.RVIEW.toScreen(f.client.RSECTOR.LVOR[0].FRX, f.client.RSECTOR.LVOR[0].FRY);
+    const QPointF vor = f.client.view().RVIEW.toScreen(f.client.sector().RSECTOR.LVOR[0].FRX, f.client.sector().RSECTOR.LVOR[0].FRY);
     int differing = 0, red = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -101,14 +101,14 @@ TEST(Insets, ShiftStoresTheMainViewAndTheInsetDrawsTheSamePicture)
     eham.ICAO = QStringLiteral("EHAM");
     eham.CNAME = QStringLiteral("SCHIPHOL");
     eham.RGEO = FGEOTOSTR(52.75, 5.25);
-    f.client.RSECTOR.AAIRP.append(eham);
+    f.client.sector().RSECTOR.AAIRP.append(eham);
     QMouseEvent move(QEvent::MouseMove, vor, w->view()->mapToGlobal(vor), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w->view(), &move);
     EXPECT_EQ(w->captionLabel()->text(), QStringLiteral("INSET 3   EHAM SCHIPHOL"));
     // Its own VOR toggle: hidden in the inset only.
     QTest::mouseClick(w->toggle(41), Qt::LeftButton);
     EXPECT_FALSE(w->RCPREF().LVOR);
-    EXPECT_TRUE(f.client.RCPREF.LVOR);
+    EXPECT_TRUE(f.client.profile().RCPREF.LVOR);
     const QImage c = w->view()->grabPicture();
     int redAfter = 0;
     for (int y = int(vor.y()) - 8; y < int(vor.y()) + 8; ++y)
@@ -138,7 +138,7 @@ TEST(Insets, PlaceFromTheProfileIsKeptOnTheScreenAndStoredOnClose)
         EXPECT_EQ(clampedInsetRect(c.saved, screen), c.expected) << c.saved.x() << "," << c.saved.y();
 
     InsetFixture f;
-    oScreenSet& s = f.client.RCPREF.SCINS[0];
+    oScreenSet& s = f.client.profile().RCPREF.SCINS[0];
     s.LEFT = -5000;
     s.TOP = -5000;
     s.OPACY = 180;
@@ -153,5 +153,5 @@ TEST(Insets, PlaceFromTheProfileIsKeptOnTheScreenAndStoredOnClose)
     f.press(1, false);
     EXPECT_EQ(s.LEFT, avail.left() + 40);
     EXPECT_EQ(s.OPACY, 150);
-    EXPECT_EQ(f.client.RCPREF.SCINS[1].OPACY, 255);
+    EXPECT_EQ(f.client.profile().RCPREF.SCINS[1].OPACY, 255);
 }

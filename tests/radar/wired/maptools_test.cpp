@@ -30,11 +30,11 @@ struct ToolsFixture {
 
     ToolsFixture()
     {
-        client.RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
-        client.RSECTOR.MAP_VERTICAL_RATIO = 60;
-        client.RSECTOR.MAP_HORIZONTAL_RATIO = 37;
-        client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-        client.RSECTOR.NGENERATION = 1;
+        client.sector().RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
+        client.sector().RSECTOR.MAP_VERTICAL_RATIO = 60;
+        client.sector().RSECTOR.MAP_HORIZONTAL_RATIO = 37;
+        client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+        client.sector().RSECTOR.NGENERATION = 1;
         view.resize(400, 300);
         view.show();
         QApplication::processEvents();
@@ -70,35 +70,35 @@ struct ToolsFixture {
 TEST(MapTools, DefinedAreaFromTheDragToItsPlacedText)
 {
     ToolsFixture f;
-    f.client.RCPREF.LDEFAREA = true;
+    f.client.profile().RCPREF.LDEFAREA = true;
     f.drag(Qt::MiddleButton, {100, 80}, {250, 200});
     TfDefAreaAdd& dlg = f.tools.addAreaDialog();
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.isModal());
     EXPECT_EQ(dlg.EDAREA()->text(), QStringLiteral("AREA 1"));
-    EXPECT_FALSE(f.client.RCPREF.LDEFAREA);
+    EXPECT_FALSE(f.client.profile().RCPREF.LDEFAREA);
     // ";" cannot be typed into the text.
     QTest::keyClicks(dlg.EDINFO(), QStringLiteral("RWY 27;"));
     dlg.EDINFO()->appendPlainText(QStringLiteral("CLOSED"));
     QTest::mouseClick(dlg.saveButton(), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    ASSERT_EQ(f.client.ADEFAR.size(), 1);
-    const oDefArea& a = f.client.ADEFAR[0];
+    ASSERT_EQ(f.client.view().ADEFAR.size(), 1);
+    const oDefArea& a = f.client.view().ADEFAR[0];
     EXPECT_EQ(a.CDESC, QStringLiteral("AREA 1"));
     EXPECT_EQ(a.CSUBSC, QStringLiteral("RWY 27;CLOSED;"));
     EXPECT_FALSE(a.LDEF);
     // The text follows the mouse until a press fixes it.
     f.mouse(QEvent::MouseMove, Qt::NoButton, {300, 60}, Qt::NoButton);
-    const double followed = f.client.ADEFAR[0].RLBL.FRX;
-    EXPECT_DOUBLE_EQ(followed, f.client.RVIEW.toMap({300, 60}).x());
+    const double followed = f.client.view().ADEFAR[0].RLBL.FRX;
+    EXPECT_DOUBLE_EQ(followed, f.client.view().RVIEW.toMap({300, 60}).x());
     f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, {300, 60}, Qt::LeftButton);
     f.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {300, 60}, Qt::NoButton);
-    EXPECT_TRUE(f.client.ADEFAR[0].LDEF);
+    EXPECT_TRUE(f.client.view().ADEFAR[0].LDEF);
     f.mouse(QEvent::MouseMove, Qt::NoButton, {20, 20}, Qt::NoButton);
-    EXPECT_DOUBLE_EQ(f.client.ADEFAR[0].RLBL.FRX, followed);
+    EXPECT_DOUBLE_EQ(f.client.view().ADEFAR[0].RLBL.FRX, followed);
     // The text is on the radar picture, in the area colour.
-    f.client.RCCOLSCH.CL_DEFA = 0x00FF00;
-    f.client.ADEFAR[0].CCLR = 0x00FF00;
+    f.client.profile().RCCOLSCH.CL_DEFA = 0x00FF00;
+    f.client.view().ADEFAR[0].CCLR = 0x00FF00;
     const QImage img = f.view.grabPicture();
     int ink = 0;
     for (int y = 60; y < 100; ++y)
@@ -115,9 +115,9 @@ TEST(MapTools, DefinedAreaFromTheDragToItsPlacedText)
     ASSERT_EQ(man.grid()->rowCount(), 1);
     EXPECT_EQ(man.grid()->item(0, TfDefArMan::kColId)->text(), QStringLiteral("AREA 1"));
     f.clickCell(man.grid(), 0, TfDefArMan::kColText);
-    EXPECT_FALSE(f.client.ADEFAR[0].LVIS);
+    EXPECT_FALSE(f.client.view().ADEFAR[0].LVIS);
     f.clickCell(man.grid(), 0, TfDefArMan::kColDelete);
-    EXPECT_TRUE(f.client.ADEFAR.isEmpty());
+    EXPECT_TRUE(f.client.view().ADEFAR.isEmpty());
     EXPECT_FALSE(man.isVisible());
 }
 
@@ -126,17 +126,17 @@ TEST(MapTools, QdmLinesByDoubleClickAndTheirManager)
     ToolsFixture f;
     // One line: started on empty map, ended by the next double click, removed by the third.
     f.doubleClick({100, 100});
-    EXPECT_TRUE(f.client.QDM.RQDMDATA.LQDMTR);
+    EXPECT_TRUE(f.client.view().QDM.RQDMDATA.LQDMTR);
     f.mouse(QEvent::MouseMove, Qt::NoButton, {110, 100}, Qt::NoButton);
     f.doubleClick({110, 100});
-    const oLinePath& one = f.client.QDM.RQDMDATA;
+    const oLinePath& one = f.client.view().QDM.RQDMDATA;
     EXPECT_FALSE(one.LQDMTR);
     EXPECT_TRUE(one.LVIS);
     // Drawn due east on screen for 10 NM: its read-out is 090 (no variation, no rotation).
     oLinePath copy = one;
-    EXPECT_EQ(qdmReadout(copy, f.client.traffic.ATRAF, 0).bearingText, QStringLiteral("090"));
+    EXPECT_EQ(qdmReadout(copy, f.client.traffic().ATRAF, 0).bearingText, QStringLiteral("090"));
     f.doubleClick({110, 100});
-    EXPECT_FALSE(f.client.QDM.RQDMDATA.LVIS);
+    EXPECT_FALSE(f.client.view().QDM.RQDMDATA.LVIS);
 
     // Several lines: the manager lists them; "V" hides one, "D" deletes; the last one closes it.
     f.tools.setMultiQdm(true);
@@ -144,27 +144,27 @@ TEST(MapTools, QdmLinesByDoubleClickAndTheirManager)
     f.doubleClick({150, 200});
     f.doubleClick({300, 100});
     f.doubleClick({350, 250});
-    ASSERT_EQ(f.client.QDM.AQDMDATA.size(), 2);
+    ASSERT_EQ(f.client.view().QDM.AQDMDATA.size(), 2);
     f.tools.showQdmManager();
     TfQdmMan& man = f.tools.qdmManager();
     ASSERT_TRUE(man.isVisible());
     ASSERT_EQ(man.grid()->rowCount(), 2);
     EXPECT_TRUE(man.grid()->item(0, TfQdmMan::kColTrack)->text().contains(QLatin1Char('\n')));
     f.clickCell(man.grid(), 1, TfQdmMan::kColShown);
-    EXPECT_FALSE(f.client.QDM.AQDMDATA[1].LVIS);
+    EXPECT_FALSE(f.client.view().QDM.AQDMDATA[1].LVIS);
     man.pickColour = [](const QColor&) { return QColor(255, 0, 0); };
     f.clickCell(man.grid(), 0, TfQdmMan::kColColour);
-    EXPECT_EQ(f.client.QDM.AQDMDATA[0].CCLR, 0x0000FFu);
+    EXPECT_EQ(f.client.view().QDM.AQDMDATA[0].CCLR, 0x0000FFu);
     f.clickCell(man.grid(), 0, TfQdmMan::kColDelete);
-    ASSERT_EQ(f.client.QDM.AQDMDATA.size(), 1);
-    EXPECT_FALSE(f.client.QDM.AQDMDATA[0].LVIS);
+    ASSERT_EQ(f.client.view().QDM.AQDMDATA.size(), 1);
+    EXPECT_FALSE(f.client.view().QDM.AQDMDATA[0].LVIS);
     f.clickCell(man.grid(), 0, TfQdmMan::kColDelete);
-    EXPECT_TRUE(f.client.QDM.AQDMDATA.isEmpty());
+    EXPECT_TRUE(f.client.view().QDM.AQDMDATA.isEmpty());
     EXPECT_FALSE(man.isVisible());
     // Switching the list off empties it.
     f.doubleClick({100, 100});
     f.tools.setMultiQdm(false);
-    EXPECT_TRUE(f.client.QDM.AQDMDATA.isEmpty());
+    EXPECT_TRUE(f.client.view().QDM.AQDMDATA.isEmpty());
 }
 
 TEST(MapTools, ShiftOnFixOpensTheFixSelection)
@@ -176,7 +176,7 @@ TEST(MapTools, ShiftOnFixOpensTheFixSelection)
     a.LVIS = true;
     b.CDESC = QStringLiteral("SUGOL");
     b.NTYPE = 3;
-    f.client.RSECTOR.LFIX = {a, b};
+    f.client.sector().RSECTOR.LFIX = {a, b};
     ToggleOutcome shiftFix;
     shiftFix.request = ToggleOutcome::NavaidSelection;
     shiftFix.value = 2;
@@ -187,9 +187,9 @@ TEST(MapTools, ShiftOnFixOpensTheFixSelection)
     ASSERT_EQ(w.grid()->rowCount(), 2);
     EXPECT_TRUE(w.button(QStringLiteral("Show Terminal"))->isVisible());
     f.clickCell(w.grid(), 0, TfFilter::kColShown);
-    EXPECT_FALSE(f.client.RSECTOR.LFIX[0].LVIS);
+    EXPECT_FALSE(f.client.sector().RSECTOR.LFIX[0].LVIS);
     f.clickCell(w.grid(), 1, TfFilter::kColShown); // never drawn: stays off
-    EXPECT_FALSE(f.client.RSECTOR.LFIX[1].LVIS);
+    EXPECT_FALSE(f.client.sector().RSECTOR.LFIX[1].LVIS);
     QTest::keyClicks(w.find(), QStringLiteral("su"));
     EXPECT_EQ(w.find()->text(), QStringLiteral("SU"));
     EXPECT_EQ(w.grid()->currentRow(), 1);

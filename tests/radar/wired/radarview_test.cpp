@@ -21,11 +21,11 @@ struct ViewFixture {
     ViewFixture(bool withSector = true)
     {
         if (withSector) {
-            client.RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
-            client.RSECTOR.MAP_VERTICAL_RATIO = 60;
-            client.RSECTOR.MAP_HORIZONTAL_RATIO = 37;
-            client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-            client.RSECTOR.NGENERATION = 1;
+            client.sector().RSECTOR.RGEO = FGEOTOSTR(52.3, 4.76);
+            client.sector().RSECTOR.MAP_VERTICAL_RATIO = 60;
+            client.sector().RSECTOR.MAP_HORIZONTAL_RATIO = 37;
+            client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+            client.sector().RSECTOR.NGENERATION = 1;
         }
         view.resize(400, 300);
         view.show();
@@ -57,18 +57,18 @@ struct ViewFixture {
 TEST(RadarView, WheelZoomsAboutTheMouseWithinLimits)
 {
     ViewFixture f;
-    ASSERT_EQ(f.client.RVIEW.NCX, 200);
+    ASSERT_EQ(f.client.view().RVIEW.NCX, 200);
     f.wheel({200, 150}, 120);
-    EXPECT_DOUBLE_EQ(f.client.RVIEW.Z, 1.125);
-    EXPECT_EQ(f.client.RVIEW.L, 0);
+    EXPECT_DOUBLE_EQ(f.client.view().RVIEW.Z, 1.125);
+    EXPECT_EQ(f.client.view().RVIEW.L, 0);
     f.wheel({200, 150}, -240); // two notches out
-    EXPECT_NEAR(f.client.RVIEW.Z, 1.0 / 1.125, 1e-12);
+    EXPECT_NEAR(f.client.view().RVIEW.Z, 1.0 / 1.125, 1e-12);
     // Half notches of a fine wheel add up.
-    const double z = f.client.RVIEW.Z;
+    const double z = f.client.view().RVIEW.Z;
     f.wheel({200, 150}, 60);
-    EXPECT_EQ(f.client.RVIEW.Z, z);
+    EXPECT_EQ(f.client.view().RVIEW.Z, z);
     f.wheel({200, 150}, 60);
-    EXPECT_DOUBLE_EQ(f.client.RVIEW.Z, z * 1.125);
+    EXPECT_DOUBLE_EQ(f.client.view().RVIEW.Z, z * 1.125);
     // The caption shows the new zoom.
     EXPECT_TRUE(f.view.captionText().contains(QStringLiteral("z 1.00x")));
 }
@@ -78,107 +78,107 @@ TEST(RadarView, NothingMovesBeforeASectorIsLoaded)
     ViewFixture f(false);
     f.wheel({100, 100}, 120);
     f.drag(Qt::LeftButton, {100, 100}, {150, 150});
-    EXPECT_EQ(f.client.RVIEW.Z, 1);
-    EXPECT_EQ(f.client.RVIEW.L, 0);
-    EXPECT_FALSE(f.client.RMOUSEMOVE.LACT);
+    EXPECT_EQ(f.client.view().RVIEW.Z, 1);
+    EXPECT_EQ(f.client.view().RVIEW.L, 0);
+    EXPECT_FALSE(f.client.view().RMOUSEMOVE.LACT);
 }
 
 TEST(RadarView, LeftDragPans)
 {
     ViewFixture f;
-    f.client.RVIEW.Z = 4;
-    const QPointF under = f.client.RVIEW.toMap({100, 100});
+    f.client.view().RVIEW.Z = 4;
+    const QPointF under = f.client.view().RVIEW.toMap({100, 100});
     f.drag(Qt::LeftButton, {100, 100}, {160, 80});
-    const QPointF now = f.client.RVIEW.toScreen(under);
+    const QPointF now = f.client.view().RVIEW.toScreen(under);
     EXPECT_NEAR(now.x(), 160, 1e-9);
     EXPECT_NEAR(now.y(), 80, 1e-9);
-    EXPECT_FALSE(f.client.RMOUSEMOVE.LACT);
+    EXPECT_FALSE(f.client.view().RMOUSEMOVE.LACT);
 }
 
 TEST(RadarView, MiddleDragZoomSquare)
 {
     ViewFixture f;
     // 100 x 80 pixels at zoom 1: its centre comes to the view centre, its width to half the view.
-    const QPointF centre = f.client.RVIEW.toMap({150, 140});
+    const QPointF centre = f.client.view().RVIEW.toMap({150, 140});
     f.drag(Qt::MiddleButton, {100, 100}, {200, 180});
-    EXPECT_NEAR(f.client.RVIEW.Z, 2.0, 1e-9);
-    const QPointF c = f.client.RVIEW.toScreen(centre);
+    EXPECT_NEAR(f.client.view().RVIEW.Z, 2.0, 1e-9);
+    const QPointF c = f.client.view().RVIEW.toScreen(centre);
     EXPECT_NEAR(c.x(), 200, 1e-9);
     EXPECT_NEAR(c.y(), 150, 1e-9);
-    EXPECT_FALSE(f.client.RZOOMSQR.LVIS);
+    EXPECT_FALSE(f.client.view().RZOOMSQR.LVIS);
 
     // A square of 0 or 20 pixels and a plain middle click change nothing.
-    const ViewTransform before = f.client.RVIEW;
+    const ViewTransform before = f.client.view().RVIEW;
     f.drag(Qt::MiddleButton, {100, 100}, {100, 100});
     f.drag(Qt::MiddleButton, {100, 100}, {120, 200});
     f.mouse(QEvent::MouseButtonPress, Qt::MiddleButton, {50, 50}, Qt::MiddleButton);
     f.mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, {50, 50}, Qt::NoButton);
-    EXPECT_EQ(f.client.RVIEW, before);
+    EXPECT_EQ(f.client.view().RVIEW, before);
 
     // Without the zoom-range preference a middle drag only sets the drag state.
-    f.client.RCPREF.LZMRNG = false;
+    f.client.profile().RCPREF.LZMRNG = false;
     f.drag(Qt::MiddleButton, {100, 100}, {300, 250});
-    EXPECT_EQ(f.client.RVIEW, before);
+    EXPECT_EQ(f.client.view().RVIEW, before);
 
     // With labels being dragged (an aircraft selected) there is no square either.
-    f.client.RCPREF.LZMRNG = true;
+    f.client.profile().RCPREF.LZMRNG = true;
     f.view.labelDragActive = [] { return true; };
     f.drag(Qt::MiddleButton, {100, 100}, {300, 250});
-    EXPECT_EQ(f.client.RVIEW, before);
+    EXPECT_EQ(f.client.view().RVIEW, before);
 }
 
 TEST(RadarView, DefineAreaModeHandsTheRectangleOn)
 {
     ViewFixture f;
-    f.client.RCPREF.LDEFAREA = true;
+    f.client.profile().RCPREF.LDEFAREA = true;
     QSignalSpy area(&f.view, &RadarView::defineAreaRequested);
-    const ViewTransform before = f.client.RVIEW;
+    const ViewTransform before = f.client.view().RVIEW;
     f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
     EXPECT_EQ(area.count(), 1);
-    EXPECT_EQ(f.client.RVIEW, before); // no zoom
-    EXPECT_LT(f.client.RZOOMSQR.FRX, f.client.RZOOMSQR.TOX); // corners ordered
-    EXPECT_LT(f.client.RZOOMSQR.FRY, f.client.RZOOMSQR.TOY);
+    EXPECT_EQ(f.client.view().RVIEW, before); // no zoom
+    EXPECT_LT(f.client.view().RZOOMSQR.FRX, f.client.view().RZOOMSQR.TOX); // corners ordered
+    EXPECT_LT(f.client.view().RZOOMSQR.FRY, f.client.view().RZOOMSQR.TOY);
     // One rectangle per switch: the mode ends and the next middle drag zooms again.
-    EXPECT_FALSE(f.client.RCPREF.LDEFAREA);
+    EXPECT_FALSE(f.client.profile().RCPREF.LDEFAREA);
     f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
     EXPECT_EQ(area.count(), 1);
-    EXPECT_NE(f.client.RVIEW, before);
+    EXPECT_NE(f.client.view().RVIEW, before);
 }
 
 TEST(RadarView, DefineAreaDrawsItsRectangleWithoutTheZoomSquareSetting)
 {
     ViewFixture f;
-    f.client.RCPREF.LZMRNG = false;
-    f.client.RCPREF.LDEFAREA = true;
+    f.client.profile().RCPREF.LZMRNG = false;
+    f.client.profile().RCPREF.LDEFAREA = true;
     QSignalSpy area(&f.view, &RadarView::defineAreaRequested);
     f.drag(Qt::MiddleButton, {300, 250}, {100, 100});
     EXPECT_EQ(area.count(), 1);
     // A rectangle of 20 pixels or less leaves the mode on.
-    f.client.RCPREF.LDEFAREA = true;
+    f.client.profile().RCPREF.LDEFAREA = true;
     f.drag(Qt::MiddleButton, {100, 100}, {115, 160});
     EXPECT_EQ(area.count(), 1);
-    EXPECT_TRUE(f.client.RCPREF.LDEFAREA);
+    EXPECT_TRUE(f.client.profile().RCPREF.LDEFAREA);
 }
 
 TEST(RadarView, HomeKeyAndSavedView)
 {
     ViewFixture f;
-    f.client.RCPREF.SCMAIN.XLEFT = 10;
-    f.client.RCPREF.SCMAIN.XTOP = -20;
-    f.client.RCPREF.SCMAIN.NZM = 3;
+    f.client.profile().RCPREF.SCMAIN.XLEFT = 10;
+    f.client.profile().RCPREF.SCMAIN.XTOP = -20;
+    f.client.profile().RCPREF.SCMAIN.NZM = 3;
     QTest::keyClick(&f.view, Qt::Key_F2);
-    EXPECT_EQ(f.client.RVIEW.L, 10);
-    EXPECT_EQ(f.client.RVIEW.T, -20);
-    EXPECT_EQ(f.client.RVIEW.Z, 3);
+    EXPECT_EQ(f.client.view().RVIEW.L, 10);
+    EXPECT_EQ(f.client.view().RVIEW.T, -20);
+    EXPECT_EQ(f.client.view().RVIEW.Z, 3);
     // A profile that stored no usable zoom gives zoom 1.
-    f.client.RCPREF.SCMAIN.NZM = 0;
+    f.client.profile().RCPREF.SCMAIN.NZM = 0;
     QTest::keyClick(&f.view, Qt::Key_F2);
-    EXPECT_EQ(f.client.RVIEW.Z, 1);
+    EXPECT_EQ(f.client.view().RVIEW.Z, 1);
     // Saving the profile keeps the current view as the home view.
-    f.client.RVIEW.setView(1, 2, 7.5);
-    emit f.client.profileAboutToBeSaved();
-    EXPECT_EQ(f.client.RCPREF.SCMAIN.XLEFT, 1);
-    EXPECT_EQ(f.client.RCPREF.SCMAIN.NZM, 7.5);
+    f.client.view().RVIEW.setView(1, 2, 7.5);
+    f.client.profile().notifyAboutToBeSaved();
+    EXPECT_EQ(f.client.profile().RCPREF.SCMAIN.XLEFT, 1);
+    EXPECT_EQ(f.client.profile().RCPREF.SCMAIN.NZM, 7.5);
 }
 
 TEST(RadarView, KeysAndButtonsAreHandedOn)
@@ -209,7 +209,7 @@ TEST(RadarView, CaptionFollowsTheMouse)
     ViewFixture f;
     QSignalSpy caption(&f.view, &RadarView::captionChanged);
     // The running version (CVERNOW) once the update check has read it; the build's until then.
-    f.client.CVERNOW = QStringLiteral("3.1.4");
+    f.client.shell().CVERNOW = QStringLiteral("3.1.4");
     const QString head = QStringLiteral(" KELM ATC 3.1.4");
     // Over the centre point: no distance. Empty call sign: three blanks after the version.
     f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
@@ -223,7 +223,7 @@ TEST(RadarView, CaptionFollowsTheMouse)
     EXPECT_TRUE(text.startsWith(head + QStringLiteral("   "))) << text.toStdString();
     EXPECT_FALSE(text.startsWith(head + QStringLiteral("   0.0nm"))) << text.toStdString();
     // With a call sign, it stands between the version and the distance.
-    f.client.RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
+    f.client.profile().RCPROF.RCON.CALLS = QStringLiteral("EHAA_CTR");
     f.mouse(QEvent::MouseMove, Qt::NoButton, {200, 150}, Qt::NoButton);
     text = caption.last()[0].toString();
     EXPECT_TRUE(text.startsWith(head + QStringLiteral("      EHAA_CTR    0.0nm   "))) << text.toStdString();
@@ -232,17 +232,17 @@ TEST(RadarView, CaptionFollowsTheMouse)
 TEST(RadarView, CaptionFollowsWheelZoomAndHomeWithoutAMove)
 {
     ViewFixture f;
-    f.client.RCPREF.LZMCNTR = true; // zoom about the centre: what lies under a resting pointer changes
+    f.client.profile().RCPREF.LZMCNTR = true; // zoom about the centre: what lies under a resting pointer changes
     QSignalSpy caption(&f.view, &RadarView::captionChanged);
     f.mouse(QEvent::MouseMove, Qt::NoButton, {350, 40}, Qt::NoButton);
     const QString before = caption.last()[0].toString();
-    const QString latBefore = f.client.RMOUSEMOVE.RGEO.CLAT;
+    const QString latBefore = f.client.view().RMOUSEMOVE.RGEO.CLAT;
     for (int i = 0; i < 3; ++i)
         f.wheel({350, 40}, 120);
     const QString afterZoom = caption.last()[0].toString();
-    EXPECT_NE(f.client.RMOUSEMOVE.RGEO.CLAT, latBefore);
+    EXPECT_NE(f.client.view().RMOUSEMOVE.RGEO.CLAT, latBefore);
     EXPECT_NE(afterZoom, before);
-    EXPECT_TRUE(afterZoom.contains(QStringLiteral("lat:") + f.client.RMOUSEMOVE.RGEO.CLAT)) << afterZoom.toStdString();
+    EXPECT_TRUE(afterZoom.contains(QStringLiteral("lat:") + f.client.view().RMOUSEMOVE.RGEO.CLAT)) << afterZoom.toStdString();
     // F2 (home view) reads the position again too.
     QTest::keyClick(&f.view, Qt::Key_F2);
     EXPECT_NE(caption.last()[0].toString(), afterZoom);
@@ -258,13 +258,13 @@ TEST(RadarView, CursorFollowsTheCursorSettingsAtOnce)
         // A point on the upper arm of the cross, clear of its edge.
         return pm.toImage().pixelColor(pm.width() / 2, 4);
     };
-    f.client.RCPREF.LMOUSECUR = true;
-    f.client.RCPREF.NMOUSECURS = 5; // red
-    f.client.notifyPreferencesChanged();
+    f.client.profile().RCPREF.LMOUSECUR = true;
+    f.client.profile().RCPREF.NMOUSECURS = 5; // red
+    f.client.profile().notifyPreferencesChanged();
     EXPECT_EQ(armColour(), QColor(255, 0, 0));
     EXPECT_EQ(armColour(), radarCursorColor(5));
-    f.client.RCPREF.NMOUSECURS = 10; // yellow
-    f.client.notifyPreferencesChanged();
+    f.client.profile().RCPREF.NMOUSECURS = 10; // yellow
+    f.client.profile().notifyPreferencesChanged();
     EXPECT_EQ(armColour(), QColor(255, 255, 0));
     // The settings screen's sliders: the pointer changes while the slider moves.
     TfSet settings(f.client);
@@ -273,6 +273,6 @@ TEST(RadarView, CursorFollowsTheCursorSettingsAtOnce)
     EXPECT_EQ(armColour(), QColor(0, 128, 0));
     // Not visible: no pointer at all over the radar.
     settings.slider(QStringLiteral("gbMouseCursV"))->setValue(0);
-    EXPECT_FALSE(f.client.RCPREF.LMOUSECUR);
+    EXPECT_FALSE(f.client.profile().RCPREF.LMOUSECUR);
     EXPECT_EQ(f.view.cursor().shape(), Qt::BlankCursor);
 }

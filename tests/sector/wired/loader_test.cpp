@@ -49,21 +49,21 @@ TEST(Loader, UnreadableFileIsReportedAndTheSectorKept)
     SectorFolder folder;
     const QString good = folder.write("a.ksx", kSector);
     Client client;
-    client.sectorLoader().setSectorDir(folder.path());
-    client.sectorLoader().load(good, {});
-    ASSERT_TRUE(client.sectorLoader().waitForIdle());
-    const quint64 generation = client.RSECTOR.NGENERATION;
+    client.sector().sectorLoader().setSectorDir(folder.path());
+    client.sector().sectorLoader().load(good, {});
+    ASSERT_TRUE(client.sector().sectorLoader().waitForIdle());
+    const quint64 generation = client.sector().RSECTOR.NGENERATION;
 
-    QSignalSpy messages(&client, &Client::messageRequested);
-    QSignalSpy finished(&client.sectorLoader(), &SectorLoader::finished);
-    client.sectorLoader().load(folder.file("gone.ksx"), {});
-    ASSERT_TRUE(client.sectorLoader().waitForIdle());
+    QSignalSpy messages(&client.shell(), &AppShell::messageRequested);
+    QSignalSpy finished(&client.sector().sectorLoader(), &SectorLoader::finished);
+    client.sector().sectorLoader().load(folder.file("gone.ksx"), {});
+    ASSERT_TRUE(client.sector().sectorLoader().waitForIdle());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][1].toString(), "ERROR");
     EXPECT_TRUE(messages[0][0].toString().contains("gone.ksx"));
     EXPECT_FALSE(finished[0][0].toBool());
-    EXPECT_EQ(client.RSECTOR.NGENERATION, generation);
-    EXPECT_EQ(client.RSECTOR.AAIRP.size(), 1);
+    EXPECT_EQ(client.sector().RSECTOR.NGENERATION, generation);
+    EXPECT_EQ(client.sector().RSECTOR.AAIRP.size(), 1);
 }
 
 // A load that breaks down on the worker (here: an exception before reading) is told under
@@ -74,13 +74,13 @@ TEST(Loader, AThrownErrorIsReportedAndTheNextLoadWorks)
     const QString good = folder.write("a.ksx", kSector);
     const QString bad = folder.write("b.ksx", kSector);
     Client client;
-    SectorLoader& loader = client.sectorLoader();
+    SectorLoader& loader = client.sector().sectorLoader();
     loader.setSectorDir(folder.path());
     loader.setBeforeRead([bad](const QString& path) {
         if (path == bad)
             throw std::bad_alloc();
     });
-    QSignalSpy messages(&client, &Client::messageRequested);
+    QSignalSpy messages(&client.shell(), &AppShell::messageRequested);
     QSignalSpy finished(&loader, &SectorLoader::finished);
     QSignalSpy reading(&loader, &SectorLoader::readingChanged);
     loader.load(bad, {});
@@ -91,14 +91,14 @@ TEST(Loader, AThrownErrorIsReportedAndTheNextLoadWorks)
     ASSERT_EQ(finished.size(), 1);
     EXPECT_FALSE(finished[0][0].toBool());
     EXPECT_FALSE(loader.isReading());
-    EXPECT_TRUE(client.RSECTOR.CFILE.isEmpty());
+    EXPECT_TRUE(client.sector().RSECTOR.CFILE.isEmpty());
 
     loader.load(good, {});
     ASSERT_TRUE(loader.waitForIdle(10000));
     ASSERT_EQ(finished.size(), 2);
     EXPECT_TRUE(finished[1][0].toBool());
-    EXPECT_EQ(client.RSECTOR.CFILE, good);
-    EXPECT_EQ(client.RSECTOR.LVOR.size(), 1);
+    EXPECT_EQ(client.sector().RSECTOR.CFILE, good);
+    EXPECT_EQ(client.sector().RSECTOR.LVOR.size(), 1);
     EXPECT_EQ(messages.size(), 1);
 }
 

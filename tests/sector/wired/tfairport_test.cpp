@@ -21,7 +21,7 @@ struct AirportFixture {
 
     AirportFixture()
     {
-        oSector& s = client.RSECTOR;
+        oSector& s = client.sector().RSECTOR;
         s.NGENERATION = 1;
         double x = 3900;
         for (const char* icao : {"EBBR", "EHAM", "EHRD"}) {
@@ -65,32 +65,32 @@ TEST(TfAirport, FindControlHideAndZoom)
     EXPECT_EQ(f.w.edFndIcao()->text(), QStringLiteral("EH"));
     EXPECT_EQ(g->currentRow(), 1);
     QTest::mouseClick(f.w.button(QStringLiteral("CONTROLL FOUND")), Qt::LeftButton);
-    EXPECT_FALSE(f.client.RSECTOR.AAIRP[0].LCTRL);
-    EXPECT_TRUE(f.client.RSECTOR.AAIRP[1].LCTRL);
-    EXPECT_TRUE(f.client.RSECTOR.AAIRP[2].LCTRL);
+    EXPECT_FALSE(f.client.sector().RSECTOR.AAIRP[0].LCTRL);
+    EXPECT_TRUE(f.client.sector().RSECTOR.AAIRP[1].LCTRL);
+    EXPECT_TRUE(f.client.sector().RSECTOR.AAIRP[2].LCTRL);
     // HIDE UNCO lists the two; CONTROLL NONE leaves the rows listed; "C" off removes a row at once.
     QTest::mouseClick(f.w.button(QStringLiteral("HIDE UNCO")), Qt::LeftButton);
     ASSERT_EQ(g->rowCount(), 2);
     QTest::mouseClick(f.w.button(QStringLiteral("CONTROLL NONE")), Qt::LeftButton);
     EXPECT_EQ(g->rowCount(), 2);
     QTest::mouseClick(f.w.button(QStringLiteral("CONTROLL ALL")), Qt::LeftButton);
-    EXPECT_TRUE(f.client.RSECTOR.AAIRP[0].LCTRL);
+    EXPECT_TRUE(f.client.sector().RSECTOR.AAIRP[0].LCTRL);
     QTest::mouseClick(f.w.button(QStringLiteral("HIDE UNCO")), Qt::LeftButton);
     QTest::mouseClick(f.w.button(QStringLiteral("HIDE UNCO")), Qt::LeftButton);
     ASSERT_EQ(g->rowCount(), 3);
     f.click(g, 0, TfAirport::kApCtrl); // EBBR off again
     ASSERT_EQ(g->rowCount(), 2);
     f.click(g, 0, TfAirport::kApCtrl);
-    EXPECT_FALSE(f.client.RSECTOR.AAIRP[1].LCTRL);
+    EXPECT_FALSE(f.client.sector().RSECTOR.AAIRP[1].LCTRL);
     ASSERT_EQ(g->rowCount(), 1);
     EXPECT_EQ(g->item(0, TfAirport::kApIcao)->text(), QStringLiteral("EHRD"));
     // "V" shows the VFR points of that airport; "Z" centres the radar on it.
     f.click(g, 0, TfAirport::kApVfr);
-    EXPECT_TRUE(f.client.RSECTOR.AAIRP[2].LVFRC);
+    EXPECT_TRUE(f.client.sector().RSECTOR.AAIRP[2].LVFRC);
     f.click(g, 0, TfAirport::kApZoom);
-    EXPECT_EQ(f.client.RVIEW.Z, 100);
-    EXPECT_DOUBLE_EQ(f.client.RVIEW.L, kMapCentre - f.client.RSECTOR.AAIRP[2].X);
-    EXPECT_DOUBLE_EQ(f.client.RVIEW.T, kMapCentre - f.client.RSECTOR.AAIRP[2].Y);
+    EXPECT_EQ(f.client.view().RVIEW.Z, 100);
+    EXPECT_DOUBLE_EQ(f.client.view().RVIEW.L, kMapCentre - f.client.sector().RSECTOR.AAIRP[2].X);
+    EXPECT_DOUBLE_EQ(f.client.view().RVIEW.T, kMapCentre - f.client.sector().RSECTOR.AAIRP[2].Y);
 }
 
 TEST(TfAirport, RunwayMarksAndProceduresOfTheSelectedRunway)
@@ -100,16 +100,16 @@ TEST(TfAirport, RunwayMarksAndProceduresOfTheSelectedRunway)
     ASSERT_EQ(f.w.sgRW()->rowCount(), 1);
     EXPECT_EQ(f.w.sgRW()->item(0, TfAirport::kRwCrs)->text(), QStringLiteral("267"));
     f.click(f.w.sgRW(), 0, TfAirport::kRwArr);
-    EXPECT_TRUE(f.client.RSECTOR.AAIRP[1].ARW[0].LARR);
-    EXPECT_FALSE(f.client.RSECTOR.AAIRP[1].ARW[0].LDEP);
+    EXPECT_TRUE(f.client.sector().RSECTOR.AAIRP[1].ARW[0].LARR);
+    EXPECT_FALSE(f.client.sector().RSECTOR.AAIRP[1].ARW[0].LDEP);
     ASSERT_EQ(f.w.sgSidStar()->rowCount(), 1);
     EXPECT_EQ(f.w.sgSidStar()->item(0, TfAirport::kPrName)->text(), QStringLiteral("ARTIP1A"));
     f.click(f.w.sgSidStar(), 0, TfAirport::kPrLabels);
-    EXPECT_TRUE(f.client.RSECTOR.ASTAR[0].LVISL);
-    EXPECT_TRUE(f.client.RSECTOR.ASTAR[0].LVIS);
+    EXPECT_TRUE(f.client.sector().RSECTOR.ASTAR[0].LVISL);
+    EXPECT_TRUE(f.client.sector().RSECTOR.ASTAR[0].LVIS);
     f.click(f.w.sgSidStar(), 0, TfAirport::kPrRoute);
-    EXPECT_FALSE(f.client.RSECTOR.ASTAR[0].LVIS);
-    EXPECT_FALSE(f.client.RSECTOR.ASTAR[0].LVISL);
+    EXPECT_FALSE(f.client.sector().RSECTOR.ASTAR[0].LVIS);
+    EXPECT_FALSE(f.client.sector().RSECTOR.ASTAR[0].LVISL);
     QString wp;
     f.w.waypointChosen = [&](const QString& t) { wp = t; };
     emit f.w.sgSidStar()->cellDoubleClicked(0, TfAirport::kPrName);

@@ -34,13 +34,13 @@ struct Chooser {
 
     Chooser()
     {
-        client.RKELCPR.CSECDIR = folder.file("SectorFiles");
-        client.RKELCPR.CCLRDIR = folder.file("ColorSchemes");
+        client.shell().RKELCPR.CSECDIR = folder.file("SectorFiles");
+        client.shell().RKELCPR.CCLRDIR = folder.file("ColorSchemes");
         folder.write("SectorFiles/Amsterdam.ksx", kSector);
         folder.write("SectorFiles/Brussels.ksx", kSector);
         folder.write("SectorFiles/notes.txt", "not a sector");
         folder.write("SectorFiles/Include/Inner.ksx", kSector);
-        client.ASECDWNLD = {{"netherlands.zip", "Netherlands FIR"}, {"missing.zip", "Missing"}};
+        client.sector().ASECDWNLD = {{"netherlands.zip", "Netherlands FIR"}, {"missing.zip", "Missing"}};
     }
 };
 
@@ -57,7 +57,7 @@ TEST(TfOpSec, ShowsTheSectorFilesAndThePackages)
     EXPECT_EQ(c.window.sgServer()->horizontalHeaderItem(1)->text(), "DWN");
     EXPECT_EQ(c.window.sgServer()->rowHeight(0), 45);
     // The package list arrives while shown: the lists are built again.
-    c.client.PLDSSECDWNLD("belgium.zip;Belgium\n");
+    c.client.sector().PLDSSECDWNLD("belgium.zip;Belgium\n");
     EXPECT_EQ(c.window.sgServer()->rows(), QStringList{"Belgium"});
     c.window.hide();
     EXPECT_TRUE(c.window.RFILES().isEmpty());
@@ -69,18 +69,18 @@ TEST(TfOpSec, OpenLoadsTheSectorAndShowsProgress)
 {
     Chooser c;
     // Traffic and stations of the old sector are on screen.
-    c.client.traffic.PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
-    c.client.comms.PANTCPATC(QStringLiteral("EHAA_CTR:23850:6:600:7:52.30000:4.76000:0"));
-    ASSERT_EQ(c.client.traffic.ATRAF.size(), 1);
-    ASSERT_EQ(c.client.comms.AATC().size(), 1);
+    c.client.traffic().PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
+    c.client.comms().PANTCPATC(QStringLiteral("EHAA_CTR:23850:6:600:7:52.30000:4.76000:0"));
+    ASSERT_EQ(c.client.traffic().ATRAF.size(), 1);
+    ASSERT_EQ(c.client.comms().AATC().size(), 1);
     c.window.show();
     c.window.sgLocal()->activateRow(1);
     // Emptied at once, before the new sector is read.
-    EXPECT_EQ(c.client.traffic.ATRAF.size(), 0);
-    EXPECT_TRUE(c.client.comms.AATC().isEmpty());
-    ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
-    EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Brussels.ksx"));
-    EXPECT_EQ(c.client.RSECTOR.LVOR.size(), 1);
+    EXPECT_EQ(c.client.traffic().ATRAF.size(), 0);
+    EXPECT_TRUE(c.client.comms().AATC().isEmpty());
+    ASSERT_TRUE(c.client.sector().sectorLoader().waitForIdle());
+    EXPECT_TRUE(c.client.sector().RSECTOR.CFILE.endsWith("Brussels.ksx"));
+    EXPECT_EQ(c.client.sector().RSECTOR.LVOR.size(), 1);
     EXPECT_EQ(c.window.statusLabel()->text(), "Brussels loaded");
     EXPECT_TRUE(c.window.isVisible()); // the chooser stays open
 }
@@ -91,25 +91,25 @@ TEST(TfOpSec, ASecondChoiceWhileReadingIsRefused)
     // The first load is held while it reads, however fast the machine: the second click surely
     // arrives while it runs.
     std::atomic_bool release = false;
-    c.client.sectorLoader().setBeforeRead([&](const QString&) {
+    c.client.sector().sectorLoader().setBeforeRead([&](const QString&) {
         while (!release.load())
             QThread::msleep(5);
     });
     c.window.show();
-    QSignalSpy messages(&c.client, &Client::messageRequested);
+    QSignalSpy messages(&c.client.shell(), &AppShell::messageRequested);
     c.window.sgLocal()->activateRow(0);
-    ASSERT_TRUE(waitUntil([&] { return c.client.sectorLoader().isReading(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return c.client.sector().sectorLoader().isReading(); }, 5000));
     c.window.sgLocal()->activateRow(1);
     release = true;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][0].toString(), "One moment please, loading prior sector choice");
     EXPECT_EQ(messages[0][1].toString(), "INFO");
-    ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
-    EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Amsterdam.ksx"));
+    ASSERT_TRUE(c.client.sector().sectorLoader().waitForIdle());
+    EXPECT_TRUE(c.client.sector().RSECTOR.CFILE.endsWith("Amsterdam.ksx"));
     // Once it is done, a choice is taken again.
     c.window.sgLocal()->activateRow(1);
-    ASSERT_TRUE(c.client.sectorLoader().waitForIdle());
-    EXPECT_TRUE(c.client.RSECTOR.CFILE.endsWith("Brussels.ksx"));
+    ASSERT_TRUE(c.client.sector().sectorLoader().waitForIdle());
+    EXPECT_TRUE(c.client.sector().RSECTOR.CFILE.endsWith("Brussels.ksx"));
     EXPECT_EQ(messages.size(), 1);
 }
 
@@ -125,7 +125,7 @@ TEST(TfOpSec, DownloadInstallsThePackageAndListsIt)
         ASSERT_EQ(zip_close(z), 0);
     }
     HttpFolder server(web.path());
-    c.client.RDEPLOY.sectorWeb = server.url("/KeLc3/");
+    c.client.shell().RDEPLOY.sectorWeb = server.url("/KeLc3/");
     c.window.show();
 
     QString question;
@@ -136,7 +136,7 @@ TEST(TfOpSec, DownloadInstallsThePackageAndListsIt)
     EXPECT_FALSE(c.wait.isVisible());
 
     // A package the web folder does not have: reported, the wait box closed.
-    QSignalSpy messages(&c.client, &Client::messageRequested);
+    QSignalSpy messages(&c.client.shell(), &AppShell::messageRequested);
     answerNextModal("btnYes");
     c.window.sgServer()->activateRow(1);
     ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, 10000));

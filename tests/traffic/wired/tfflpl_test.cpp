@@ -16,7 +16,7 @@ using namespace kelm::test;
 TEST(FlightPlanWindow, ShowsTheLastSelectedAircraft)
 {
     Client client;
-    TrafficHub& hub = client.traffic;
+    TrafficHub& hub = client.traffic();
     hub.PANTCPTRAF(report(QStringLiteral("KLM1"), offset(5, 0), 3000));
     hub.PANTCPTRAF(report(QStringLiteral("BAW2"), offset(6, 0), 4000));
     hub.PANTCPFLPL(QStringLiteral(

@@ -38,11 +38,11 @@ TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
     fleet.setOptions(o);
 
     Client client;
-    client.RSECTOR.RGEO.LAT = 52.3;
-    client.RSECTOR.RGEO.LON = 4.8;
-    client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-    client.traffic.tmrTraf().setInterval(100);
-    TcpSession& s = client.net;
+    client.sector().RSECTOR.RGEO.LAT = 52.3;
+    client.sector().RSECTOR.RGEO.LON = 4.8;
+    client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+    client.traffic().tmrTraf().setInterval(100);
+    TcpSession& s = client.session();
     s.RCON.CALLS = QStringLiteral("EHAA_CTR");
     s.RCON.CVID = QStringLiteral("100001");
     s.RCON.CPASSW = QStringLiteral("demo");
@@ -54,10 +54,10 @@ TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
     s.RCON.CFREQ1X = QStringLiteral("23850");
     s.connectToServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000));
-    client.traffic.tmrTraf().setInterval(100);
+    client.traffic().tmrTraf().setInterval(100);
 
     fleet.start();
-    TrafficTable& atraf = client.traffic.ATRAF;
+    TrafficTable& atraf = client.traffic().ATRAF;
     ASSERT_TRUE(QTest::qWaitFor([&] { return atraf.find(QStringLiteral("KLM9")); }, 3000));
     const double firstLon = atraf.find(QStringLiteral("KLM9"))->RPOS.RGEO.LON;
     // It moves east, its flight plan and its pilot's name arrive.
@@ -125,10 +125,10 @@ TEST(TrafficEndToEnd, ServerRestartBringsTheTrafficBackByItself)
     const quint16 port = sim->server.port();
 
     Client client;
-    client.RSECTOR.RGEO.LAT = 52.3;
-    client.RSECTOR.RGEO.LON = 4.8;
-    client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-    TcpSession& s = client.net;
+    client.sector().RSECTOR.RGEO.LAT = 52.3;
+    client.sector().RSECTOR.RGEO.LON = 4.8;
+    client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+    TcpSession& s = client.session();
     s.RCON.CALLS = QStringLiteral("EHAA_CTR");
     s.RCON.CVID = QStringLiteral("100001");
     s.RCON.CPASSW = QStringLiteral("demo");
@@ -140,10 +140,10 @@ TEST(TrafficEndToEnd, ServerRestartBringsTheTrafficBackByItself)
     // One "second" of the backoff lasts 100 ms here: 0.1, 0.2, 0.4 ... s.
     constexpr int kSecondMs = 100;
     s.reconnector().setSecondMs(kSecondMs);
-    QSignalSpy box(&client, &Client::messageRequested);
+    QSignalSpy box(&client.shell(), &AppShell::messageRequested);
     s.connectToServer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000));
-    TrafficTable& atraf = client.traffic.ATRAF;
+    TrafficTable& atraf = client.traffic().ATRAF;
     ASSERT_TRUE(QTest::qWaitFor([&] { return atraf.find(QStringLiteral("KLM9")) != nullptr; }, 3000));
 
     // The server dies: the loss is said at once, the traffic goes, reconnecting starts.

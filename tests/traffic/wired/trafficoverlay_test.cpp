@@ -28,26 +28,26 @@ void mouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPointF at, Qt
 TEST(TrafficOverlay, DrawnPickedDraggedOnTheRadarView)
 {
     Client client;
-    client.RSECTOR.RGEO = FGEOTOSTR(kCentreLat, kCentreLon);
-    client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-    client.RSECTOR.NGENERATION = 1;
-    client.RCCOLSCH.CL_BACK = 0x000000;
-    client.RCCOLSCH.CL_AC_ARR = 0x0000FF; // arrivals filled in red
+    client.sector().RSECTOR.RGEO = FGEOTOSTR(kCentreLat, kCentreLon);
+    client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+    client.sector().RSECTOR.NGENERATION = 1;
+    client.profile().RCCOLSCH.CL_BACK = 0x000000;
+    client.profile().RCCOLSCH.CL_AC_ARR = 0x0000FF; // arrivals filled in red
     RadarView view(client);
     view.resize(400, 300);
     TrafficOverlay overlay(view, nullptr);
     view.show();
     QApplication::processEvents();
-    client.RVIEW.Z = 20;
+    client.view().RVIEW.Z = 20;
 
-    TrafficHub& hub = client.traffic;
+    TrafficHub& hub = client.traffic();
     hub.PANTCPTRAF(report(QStringLiteral("KLM1"), offset(2, 0), 5000));
     oTraffic& t = *hub.ATRAF.find(QStringLiteral("KLM1"));
     t.LVIS = true;
     t.NPSIT = 2;
     t.RFP.CAIRC = QStringLiteral("B738");
     const QImage img = view.grabPicture();
-    const QPointF at = client.RVIEW.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    const QPointF at = client.view().RVIEW.toScreen(t.NPOS.FRX, t.NPOS.FRY);
     EXPECT_EQ(img.pixel(qRound(at.x()) - 2, qRound(at.y()) - 2) & 0xFFFFFF, 0xFF0000u);
     EXPECT_TRUE(t.LPAINTED);
 
@@ -64,7 +64,7 @@ TEST(TrafficOverlay, DrawnPickedDraggedOnTheRadarView)
     const QPointF to = at + QPointF(60, 0);
     mouse(view, QEvent::MouseButtonPress, Qt::MiddleButton, at, Qt::MiddleButton);
     mouse(view, QEvent::MouseMove, Qt::NoButton, to, Qt::MiddleButton);
-    EXPECT_FALSE(client.RZOOMSQR.LVIS);
+    EXPECT_FALSE(client.view().RZOOMSQR.LVIS);
     mouse(view, QEvent::MouseButtonRelease, Qt::MiddleButton, to, Qt::NoButton);
     EXPECT_GT(t.NLNDST, 1);
     view.grabPicture();
@@ -76,19 +76,19 @@ TEST(TrafficOverlay, DrawnPickedDraggedOnTheRadarView)
 TEST(TrafficOverlay, RightPressPicksFirstAndTabShowsTheRoute)
 {
     Client client;
-    client.RSECTOR.RGEO = FGEOTOSTR(kCentreLat, kCentreLon);
-    client.RSECTOR.LCTRPNT.FRGEO = client.RSECTOR.RGEO;
-    client.RSECTOR.NGENERATION = 1;
-    client.RCCOLSCH.CL_BACK = 0x000000;
-    client.RCCOLSCH.CL_AC_ROUTEPATH = 0x00FF00; // green
+    client.sector().RSECTOR.RGEO = FGEOTOSTR(kCentreLat, kCentreLon);
+    client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
+    client.sector().RSECTOR.NGENERATION = 1;
+    client.profile().RCCOLSCH.CL_BACK = 0x000000;
+    client.profile().RCCOLSCH.CL_AC_ROUTEPATH = 0x00FF00; // green
     RadarView view(client);
     view.resize(400, 300);
     TrafficOverlay overlay(view, nullptr);
     view.show();
     QApplication::processEvents();
-    client.RVIEW.Z = 20;
+    client.view().RVIEW.Z = 20;
 
-    TrafficHub& hub = client.traffic;
+    TrafficHub& hub = client.traffic();
     hub.PANTCPTRAF(report(QStringLiteral("KLM1"), offset(2, 0), 5000));
     hub.PANTCPTRAF(report(QStringLiteral("KLM2"), offset(2, 180), 6000));
     oTraffic& a = *hub.ATRAF.find(QStringLiteral("KLM1"));
@@ -97,10 +97,10 @@ TEST(TrafficOverlay, RightPressPicksFirstAndTabShowsTheRoute)
     a.LSEL = true;
     // B's planned route: two points left and right below it on the screen.
     view.grabPicture();
-    const QPointF atB = client.RVIEW.toScreen(b.NPOS.FRX, b.NPOS.FRY);
+    const QPointF atB = client.view().RVIEW.toScreen(b.NPOS.FRX, b.NPOS.FRY);
     for (const QPointF px : {atB + QPointF(-120, 60), atB + QPointF(120, 60)}) {
         oLinePath p;
-        const QPointF m = client.RVIEW.toMap(px);
+        const QPointF m = client.view().RVIEW.toMap(px);
         p.FRX = p.TOX = m.x();
         p.FRY = p.TOY = m.y();
         p.LVIS = true;

@@ -57,12 +57,12 @@ struct WeatherEndToEnd : ::testing::Test {
         ASSERT_TRUE(web->listen(QHostAddress::LocalHost, 0));
         feed->start();
 
-        client.RSECTOR.AAIRP = { schiphol() };
-        client.RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(web->port()));
-        client.RCPROF.RAT.CICAO = QStringLiteral("EHAM");
-        client.RCPROF.RAT.CPOS = QStringLiteral("Schiphol Tower");
-        client.RCPROF.RAT.LTMA = true;
-        oConnection& con = client.net.RCON;
+        client.sector().RSECTOR.AAIRP = { schiphol() };
+        client.shell().RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(web->port()));
+        client.profile().RCPROF.RAT.CICAO = QStringLiteral("EHAM");
+        client.profile().RCPROF.RAT.CPOS = QStringLiteral("Schiphol Tower");
+        client.profile().RCPROF.RAT.LTMA = true;
+        oConnection& con = client.session().RCON;
         con.CALLS = QStringLiteral("EHAM_TWR");
         con.CVID = QStringLiteral("100001");
         con.CPASSW = QStringLiteral("demo");
@@ -70,19 +70,19 @@ struct WeatherEndToEnd : ::testing::Test {
         con.CADDRVCNM = QStringLiteral("NO VOICE");
         con.PORT = server->port();
         con.NFACILITY = 4;
-        client.net.connectToServer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.net.state() == TcpSession::State::Registered; }, 5000));
-        ASSERT_TRUE(client.RCPROF.RAT.LATIS); // a controller's ATIS is active once connected
+        client.session().connectToServer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000));
+        ASSERT_TRUE(client.profile().RCPROF.RAT.LATIS); // a controller's ATIS is active once connected
     }
 
     void download()
     {
-        emit client.metarDownloadRequested();
-        ASSERT_TRUE(client.LREADMETAR);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !client.LREADMETAR; }, 5000));
+        client.shell().requestMetarDownload();
+        ASSERT_TRUE(client.weather().LREADMETAR);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !client.weather().LREADMETAR; }, 5000));
     }
 
-    const oAirport& eham() const { return client.RSECTOR.AAIRP[0]; }
+    const oAirport& eham() const { return client.sector().RSECTOR.AAIRP[0]; }
 };
 
 TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
@@ -92,7 +92,7 @@ TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
     EXPECT_TRUE(eham().ARW[1].LARR && eham().ARW[1].LDEP);
     EXPECT_FALSE(eham().ARW[0].LARR);
     // The first METAR of the ATIS airport is published under the first letter.
-    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("B"));
+    EXPECT_EQ(client.profile().RCPROF.RAT.CATISI, QStringLiteral("B"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server->station(QStringLiteral("EHAM_TWR"))->atis.isEmpty(); }, 3000));
 
     QTest::qWait(2300);
@@ -100,8 +100,8 @@ TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
     EXPECT_EQ(eham().RMETAR.QNH, 1018);
     EXPECT_TRUE(eham().ARW[0].LARR && eham().ARW[0].LDEP);
     EXPECT_FALSE(eham().ARW[1].LARR);
-    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("C"));
-    EXPECT_EQ(client.RCPROF.RAT.CTO, QStringLiteral("06"));
+    EXPECT_EQ(client.profile().RCPROF.RAT.CATISI, QStringLiteral("C"));
+    EXPECT_EQ(client.profile().RCPROF.RAT.CTO, QStringLiteral("06"));
     // The server holds the new ATIS: it answers requests with it.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return server->station(QStringLiteral("EHAM_TWR"))->atis.join(QLatin1Char('\n')).contains(QLatin1String("Information CHARLIE"));
@@ -110,21 +110,21 @@ TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
 
     // The same METAR again changes nothing.
     download();
-    EXPECT_EQ(client.RCPROF.RAT.CATISI, QStringLiteral("C"));
-    const oClockAtis clock = client.clockAtisHook();
+    EXPECT_EQ(client.profile().RCPROF.RAT.CATISI, QStringLiteral("C"));
+    const oClockAtis clock = client.shell().clockAtisHook();
     EXPECT_TRUE(clock.LINSECTOR);
     EXPECT_EQ(FCLOCKLINE(clock, QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC)),
-              client.RCPROF.RAT.CMTR + QStringLiteral(" INFO C - 10:00"));
-    client.net.disconnectFromServer();
+              client.profile().RCPROF.RAT.CMTR + QStringLiteral(" INFO C - 10:00"));
+    client.session().disconnectFromServer();
 }
 
 TEST_F(WeatherEndToEnd, WithoutTheWebServiceTheServerAnswers)
 {
-    client.RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/nothing/").arg(web->port()));
+    client.shell().RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/nothing/").arg(web->port()));
     download();
     ASSERT_TRUE(QTest::qWaitFor([&] { return eham().RMETAR.QNH == 1012; }, 3000));
     EXPECT_TRUE(eham().ARW[1].LARR);
-    client.net.disconnectFromServer();
+    client.session().disconnectFromServer();
 }
 
 } // namespace
