@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The deep checks, after ./test.sh has passed (run by hand today; to join .ci/run once it has run
-# green from start to finish on a quiet machine):
+# The deep checks, run by .ci/run after ./test.sh has passed:
 #   1. one clang build with AddressSanitizer and UndefinedBehaviorSanitizer (every finding fatal)
 #      and libFuzzer coverage, warnings as errors, in build-clang/: the whole test suite again;
-#   2. every fuzz target of that build for 30 s from its seeds in fuzz/corpus/<name>/.
+#   2. every fuzz target of that build for 30 s from its seeds in fuzz/corpus/<name>/, as many at
+#      a time as the machine has cores.
 # Each stage prints its wall time.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -29,6 +29,6 @@ stage "built: build-clang"
 (cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
 stage "done: the suite under the sanitizers"
 
-./scripts/fuzz.sh -b build-clang -t 30
+./scripts/fuzz.sh -b build-clang -t 30 -j "$jobs"
 stage "done: fuzzing"
 echo "ci-deep: all stages passed in $((SECONDS - start)) s"

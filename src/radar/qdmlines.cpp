@@ -190,7 +190,8 @@ QString qdmTimeText(double distNm, double speedKt)
     const double t = (std::isfinite(speedKt) && speedKt > 0) ? distNm / speedKt * 60.0 : distNm / 3600.0;
     // A time beyond any flight stays within the ten characters of the field.
     const double minutes = std::min(std::floor(t), 999999.0);
-    const int seconds = std::clamp(int(std::floor((t - minutes) * 60.0 + 1e-6)), 0, 59);
+    // Clamped while still a double: past the cap the remainder is no fraction of a minute.
+    const int seconds = int(std::clamp(std::floor((t - minutes) * 60.0 + 1e-6), 0.0, 59.0));
     return QString::number(qint64(minutes)) + QLatin1Char(':')
         + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
 }
