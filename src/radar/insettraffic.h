@@ -50,6 +50,9 @@ private:
     quint64 placedGeneration_ = 0;
     bool placeDue_ = true;
     QHash<QString, QPair<double, double>> labels_; // NLNANG, NLNDST by call sign
+    // While swapped in: where each record's values wait (by table index; null: not swapped).
+    std::vector<QPair<double, double>*> swapped_;
+    bool swappedIn_ = false;
     struct Hit {
         QString call;
         QRectF symbol, label;

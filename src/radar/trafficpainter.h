@@ -129,6 +129,7 @@ private:
     QFont smallFont_;
     double lineH_ = 0;
     double ascent_ = 0;
+    QRectF visible_; // the painter's reach at this draw, view pixels
     quint64 paintNo_ = 0;
     std::vector<TrafficPaintItem> items_;
     TrafficScreen screen_;

@@ -84,6 +84,29 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     };
     EXPECT_TRUE(prepared(near));
     EXPECT_FALSE(prepared(far));
+    // Its target lies outside, its label to the east inside: the label is drawn, in the view
+    // and in an inset.
+    near.NLNANG = 270;
+    near.NLNDST = 0.02 + (-nearAt.x() + 30) / (w.view.Z * w.sector.MAP_VERTICAL_RATIO / 60.0);
+    auto inkAtLeftEdge = [&](const QImage& im) {
+        int n = 0;
+        for (int y = int(nearAt.y()) - 30; y < int(nearAt.y()) + 30; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += im.rect().contains(x, y) && (im.pixel(x, y) & 0xFFFFFF) != 0;
+        return n;
+    };
+    const int shown = inkAtLeftEdge(w.render());
+    InsetTraffic inset;
+    QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        inset.paint(p, w.view, w.table, w.state);
+    }
+    EXPECT_EQ(inkAtLeftEdge(img), shown);
+    // Turned away from the view, only its speed vector reaches in.
+    near.NLNANG = 90;
+    EXPECT_GT(shown, inkAtLeftEdge(w.render()) + 40);
     // Picked, it is kept wherever it is (its route or the label drag may need it).
     far.LSEL = true;
     w.painter.prepare(w.view, w.table, w.state);
