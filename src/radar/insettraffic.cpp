@@ -63,9 +63,15 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
     painter_.draw(p);
     swapLabels(table);
     hits_.clear();
-    for (const TrafficScreenEntry& e : painter_.screen().drawn)
-        if (e.traffic)
-            hits_.push_back({e.traffic->CCALL, e.symbol, e.callsign});
+    for (const TrafficScreenEntry& e : painter_.screen().drawn) {
+        if (!e.traffic)
+            continue;
+        // An inset's label answers the mouse in a fixed box from its top-left corner, whatever
+        // its lines hold (a label without a leader answers by its symbol).
+        const bool ownBox = e.callsign != e.symbol;
+        hits_.push_back({e.traffic->CCALL, e.symbol,
+            ownBox ? QRectF(e.callsign.topLeft(), QSizeF(kLabelHitW, kLabelHitH)) : e.callsign});
+    }
 }
 
 namespace {

@@ -35,6 +35,16 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     EXPECT_EQ(inset.hitAt(at), QStringLiteral("KLM1"));
     EXPECT_TRUE(inset.onSymbol(QStringLiteral("KLM1"), at));
     EXPECT_TRUE(inset.hitAt(at + QPointF(60, 60)).isEmpty());
+    // The label answers in a fixed 65 x 50 box from its corner, wider and deeper than its first
+    // line (which is all the main view's label answers by).
+    ASSERT_EQ(inset.painter().screen().drawn.size(), 1u);
+    const QRectF line = inset.painter().screen().drawn[0].callsign;
+    ASSERT_LT(line.width(), 63);
+    ASSERT_LT(line.height(), 48);
+    for (const QPointF& d : {QPointF(2, 2), QPointF(63, 2), QPointF(2, 48), QPointF(63, 48)})
+        EXPECT_EQ(inset.hitAt(line.topLeft() + d), QStringLiteral("KLM1")) << d.x() << "," << d.y();
+    for (const QPointF& d : {QPointF(67, 10), QPointF(10, 52), QPointF(-2, 10)})
+        EXPECT_TRUE(inset.hitAt(line.topLeft() + d).isEmpty()) << d.x() << "," << d.y();
 
     // A label turned in the inset stays turned there only.
     inset.setLabel(QStringLiteral("KLM1"), 90, 2);
