@@ -210,6 +210,10 @@ void SimServer::onNewConnection()
         connections_.push_back(s);
         s->conn->setLineSink([this, s](const QString& line) { onTcpLine(s, line); });
         connect(s->conn, &LineConnection::disconnected, this, [this, s] { onTcpClosed(s); });
+        connect(s->conn, &LineConnection::outputOverflow, this, [this, s] {
+            if (log_)
+                log_->note(QStringLiteral("%1 reads too slowly: its connection is closed").arg(s->peer));
+        });
         if (log_)
             log_->note(QStringLiteral("connection from %1").arg(s->peer));
         if (!gate_.mayWait(fromAddress, waiting))

@@ -12,10 +12,6 @@ ReferenceJob* linkCommsToClient(Client& c)
 {
     CommsState& comms = c.comms();
     comms.attach(c.session());
-    // ATIS answers are shown in the station's private conversation; the ATIS part may take
-    // "#AT" over with its own handler.
-    if (!c.session().PANTCPDATA.hasHandler(QStringLiteral("#AT")))
-        c.session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [&comms](const QString& t) { comms.takeAtisLine(t); });
     comms.env.selectedCalls = [&c] {
         QString calls;
         for (const oTraffic& t : c.traffic().ATRAF)
@@ -34,6 +30,8 @@ ReferenceJob* linkCommsToClient(Client& c)
         PSETCOMMFREQ(c.profile().RCPROF.RCON);
         c.comms().notifyFrequenciesChanged();
     };
+    // The connect dialog or the automatic sign-on took the position's frequency: COM1 shows it.
+    QObject::connect(&c.session(), &TcpSession::primaryFrequencyChanged, &comms, &CommsState::notifyFrequenciesChanged);
     QObject::connect(&comms, &CommsState::cueRequested, &c.sounds(), &SoundCues::PPLAYSND);
     QObject::connect(&c.sounds(), &SoundCues::problem, &comms, &CommsState::addMessageLine);
     QObject::connect(&comms, &CommsState::messageRequested, &c.shell(), &AppShell::FSHOWMESSAGE);

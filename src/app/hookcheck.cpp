@@ -80,9 +80,20 @@ QStringList unsetHooks(Client& client)
     return unset;
 }
 
+// Planned windows that nothing in the program opens yet, so they have no hook to leave unset:
+// the right press on a target, a press on a label's clearance field and the supervisor's lists
+// change the state these windows will show, and nothing more.
+const char* const kPlannedWindows[] = {
+    "the traffic context window",
+    "the quick clearance window",
+    "the supervisor's wallop, bay and station-details screens",
+};
+
 QStringList unavailableFeatures(Client& client)
 {
     QStringList features;
+    for (const char* w : kPlannedWindows)
+        features.append(QString::fromLatin1(w));
     for (const HookState& h : wiringHooks(client))
         if (!h.set && !h.planned.isEmpty() && !features.contains(h.planned))
             features.append(h.planned);

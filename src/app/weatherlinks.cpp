@@ -45,10 +45,8 @@ void linkWeather(Client& client)
     c->comms().env.metarLine = [c](const QString& station) { return c->weather().FGETMETAR(station); };
     // Answers to our ATIS requests: parsed by the ATIS owner and shown in the station's private
     // conversation of the communication box.
-    c->session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) {
-        c->atis().PANTCPATIS(text);
-        c->comms().takeAtisLine(text);
-    });
+    c->session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) { c->atis().PANTCPATIS(text); });
+    QObject::connect(&c->atis(), &AtisState::atisAnswer, &c->comms(), &CommsState::showAtisAnswer);
 
     // The METARs are evaluated again whenever the airports they belong to may have changed.
     QObject::connect(&c->session(), &TcpSession::firstStationReport, &c->weather(), &WeatherState::PCHECKMETAR);

@@ -29,7 +29,6 @@ bool AtisState::FNEXTATIS()
         for (const QString& line : atisPublishLines(call, atisLines(rat_, voice, call)))
             links_.send(line);
     }
-    emit atisChanged();
     return true;
 }
 
@@ -54,7 +53,6 @@ void AtisState::stationMetar(const QString& icao, const QString& line)
     }
     if (facility() > 0)
         FNEXTATIS();
-    emit atisChanged();
 }
 
 void AtisState::takeStation(oATIS& at, const QString& field) const
@@ -86,17 +84,14 @@ void AtisState::applyEdited(const oATIS& e)
         && e.LTRALT == r.LTRALT && e.LTMA == r.LTMA;
     const bool hadLetter = !r.CATISI.trimmed().isEmpty();
     rat_ = e;
-    if (same && hadLetter) {
-        emit atisChanged();
+    if (same && hadLetter)
         return;
-    }
     if (facility() > 0) {
         if (rat_.LATIS)
             FNEXTATIS();
         else if (links_.send)
             links_.send(atisClearLine(links_.callsign ? links_.callsign() : QString()));
     }
-    emit atisChanged();
 }
 
 void AtisState::PANTCPATIS(const QString& text)

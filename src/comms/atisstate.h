@@ -64,8 +64,6 @@ public:
     static QString activeRunways(const oAirport& ap, bool departures);
 
 signals:
-    // The letter or the published lines changed (clock line, editor).
-    void atisChanged();
     // An answer to an ATIS request of ours: one line of station's ATIS for its conversation.
     void atisAnswer(const QString& station, const QString& line);
 

@@ -265,7 +265,6 @@ void CommsState::takeBay(const QString& sender, const QString& text)
         b.CFIX = p.value(1).trimmed().left(20);
         b.CALT = p.value(2).trimmed().left(10);
         b.NSTATE = 1;
-        emit bayChanged();
         emit cueRequested(cue::INCBAY);
         return;
     }
@@ -278,7 +277,6 @@ void CommsState::takeBay(const QString& sender, const QString& text)
             b.LSEND = true;
         }
     }
-    emit bayChanged();
 }
 
 void CommsState::takeWallop(const QString& from, const QString& text)
@@ -297,7 +295,6 @@ void CommsState::takeWallop(const QString& from, const QString& text)
             if (w.CCALL == caller)
                 w.CSUP = from.left(15);
     }
-    emit wallopsChanged();
 }
 
 // --- conversations -------------------------------------------------------------------------------
@@ -412,14 +409,9 @@ void CommsState::addPrivateLine(const QString& call, const QString& line, bool p
         emit cueRequested(cue::CHAT);
 }
 
-void CommsState::takeAtisLine(const QString& text)
+void CommsState::showAtisAnswer(const QString& station, const QString& line)
 {
-    const qsizetype a = text.indexOf(QLatin1Char(':'));
-    const qsizetype b = a < 0 ? -1 : text.indexOf(QLatin1Char(':'), a + 1);
-    if (a <= 0 || b < 0 || text.mid(a + 1, b - a - 1).trimmed().compare(ownCall(), Qt::CaseInsensitive) != 0)
-        return;
-    const QString station = text.left(a).trimmed().toUpper();
-    addPrivateLine(station, station + minuteStamp() + QLatin1Char('>') + text.mid(b + 1).trimmed(), false);
+    addPrivateLine(station, station + minuteStamp() + QLatin1Char('>') + line, false);
 }
 
 // --- the message line ----------------------------------------------------------------------------
@@ -577,7 +569,6 @@ void CommsState::PANTCPATCNM(const QString& text)
         const QString name = fieldAt(f, 3).trimmed();
         if (inspected) {
             RCREQINF.CNM = name.left(120);
-            emit reqInfChanged();
         }
         bool matched = false;
         for (oATC& a : atc_) {
@@ -595,12 +586,10 @@ void CommsState::PANTCPATCNM(const QString& text)
     if (kind == QLatin1String("RV")) {
         if (inspected) {
             RCREQINF.CVID = fieldAt(f, 3).trimmed().left(8);
-            emit reqInfChanged();
         }
     } else if (kind == QLatin1String("C?")) {
         if (inspected) {
             RCREQINF.CCOM1 = fieldAt(f, 3).trimmed().left(7);
-            emit reqInfChanged();
         } else if (!station.isEmpty()) {
             takePrivate(station.toUpper(), fieldAt(f, 3).trimmed());
         }
@@ -610,7 +599,6 @@ void CommsState::PANTCPATCNM(const QString& text)
             RCREQINF.CPRVER = fieldAt(f, 4).trimmed().left(30);
             RCREQINF.CINTIP = fieldAt(f, 5).trimmed().left(20);
             RCREQINF.CEXTIP = fieldAt(f, 6).trimmed().left(20);
-            emit reqInfChanged();
         }
     }
 }

@@ -80,8 +80,9 @@ public:
     void openChat(const QString& call);
     // A line for a station's conversation (ATIS answers, "C?" replies): created when absent.
     void addPrivateLine(const QString& call, const QString& line, bool playSound = true);
-    // One "#AT" line (station ":" asker ":" text): into that station's conversation.
-    void takeAtisLine(const QString& text);
+    // An answer to one of our ATIS requests (parsed by the ATIS owner): one line of the
+    // station's ATIS, shown in its private conversation without a sound.
+    void showAtisAnswer(const QString& station, const QString& line);
 
     // --- ATC list ----------------------------------------------------------------------------
     const QList<oATC>& AATC() const { return atc_; }
@@ -114,9 +115,6 @@ signals:
     void tabChanged(int tab);
     void frequenciesChanged();
     void atcListChanged();
-    void wallopsChanged();
-    void bayChanged();
-    void reqInfChanged();
     void radarRepaintRequested();
     void cueRequested(int cue);
     void messageRequested(const QString& message, const QString& title);

@@ -26,7 +26,6 @@ Reconnector::Reconnector(TcpSession& session)
         attempts_ = 0;
         delay_ = kFirstDelaySeconds;
         emit statusChanged(QString());
-        emit reconnected();
     });
 }
 

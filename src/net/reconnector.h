@@ -42,8 +42,6 @@ public:
 signals:
     // The status text changed (every second while waiting).
     void statusChanged(const QString& text);
-    // Registered again after a loss.
-    void reconnected();
 
 private:
     void attempt();

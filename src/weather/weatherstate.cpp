@@ -74,13 +74,8 @@ void WeatherState::PCHECKMETAR()
     if (CLSTMETAR.isEmpty()) {
         if (airports && links_.connected && links_.connected() && links_.send && links_.callsign) {
             const QString call = links_.callsign();
-            int n = 0;
-            for (const oAirport& ap : std::as_const(*airports)) {
+            for (const oAirport& ap : std::as_const(*airports))
                 links_.send(metarRequestLine(call, ap.ICAO));
-                ++n;
-            }
-            if (n > 0)
-                emit serverRequestsSent(n);
         }
     } else if (airports) {
         const QList<StationMetar> found = evaluateMetarList(CLSTMETAR, *airports);

@@ -68,8 +68,6 @@ signals:
     void metarsChecked();
     // An airport of the sector has this METAR line now (once per airport per evaluation).
     void stationMetar(const QString& icao, const QString& line);
-    // "&D" requests were queued because the list was empty.
-    void serverRequestsSent(int count);
 
 private:
     void finishDownload(QNetworkReply* reply);

@@ -263,9 +263,8 @@ TEST(IncomingText, PrivateAndGroupChats)
 TEST(IncomingText, AtisAnswersGoToTheStationsConversation)
 {
     Fixture f;
-    f.comms.takeAtisLine(QStringLiteral("EHRD_TWR:EHAM_TWR:EHRD INFO C: QNH 1012"));
-    f.comms.takeAtisLine(QStringLiteral("EHRD_TWR:OTHER:not for us"));
-    f.comms.takeAtisLine(QStringLiteral("garbage"));
+    // Which answers are ours is the ATIS owner's decision; the box shows what it hands on.
+    f.comms.showAtisAnswer(QStringLiteral("EHRD_TWR"), QStringLiteral("EHRD INFO C: QNH 1012"));
     ASSERT_EQ(f.comms.APRIVMSG().size(), 1);
     EXPECT_EQ(f.comms.APRIVMSG().at(0).CCALL, QStringLiteral("EHRD_TWR"));
     EXPECT_EQ(f.comms.APRIVMSG().at(0).CMSG, QStringList { QStringLiteral("EHRD_TWR (07)>EHRD INFO C: QNH 1012") });
@@ -424,13 +423,11 @@ TEST(AtcList, RowsSortedAndFiltered)
 TEST(QueryReplies, InspectedStationAndFrequencyChat)
 {
     Fixture f("EHAA_SUP", 0, 11);
-    QSignalSpy details(&f.comms, &CommsState::reqInfChanged);
     f.comms.RCREQINF.CCALL = QStringLiteral("EHAM_TWR");
     f.comms.PANTCPATCNM(QStringLiteral("EHAM_TWR:EHAA_SUP:RN:Jan Jansen"));
     f.comms.PANTCPATCNM(QStringLiteral("EHAM_TWR:EHAA_SUP:RV:100001"));
     f.comms.PANTCPATCNM(QStringLiteral("EHAM_TWR:EHAA_SUP:C?:118.100"));
     f.comms.PANTCPATCNM(QStringLiteral("EHAM_TWR:EHAA_SUP:INF:KELM ATC:1.1.57:10.0.0.2:192.0.2.7"));
-    EXPECT_EQ(details.count(), 4);
     EXPECT_EQ(f.comms.RCREQINF.CNM, QStringLiteral("Jan Jansen"));
     EXPECT_EQ(f.comms.RCREQINF.CVID, QStringLiteral("100001"));
     EXPECT_EQ(f.comms.RCREQINF.CCOM1, QStringLiteral("118.100"));
@@ -449,5 +446,4 @@ TEST(QueryReplies, InspectedStationAndFrequencyChat)
     // Too few fields, or a station neither listed nor inspected: nothing.
     f.comms.PANTCPATCNM(QStringLiteral("X"));
     f.comms.PANTCPATCNM(QStringLiteral("EDDF_TWR:EHAA_SUP:RV:1"));
-    EXPECT_EQ(details.count(), 4);
 }

@@ -65,7 +65,6 @@ bool TfYesNo::ask(const QString& title, const QString& message)
     raise();
     activateWindow();
     btnNo_->setFocus();
-    emit asked(title, message);
 
     QEventLoop loop;
     loop_ = &loop;

@@ -20,9 +20,6 @@ public:
     bool ask(const QString& title, const QString& message);
     QString message() const;
 
-signals:
-    void asked(const QString& title, const QString& message);
-
 private:
     void answer(bool yes);
 

@@ -320,8 +320,7 @@ void TfConnect::lblOpenMouseDown(oConnection& con)
     c.rememberPassword = LREMPASSW;
     c.hideSupervisor = LHIDESUP;
     c.positionFrequency = lblFreq_->text();
-    if (PSETSIGNON(con, c))
-        emit primaryFrequencyChanged(con.CFREQ1);
+    PSETSIGNON(con, c);
 }
 
 bool TfConnect::ask(oConnection& con)

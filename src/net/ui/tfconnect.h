@@ -54,10 +54,6 @@ public:
     bool LHIDESUP = false;
     bool LVOICES = true;
 
-signals:
-    // The call sign's sector frequency became the primary frequency (CFREQ1, CFREQ1X set).
-    void primaryFrequencyChanged(const QString& frequency);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -39,7 +39,6 @@ void TfOpProf::pick(const QString& path)
     // A profile that does not load leaves the chooser open and changes nothing else.
     if (!pickProfile(client_, path))
         return;
-    emit profileOpened(path);
     hide();
 }
 

@@ -16,9 +16,6 @@ public:
     // Lists the profiles folder anew.
     void refresh();
 
-signals:
-    void profileOpened(const QString& path);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

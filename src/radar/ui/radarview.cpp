@@ -197,8 +197,6 @@ void RadarView::mousePressEvent(QMouseEvent* event)
     m.Y = pos.y();
     // Every button picks the aircraft under the mouse first: the context window then acts on it.
     emit mapPressed(event->button(), pos);
-    if (event->button() == Qt::RightButton)
-        emit contextRequested(event->globalPosition().toPoint());
     changed();
 }
 

@@ -44,8 +44,6 @@ signals:
     void mapPressed(Qt::MouseButton button, const QPointF& pos);
     // The mouse moved over the map, after the read-out (hover of label lines, QDM lines).
     void mapMouseMoved(const QPointF& pos);
-    // Right button: the traffic context window (RCLICK) opens at the global position.
-    void contextRequested(const QPoint& globalPos);
     void mapDoubleClicked(const QPointF& pos);
     // Released after a rectangle in define-area mode; RZOOMSQR holds it.
     void defineAreaRequested();

@@ -127,8 +127,6 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
     if (r.hit) {
         if (flpl_->isVisible())
             flpl_->PSETFP();
-        if (r.clearance)
-            emit clearanceRequested(r.hit->CCALL, r.clearanceType, r.clearanceAlt);
     }
     view_.update();
 }

@@ -30,11 +30,6 @@ public:
     void toggleRequested(const ToggleOutcome& outcome);
     TrafficPainter& painter() { return painter_; }
 
-signals:
-    // A left press on a label line of an aircraft of ours: the quick clearance window should
-    // open for it (type 0 altitude, 1 speed, 2 route).
-    void clearanceRequested(const QString& call, int type, int altitude);
-
 private:
     void paint(QPainter& p, const ViewTransform& view);
     void pressed(Qt::MouseButton button, const QPointF& pos);

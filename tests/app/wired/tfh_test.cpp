@@ -235,10 +235,10 @@ TEST(MainWindow, VoiceClientInstallerIsOfferedOnce)
     EXPECT_TRUE(QFile::exists(tmp.filePath("setup/ts2.exe.done")));
 
     TfH again(tmp.path());
-    QSignalSpy asked(again.fYesNo(), &TfYesNo::asked);
     again.show();
     ASSERT_TRUE(waitUntil([&] { return again.tmrTime()->isActive(); }));
-    EXPECT_EQ(asked.count(), 0);
+    EXPECT_TRUE(again.fYesNo()->message().isEmpty()); // not asked again
+    EXPECT_FALSE(again.fYesNo()->isVisible());
 }
 
 TEST(MainWindow, BrokenDeploymentFileIsReportedOnceTheWindowIsUp)

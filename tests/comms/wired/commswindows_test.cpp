@@ -10,6 +10,7 @@
 
 #include "support/qtprint.h"
 
+#include "app/client.h"
 #include "app/ui/windowchrome.h"
 #include "comms/commfreq.h"
 #include "comms/commsstate.h"
@@ -49,6 +50,36 @@ void typeLine(QLineEdit* ed, const QString& text)
 }
 
 } // namespace
+
+TEST(CommBox, COM1ShowsTheFrequencyTheSignOnTook)
+{
+    Client client;
+    oConnection& con = client.profile().RCPROF.RCON;
+    con.CFREQ1 = QStringLiteral("118.100");
+    TfCommB box(client.comms(), {});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.tabLabel(commtab::Com1)->text(), QStringLiteral("118.100"));
+    // The sign-on took the position's frequency from the sector: no blink tick needed to show it.
+    con.CFREQ1 = QStringLiteral("119.900");
+    emit client.session().primaryFrequencyChanged(con.CFREQ1);
+    EXPECT_EQ(box.tabLabel(commtab::Com1)->text(), QStringLiteral("119.900"));
+}
+
+TEST(CommBox, AnswersToOurAtisRequestsGoToTheStationsConversation)
+{
+    Client client;
+    client.profile().RCPROF.RCON.CALLS = QStringLiteral("EHAM_TWR");
+    TcpDispatcher& in = client.session().PANTCPDATA;
+    in.dispatch(QStringLiteral("#ATeddf_atis:EHAM_TWR:INFO B 1220: QNH 1020"));
+    in.dispatch(QStringLiteral("#ATEGLL_ATIS:EHRD_TWR:not for us"));
+    const QList<oCommBoxPriv>& conv = client.comms().APRIVMSG();
+    ASSERT_EQ(conv.size(), 1);
+    EXPECT_EQ(conv[0].CCALL, QStringLiteral("EDDF_ATIS"));
+    ASSERT_EQ(conv[0].CMSG.size(), 1);
+    EXPECT_TRUE(conv[0].CMSG[0].startsWith(QStringLiteral("EDDF_ATIS"))) << conv[0].CMSG[0].toStdString();
+    EXPECT_TRUE(conv[0].CMSG[0].endsWith(QStringLiteral(">INFO B 1220: QNH 1020"))) << conv[0].CMSG[0].toStdString();
+}
 
 TEST(CommBox, TypedLinesGoOutAndIncomingTextIsShownAsPlainText)
 {

@@ -83,12 +83,10 @@ TEST_F(DialogFixture, CallSignShowsItsSectorFrequency)
     EXPECT_EQ(freq->text(), QString());
     QTest::keyClicks(w<QLineEdit>("edCall"), "r");
     EXPECT_EQ(freq->text(), QStringLiteral("119.900"));
-    QSignalSpy changed(&dlg, &TfConnect::primaryFrequencyChanged);
     con.CFREQ1 = QStringLiteral("122.800");
     dlg.lblOpenMouseDown(con);
     EXPECT_EQ(con.CFREQ1, QStringLiteral("119.900"));
     EXPECT_EQ(con.CFREQ1X, QStringLiteral("19900"));
-    EXPECT_EQ(changed.count(), 1);
 
     // Without any sector frequencies the field is hidden.
     dlg.setFrequencyLookup({}, false);

@@ -192,12 +192,10 @@ TEST(RadarView, KeysAndButtonsAreHandedOn)
     EXPECT_EQ(keys[0][0].value<KeyAction>(), (KeyAction{KeyAction::Toggle, 41, false}));
     EXPECT_EQ(keys[1][0].value<KeyAction>().kind, KeyAction::TrafficRoutes);
 
-    QSignalSpy context(&f.view, &RadarView::contextRequested);
     QSignalSpy pressed(&f.view, &RadarView::mapPressed);
     f.mouse(QEvent::MouseButtonPress, Qt::RightButton, {50, 60}, Qt::RightButton);
     f.mouse(QEvent::MouseButtonRelease, Qt::RightButton, {50, 60}, Qt::NoButton);
-    EXPECT_EQ(context.count(), 1);
-    // The right press is a press first (the aircraft under it is picked), then the context window.
+    // The right press is a press: the aircraft under it is picked for the context window.
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
     f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, {50, 60}, Qt::LeftButton);

@@ -119,10 +119,8 @@ TEST(TrafficOverlay, RightPressPicksFirstAndTabShowsTheRoute)
 
     // A right press on B picks B before the context window opens (its label does not turn).
     const double angle = b.NLNANG;
-    QSignalSpy context(&view, &RadarView::contextRequested);
     mouse(view, QEvent::MouseButtonPress, Qt::RightButton, atB, Qt::RightButton);
     mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, atB, Qt::NoButton);
-    ASSERT_EQ(context.count(), 1);
     EXPECT_TRUE(b.LSEL);
     EXPECT_FALSE(a.LSEL);
     EXPECT_EQ(b.NLNANG, angle);
