@@ -278,6 +278,7 @@ void TfInset::bindSource()
     src.colors = &c.profile().RCCOLSCH;
     src.ownCallsign = [&c] { return c.profile().RCPROF.RCON.CALLS; };
     src.connected = [&c] { return c.session().LCONNECTED; };
+    src.inset = true;
     src.atcOnline = [&c] { return c.comms().controllersOnline(); };
     view_->setSource(src);
     view_->setPointerState(&mouse_, &zoomSquare_);
