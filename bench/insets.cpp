@@ -155,7 +155,9 @@ void BM_MainAndEightInsets(benchmark::State& state)
             QPainter p(&in.frame);
             in.map.paint(p, in.scene);
             in.traffic.placeDue();
-            in.traffic.paint(p, in.scene.view, sky.table, paintState(d, in.prefs));
+            TrafficPaintState ps = paintState(d, in.prefs);
+            ps.inset = true;
+            in.traffic.paint(p, in.scene.view, sky.table, ps);
         }
     };
     paintAll();

@@ -139,6 +139,7 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     in.mouseGeo = state.mouseGeo;
     in.zoom = view.Z;
     in.lineHeight = lineH_;
+    in.inset = state.inset;
 
     // Aircraft whose drawing cannot reach into the view are not prepared: a view zoomed on an
     // airport passes over most of the table. The drawing reaches from the target to the end of

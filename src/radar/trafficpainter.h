@@ -47,6 +47,7 @@ struct TrafficPaintState {
     bool mouseKnown = false;                // the mouse is over the view
     oGeoPos mouseGeo;                       // RMOUSEMOVE.RGEOVAR
     bool cacheLabels = true;                // blit cached label images (off: draw every text)
+    bool inset = false;                     // an inset's labels (TrafficLabelInputs::inset)
 };
 
 // Where a drawn aircraft is on screen after a paint, in view pixels: what the mouse tests.

@@ -292,6 +292,7 @@ void TfInset::bindSource()
         s.LSQKIDENT = client_.traffic().LSQKIDENT;
         s.mouseKnown = view_->underMouse();
         s.mouseGeo = mouse_.RGEOVAR;
+        s.inset = true;
         traffic_.paint(p, v, client_.traffic().ATRAF, s);
     });
 }
