@@ -12,6 +12,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/barbutton.h"
+#include "app/ui/windowchrome.h"
 #include "radar/ui/insets.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/tfinset.h"
@@ -228,4 +229,41 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
     };
     EXPECT_GT(ink(after, 20, 140), ink(before, 20, 140) + 20);
     EXPECT_GT(ink(before, -140, -5), ink(after, -140, -5) + 20);
+}
+
+// The height button collapses an inset to its title strip and expands it to its stored height;
+// closing it collapsed keeps the height it had; a stored height below 40 gives way to the width.
+TEST(Insets, CollapseAndExpand)
+{
+    InsetFixture f;
+    oScreenSet& s = f.client.profile().RCPREF.SCINS[4];
+    s.LEFT = 50;
+    s.TOP = 60;
+    s.WIDTH = 320;
+    s.HEIGHT = 260;
+    f.client.profile().RCPREF.SCINS[6].WIDTH = 300;
+    f.client.profile().RCPREF.SCINS[6].HEIGHT = 22;
+    f.press(5, false);
+    TfInset* w = f.insets.inset(4);
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_EQ(w->height(), 260);
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    EXPECT_TRUE(w->isSmall());
+    EXPECT_EQ(w->height(), w->titleStrip()->height());
+    EXPECT_FALSE(w->view()->isVisible());
+    // Closed while collapsed: the stored height stays.
+    f.press(5, false);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.HEIGHT, 260);
+    // Opened again: expanded at the stored height.
+    f.press(5, false);
+    EXPECT_FALSE(w->isSmall());
+    EXPECT_EQ(w->height(), 260);
+    EXPECT_TRUE(w->view()->isVisible());
+    // Collapse and expand: back to the stored height; the other inset's height of 22 became its width.
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isSmall());
+    EXPECT_EQ(w->height(), 260);
+    EXPECT_EQ(f.client.profile().RCPREF.SCINS[6].HEIGHT, 300);
 }
