@@ -81,12 +81,13 @@ QStringList unsetHooks(Client& client)
 }
 
 // Planned windows that nothing in the program opens yet, so they have no hook to leave unset:
-// the right press on a target, a press on a label's clearance field and the supervisor's lists
-// change the state these windows will show, and nothing more.
+// the right press on a target, a press on a label's clearance field, the supervisor's lists and a
+// procedure's double click change the state these windows will show, and nothing more.
 const char* const kPlannedWindows[] = {
     "the traffic context window",
     "the quick clearance window",
     "the supervisor's wallop, bay and station-details screens",
+    "the traffic manager's waypoint box (a procedure's double click on the airports screen)",
 };
 
 QStringList unavailableFeatures(Client& client)

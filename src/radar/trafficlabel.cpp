@@ -8,6 +8,7 @@
 #include "geo/vectorstate.h"
 #include "profile/colorscheme.h"
 #include "sector/colorvalue.h"
+#include "traffic/trafficstates.h"
 #include "profile/preferences.h"
 #include "traffic/traffic.h"
 #include "traffic/trafficrefresh.h"
@@ -66,11 +67,11 @@ Colours stateColours(const oTraffic& t, const TrafficLabelInputs& in, bool prima
     } else {
         c = { toQColor(cs.CL_AC_TRANS), toQColor(cs.CL_AC_TRANS), toQColor(cs.CL_AC_TRANS), {} };
     }
-    if (t.NPSIT == 1)
+    if (isDeparture(t))
         c.back = toQColor(cs.CL_AC_DEP);
-    else if (t.NPSIT == 2)
+    else if (isArrival(t))
         c.back = toQColor(cs.CL_AC_ARR);
-    else if (t.NPSIT == 3 && !t.ARTPATH.isEmpty())
+    else if (isOther(t) && !t.ARTPATH.isEmpty())
         c.back = toQColor(cs.CL_AC_OVER);
     else
         c.back = toQColor(cs.CL_BACK);
@@ -95,7 +96,7 @@ bool isExpanded(const oTraffic& t, const TrafficLabelInputs& in)
 
 bool isStandby(const oTraffic& t)
 {
-    return t.LVIS && t.RPOS.SQKID == QLatin1String("S");
+    return t.LVIS && squawksStandby(t);
 }
 
 TrafficDrawKind trafficDrawKind(const oTraffic& t, const oPreferences& prefs)
@@ -165,7 +166,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     const bool expanded = label.expanded;
 
     const QColor preIdentFont = c.font;
-    if (t.RPOS.SQKID == QLatin1String("Y") && in.LSQKIDENT)
+    if (isIdenting(t) && in.LSQKIDENT)
         c.font = alertColour;
 
     label.symbolLine = c.line;
@@ -306,7 +307,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
 
     label.haloColor = c.font;
     QString top;
-    if (t.RPOS.SQKID == QLatin1String("Y"))
+    if (isIdenting(t))
         top = QStringLiteral("IDENT");
     else if (standOut)
         top = emergency;

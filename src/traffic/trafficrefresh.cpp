@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "traffic/trafficstates.h"
 #include "geo/vectorstate.h"
 #include "geo/geodesy.h"
 #include "profile/preferences.h"
@@ -262,13 +263,13 @@ void anchorTime(const TrafficEnv& env, oTraffic& t)
 
 void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
 {
-    int s = 3;
+    int s = kSituationOther;
     qint32 tl = 0;
     double dd = 0;
     if (!t.RFP.CDEP.isEmpty()) {
         const auto dep = airports.constFind(t.RFP.CDEP);
         if (dep != airports.cend()) {
-            s = 1;
+            s = kSituationDeparture;
             tl = dep->transAlt;
             clearVectorState();
             dd = FQDM(dep->pos, t.RPOS.RGEO).DIST;
@@ -277,13 +278,13 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
     if (!t.RFP.CARR.isEmpty()) {
         const auto arr = airports.constFind(t.RFP.CARR);
         if (arr != airports.cend()) {
-            if (s != 1) {
-                s = 2;
+            if (s != kSituationDeparture) {
+                s = kSituationArrival;
             } else {
                 clearVectorState();
                 const double da = FQDM(arr->pos, t.RPOS.RGEO).DIST;
                 if (da / 5 < dd)
-                    s = 2;
+                    s = kSituationArrival;
             }
             tl = arr->transAlt;
         }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "traffic/trafficstates.h"
 #include "geo/bitstring.h"
 #include "geo/geodesy.h"
 #include "net/clientquery.h"
@@ -198,7 +199,7 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
         t->NPOS.FRGEO = p.RGEO;
         t->NPOS.TOGEO = p.RGEO;
         projectTrafficPosition(env, t->NPOS);
-        t->NPSIT = 3;
+        t->NPSIT = kSituationOther;
         p.NTRC = 0;
         t->RPOS = p;
         t->AHIS.fill(oHisPos::fromPath(t->NPOS));

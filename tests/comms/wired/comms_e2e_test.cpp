@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qtprint.h"
+#include "support/simsession.h"
 
 #include <memory>
 
@@ -15,48 +16,22 @@
 #include "simserver.h"
 
 using namespace kelm;
-using kelm::sim::Member;
-using kelm::sim::MemberStore;
 using kelm::sim::SimServer;
 
 namespace {
-
-MemberStore members()
-{
-    MemberStore m;
-    m.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    m.add(Member { QStringLiteral("100002"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 7, 11,
-        QStringLiteral("Demo Supervisor") });
-    m.add(Member { QStringLiteral("100003"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 4, 0,
-        QStringLiteral("Third Controller") });
-    return m;
-}
 
 struct Station {
     Client client;
     Station(const char* calls, const char* vid, int facility, const char* freq, quint16 port)
     {
         oConnection& c = client.profile().RCPROF.RCON;
-        c.CALLS = QString::fromLatin1(calls);
-        c.CVID = QString::fromLatin1(vid);
-        c.CPASSW = QStringLiteral("demo");
-        c.CNAME = QStringLiteral("Tester");
-        c.CADDR = QStringLiteral("127.0.0.1");
-        c.CADDRNM = QStringLiteral("SHARD1");
-        c.CADDRVCNM = QStringLiteral("NO VOICE");
-        c.PORT = port;
-        c.NFACILITY = facility;
+        test::setUpStation(c, calls, vid, port, facility);
         c.CFREQ1 = QString::fromLatin1(freq);
         c.CFREQ2 = QStringLiteral("121.500");
         c.CFREQ3 = QStringLiteral("121.500");
         PSETCOMMFREQ(c);
     }
-    bool signOn()
-    {
-        client.session().connectToServer();
-        return QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000);
-    }
+    bool signOn() { return test::signOn(client.session()); }
     CommsState& comms() { return client.comms(); }
     bool type(int tab, const QString& text)
     {
@@ -82,7 +57,7 @@ struct Station {
 struct CommsEndToEnd : ::testing::Test {
     void SetUp() override
     {
-        server = std::make_unique<SimServer>(members());
+        server = std::make_unique<SimServer>(test::simMembers());
         ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
         twr = std::make_unique<Station>("EHAM_TWR", "100001", 4, "118.100", server->port());
         app = std::make_unique<Station>("EHAM_APP", "100003", 5, "118.100", server->port());

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "support/simsession.h"
 #include "app/autoconnect.h"
 #include "app/client.h"
 #include "memberstore.h"
@@ -16,18 +17,13 @@
 #include "support/testdirs.h"
 
 using namespace kelm;
-using kelm::sim::Member;
-using kelm::sim::MemberStore;
 using kelm::sim::SimServer;
 
 namespace {
 
 std::unique_ptr<SimServer> serverOn(quint16 port)
 {
-    MemberStore m;
-    m.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    auto server = std::make_unique<SimServer>(m);
+    auto server = std::make_unique<SimServer>(test::simMembers());
     QString error;
     EXPECT_TRUE(server->listen(QHostAddress::LocalHost, port, &error)) << error.toStdString();
     return server;

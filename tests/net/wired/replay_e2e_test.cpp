@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/simsession.h"
 #include "support/qtprint.h"
 #include "support/testdirs.h"
 
@@ -29,26 +30,11 @@ using namespace kelm::sim;
 
 namespace {
 
-MemberStore demoMembers()
-{
-    MemberStore m;
-    m.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    return m;
-}
-
 bool signOn(TcpSession& s, const char* calls, quint16 port)
 {
-    s.RCON.CALLS = QString::fromLatin1(calls);
-    s.RCON.CVID = QStringLiteral("100001");
-    s.RCON.CPASSW = QStringLiteral("demo");
-    s.RCON.CADDR = QStringLiteral("127.0.0.1");
-    s.RCON.CADDRVCNM = QStringLiteral("NO VOICE");
-    s.RCON.PORT = port;
-    s.RCON.NFACILITY = 5;
+    test::setUpStation(s.RCON, calls, "100001", port, 5);
     s.RCON.CFREQ1X = QStringLiteral("23850");
-    s.connectToServer();
-    return QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000);
+    return test::signOn(s);
 }
 
 } // namespace
@@ -61,7 +47,7 @@ TEST(ReplayEndToEnd, ARecordedDemoSessionReplaysAtSixteenTimesTheSpeed)
     // The session: controller A on a server that flies the demo scenario, reports every second.
     QStringList seenByA;
     {
-        SimServer server(demoMembers());
+        SimServer server(test::simMembers());
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         Scenario scenario;
         QString error;
@@ -99,7 +85,7 @@ TEST(ReplayEndToEnd, ARecordedDemoSessionReplaysAtSixteenTimesTheSpeed)
     ASSERT_EQ(recordedAt.size(), seenByA.size());
 
     // The replay: B signs on to a server that plays the file at 16x from B's sign-on.
-    SimServer replayServer(demoMembers());
+    SimServer replayServer(test::simMembers());
     ASSERT_TRUE(replayServer.listen(QHostAddress::LocalHost, 0));
     ReplayFeed feed(replayServer);
     ASSERT_TRUE(feed.open(path));

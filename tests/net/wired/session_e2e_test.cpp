@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qtprint.h"
+#include "support/simsession.h"
 
 #include <memory>
 
@@ -19,26 +20,13 @@
 #include "simserver.h"
 
 using namespace kelm;
-using kelm::sim::Member;
-using kelm::sim::MemberStore;
 using kelm::sim::SimServer;
 
 namespace {
 
-MemberStore demoMembers()
-{
-    MemberStore m;
-    // Few iterations: the tests sign on often.
-    m.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    m.add(Member { QStringLiteral("100002"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 7, 11,
-        QStringLiteral("Demo Supervisor") });
-    return m;
-}
-
 std::unique_ptr<SimServer> startServer(quint16 port = 0)
 {
-    auto server = std::make_unique<SimServer>(demoMembers());
+    auto server = std::make_unique<SimServer>(test::simMembers());
     QString error;
     EXPECT_TRUE(server->listen(QHostAddress::LocalHost, port, &error)) << error.toStdString();
     return server;
@@ -46,23 +34,12 @@ std::unique_ptr<SimServer> startServer(quint16 port = 0)
 
 void setUp(TcpSession& s, const char* calls, const char* vid, const char* password, quint16 port)
 {
-    s.RCON.CALLS = QString::fromLatin1(calls);
-    s.RCON.CVID = QString::fromLatin1(vid);
+    test::setUpStation(s.RCON, calls, vid, port);
     s.RCON.CPASSW = QString::fromLatin1(password);
-    s.RCON.CNAME = QStringLiteral("Tester");
-    s.RCON.CADDR = QStringLiteral("127.0.0.1");
-    s.RCON.CADDRNM = QStringLiteral("SHARD1");
-    s.RCON.CADDRVCNM = QStringLiteral("NO VOICE");
-    s.RCON.PORT = port;
-    s.RCON.NFACILITY = 4;
     s.RCON.CFREQ1X = QStringLiteral("19900");
 }
 
-bool signOn(TcpSession& s)
-{
-    s.connectToServer();
-    return QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000);
-}
+using test::signOn;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/simsession.h"
 #include "support/qtprint.h"
 
 #include "app/client.h"
@@ -195,10 +196,7 @@ TEST_F(DialogFixture, EnteringAFieldPutsTheCaretAtTheEnd)
 
 TEST(ConnectStep, FromTheDialogToSignedOnAndBack)
 {
-    sim::MemberStore members;
-    members.add({ QStringLiteral("100001"), sim::MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    sim::SimServer server(std::move(members));
+    sim::SimServer server(test::simMembers());
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
     Client client;

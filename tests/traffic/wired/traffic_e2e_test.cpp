@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/simsession.h"
 #include "traffic/trafficfixture.h"
 #include "app/client.h"
 #include "memberstore.h"
@@ -18,10 +19,7 @@ using namespace kelm::sim;
 
 TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
 {
-    MemberStore members;
-    members.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    SimServer server(std::move(members));
+    SimServer server(test::simMembers());
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
 
     // About 8 NM at 240 kt: two minutes of flight, flown 40 times faster.
@@ -43,17 +41,9 @@ TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
     client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
     client.traffic().tmrTraf().setInterval(100);
     TcpSession& s = client.session();
-    s.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    s.RCON.CVID = QStringLiteral("100001");
-    s.RCON.CPASSW = QStringLiteral("demo");
-    s.RCON.CADDR = QStringLiteral("127.0.0.1");
-    s.RCON.CADDRNM = QStringLiteral("SHARD1");
-    s.RCON.CADDRVCNM = QStringLiteral("NO VOICE");
-    s.RCON.PORT = server.port();
-    s.RCON.NFACILITY = 6;
+    test::setUpStation(s.RCON, "EHAA_CTR", "100001", server.port(), 6);
     s.RCON.CFREQ1X = QStringLiteral("23850");
-    s.connectToServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000));
+    ASSERT_TRUE(test::signOn(s));
     client.traffic().tmrTraf().setInterval(100);
 
     fleet.start();
@@ -82,17 +72,9 @@ TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
 
 namespace {
 
-MemberStore oneMember()
-{
-    MemberStore members;
-    members.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-        QStringLiteral("Demo Controller") });
-    return members;
-}
-
 // A server with one long flight in the air from the start.
 struct SimWithTraffic {
-    SimServer server { oneMember() };
+    SimServer server { test::simMembers() };
     std::unique_ptr<PilotFleet> fleet;
 
     bool start(quint16 port)
@@ -129,20 +111,12 @@ TEST(TrafficEndToEnd, ServerRestartBringsTheTrafficBackByItself)
     client.sector().RSECTOR.RGEO.LON = 4.8;
     client.sector().RSECTOR.LCTRPNT.FRGEO = client.sector().RSECTOR.RGEO;
     TcpSession& s = client.session();
-    s.RCON.CALLS = QStringLiteral("EHAA_CTR");
-    s.RCON.CVID = QStringLiteral("100001");
-    s.RCON.CPASSW = QStringLiteral("demo");
-    s.RCON.CADDR = QStringLiteral("127.0.0.1");
-    s.RCON.CADDRNM = QStringLiteral("SHARD1");
-    s.RCON.CADDRVCNM = QStringLiteral("NO VOICE");
-    s.RCON.PORT = port;
-    s.RCON.NFACILITY = 6;
+    test::setUpStation(s.RCON, "EHAA_CTR", "100001", port, 6);
     // One "second" of the backoff lasts 100 ms here: 0.1, 0.2, 0.4 ... s.
     constexpr int kSecondMs = 100;
     s.reconnector().setSecondMs(kSecondMs);
     QSignalSpy box(&client.shell(), &AppShell::messageRequested);
-    s.connectToServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000));
+    ASSERT_TRUE(test::signOn(s));
     TrafficTable& atraf = client.traffic().ATRAF;
     ASSERT_TRUE(QTest::qWaitFor([&] { return atraf.find(QStringLiteral("KLM9")) != nullptr; }, 3000));
 
@@ -189,8 +163,7 @@ TEST(TrafficEndToEnd, ServerRestartBringsTheTrafficBackByItself)
     EXPECT_TRUE(atraf.isEmpty());
 
     // Lost again, and DISCONNECT while waiting for the next attempt stops the attempts too.
-    s.connectToServer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == TcpSession::State::Registered; }, 5000));
+    ASSERT_TRUE(test::signOn(s));
     sim.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.reconnector().active(); }, 2000));
     s.disconnectFromServer();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/client.h"
+#include "support/simsession.h"
 #include "memberstore.h"
 #include "simserver.h"
 #include "simweather.h"
@@ -42,10 +43,7 @@ struct WeatherEndToEnd : ::testing::Test {
 
     void SetUp() override
     {
-        MemberStore members;
-        members.add(Member { QStringLiteral("100001"), MemberStore::hashPassword(QStringLiteral("demo"), 1000), 5, 0,
-            QStringLiteral("Demo Controller") });
-        server = std::make_unique<SimServer>(std::move(members));
+        server = std::make_unique<SimServer>(test::simMembers());
         ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0));
         SimWeather weather;
         // The wind backs from west to north-east a moment after the start.
@@ -62,16 +60,8 @@ struct WeatherEndToEnd : ::testing::Test {
         client.profile().RCPROF.RAT.CICAO = QStringLiteral("EHAM");
         client.profile().RCPROF.RAT.CPOS = QStringLiteral("Schiphol Tower");
         client.profile().RCPROF.RAT.LTMA = true;
-        oConnection& con = client.session().RCON;
-        con.CALLS = QStringLiteral("EHAM_TWR");
-        con.CVID = QStringLiteral("100001");
-        con.CPASSW = QStringLiteral("demo");
-        con.CADDR = QStringLiteral("127.0.0.1");
-        con.CADDRVCNM = QStringLiteral("NO VOICE");
-        con.PORT = server->port();
-        con.NFACILITY = 4;
-        client.session().connectToServer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000));
+        test::setUpStation(client.session().RCON, "EHAM_TWR", "100001", server->port());
+        ASSERT_TRUE(test::signOn(client.session()));
         ASSERT_TRUE(client.profile().RCPROF.RAT.LATIS); // a controller's ATIS is active once connected
     }
 
