@@ -220,10 +220,10 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
     EXPECT_DOUBLE_EQ(t->NLNANG, 90);
     EXPECT_DOUBLE_EQ(t->NLNDST, 3);
     const QImage after = w->view()->grabPicture();
-    auto ink = [&](const QImage& im, int from, int to) {
+    auto ink = [&](const QImage& im, int from, int until) {
         int n = 0;
         for (int y = int(at.y()) - 30; y < int(at.y()) + 30; ++y)
-            for (int x = int(at.x()) + from; x < int(at.x()) + to; ++x)
+            for (int x = int(at.x()) + from; x < int(at.x()) + until; ++x)
                 n += im.rect().contains(x, y) && qGreen(im.pixel(x, y)) + qRed(im.pixel(x, y)) > 300;
         return n;
     };
