@@ -134,6 +134,7 @@ void BM_MainAndEightInsets(benchmark::State& state)
         in.prefs.LTAXI = i % 2 == 0; // layer choices of their own
         in.scene = mainScene;
         in.scene.settings = mapSettings(in.prefs);
+        in.scene.settings.inset = true;
         in.scene.view.setViewSize({kInsetW, kInsetH});
         in.scene.view.Z = 16 + 4 * i;
         in.scene.view.L = -40.0 * (i % 4 - 2);
@@ -154,7 +155,9 @@ void BM_MainAndEightInsets(benchmark::State& state)
             QPainter p(&in.frame);
             in.map.paint(p, in.scene);
             in.traffic.placeDue();
-            in.traffic.paint(p, in.scene.view, sky.table, paintState(d, in.prefs));
+            TrafficPaintState ps = paintState(d, in.prefs);
+            ps.inset = true;
+            in.traffic.paint(p, in.scene.view, sky.table, ps);
         }
     };
     paintAll();

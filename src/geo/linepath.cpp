@@ -39,8 +39,10 @@ void projectLinePath(const MapFrame& frame, const oGeoPos& LCTR, oLinePath& path
         path.FRGEOV = path.FRGEO;
         path.TOGEOV = path.TOGEO;
     } else {
+        // A point (both ends the same, as for labels and halo points) needs one computation.
+        const bool point = path.TOGEO.LAT == path.FRGEO.LAT && path.TOGEO.LON == path.FRGEO.LON;
         const oQDM q1 = FQDM(LCTR, path.FRGEO);
-        const oQDM q2 = FQDM(LCTR, path.TOGEO);
+        const oQDM q2 = point ? q1 : FQDM(LCTR, path.TOGEO);
         d1 = q1.DIST;
         d2 = q2.DIST;
         if (a == 0) {
@@ -56,6 +58,8 @@ void projectLinePath(const MapFrame& frame, const oGeoPos& LCTR, oLinePath& path
             path.FRGEOV.LON = lon;
             if (LSND) {
                 path.TOGEOV = path.TOGEO;
+            } else if (point) {
+                path.TOGEOV = path.FRGEOV;
             } else {
                 if (!geoDirect(LCTR.LAT, LCTR.LON, q2.DIST, q2.BEAR + a, lat, lon))
                     return;

@@ -9,15 +9,33 @@ namespace kelm {
 
 void InsetTraffic::swapLabels(TrafficTable& table)
 {
-    for (oTraffic& t : table) {
-        auto it = labels_.find(t.CCALL);
-        if (it == labels_.end()) {
-            // New to this inset: it starts where the main view has it.
-            labels_.insert(t.CCALL, {t.NLNANG, t.NLNDST});
-            continue;
+    // Swapping in looks each call sign up once and keeps where its values are; swapping back
+    // goes by those places (the hash does not change in between).
+    if (!swappedIn_) {
+        swapped_.assign(std::size_t(table.size()), nullptr);
+        bool inserted = false;
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            const oTraffic& t = table[i];
+            auto it = labels_.find(t.CCALL);
+            if (it == labels_.end()) {
+                // New to this inset: it starts where the main view has it.
+                it = labels_.insert(t.CCALL, {t.NLNANG, t.NLNDST});
+                inserted = true;
+            }
+            swapped_[std::size_t(i)] = &it.value();
         }
-        std::swap(t.NLNANG, it->first);
-        std::swap(t.NLNDST, it->second);
+        if (inserted) {
+            // An insertion may have moved the values: find them again.
+            for (qsizetype i = 0; i < table.size(); ++i)
+                swapped_[std::size_t(i)] = &labels_.find(table[i].CCALL).value();
+        }
+    }
+    swappedIn_ = !swappedIn_;
+    for (qsizetype i = 0; i < table.size() && std::size_t(i) < swapped_.size(); ++i) {
+        QPair<double, double>& v = *swapped_[std::size_t(i)];
+        oTraffic& t = table[i];
+        std::swap(t.NLNANG, v.first);
+        std::swap(t.NLNDST, v.second);
     }
 }
 
@@ -45,9 +63,15 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
     painter_.draw(p);
     swapLabels(table);
     hits_.clear();
-    for (const TrafficScreenEntry& e : painter_.screen().drawn)
-        if (e.traffic)
-            hits_.push_back({e.traffic->CCALL, e.symbol, e.callsign});
+    for (const TrafficScreenEntry& e : painter_.screen().drawn) {
+        if (!e.traffic)
+            continue;
+        // An inset's label answers the mouse in a fixed box from its top-left corner, whatever
+        // its lines hold (a label without a leader answers by its symbol).
+        const bool ownBox = e.callsign != e.symbol;
+        hits_.push_back({e.traffic->CCALL, e.symbol,
+            ownBox ? QRectF(e.callsign.topLeft(), QSizeF(kLabelHitW, kLabelHitH)) : e.callsign});
+    }
 }
 
 namespace {

@@ -22,6 +22,10 @@ class TrafficTable;
 
 class InsetTraffic {
 public:
+    // The box of a label that the mouse finds, from the label's top-left corner.
+    static constexpr double kLabelHitW = 65;
+    static constexpr double kLabelHitH = 50;
+
     // The traffic with this inset's labels (placed automatically when the preferences say so);
     // state.prefs are the inset's own.
     void paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state);
@@ -50,6 +54,9 @@ private:
     quint64 placedGeneration_ = 0;
     bool placeDue_ = true;
     QHash<QString, QPair<double, double>> labels_; // NLNANG, NLNDST by call sign
+    // While swapped in: where each record's values wait (by table index; null: not swapped).
+    std::vector<QPair<double, double>*> swapped_;
+    bool swappedIn_ = false;
     struct Hit {
         QString call;
         QRectF symbol, label;

@@ -4,7 +4,10 @@ namespace kelm {
 
 namespace {
 
-enum class Mods { Any, Ctrl, Alt, CtrlHeld, CtrlShiftHeld };
+// CtrlOrShift / AltOrShift: exactly Ctrl (Alt), or exactly Ctrl (Alt) and Shift. The toggles whose
+// Shift variant opens a window (VOR, NDB, FIX: the navaid selection; ATC: the own sector) must be
+// reachable from the keyboard, and a Shift row of their own would never come first.
+enum class Mods { Any, Ctrl, Alt, CtrlHeld, CtrlShiftHeld, CtrlOrShift, AltOrShift };
 
 struct Row {
     int key;
@@ -45,16 +48,16 @@ constexpr Row kRows[] = {
     {Qt::Key_Q, Mods::Alt, KeyAction::Toggle, 47},
     {Qt::Key_W, Mods::Alt, KeyAction::Toggle, 48},
     {Qt::Key_E, Mods::Alt, KeyAction::Toggle, 49},
-    {Qt::Key_Q, Mods::Ctrl, KeyAction::Toggle, 41},
-    {Qt::Key_W, Mods::Ctrl, KeyAction::Toggle, 42},
-    {Qt::Key_E, Mods::Ctrl, KeyAction::Toggle, 43},
+    {Qt::Key_Q, Mods::CtrlOrShift, KeyAction::Toggle, 41},
+    {Qt::Key_W, Mods::CtrlOrShift, KeyAction::Toggle, 42},
+    {Qt::Key_E, Mods::CtrlOrShift, KeyAction::Toggle, 43},
     {Qt::Key_F, Mods::CtrlShiftHeld, KeyAction::Toggle, 44},
     {Qt::Key_V, Mods::Ctrl, KeyAction::Toggle, 45},
     {Qt::Key_V, Mods::CtrlShiftHeld, KeyAction::Toggle, 57},
     {Qt::Key_M, Mods::Ctrl, KeyAction::Toggle, 46},
     {Qt::Key_H, Mods::Ctrl, KeyAction::Toggle, 53},
     {Qt::Key_L, Mods::Ctrl, KeyAction::Toggle, 54},
-    {Qt::Key_A, Mods::Alt, KeyAction::Toggle, 55},
+    {Qt::Key_A, Mods::AltOrShift, KeyAction::Toggle, 55},
     {Qt::Key_S, Mods::Ctrl, KeyAction::Toggle, 30},
     {Qt::Key_R, Mods::Ctrl, KeyAction::Toggle, 56},
 };
@@ -67,6 +70,8 @@ bool matches(Mods m, Qt::KeyboardModifiers mods)
     case Mods::Alt: return mods == Qt::AltModifier;
     case Mods::CtrlHeld: return mods.testFlag(Qt::ControlModifier);
     case Mods::CtrlShiftHeld: return mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::ShiftModifier);
+    case Mods::CtrlOrShift: return (mods & ~Qt::ShiftModifier) == Qt::ControlModifier;
+    case Mods::AltOrShift: return (mods & ~Qt::ShiftModifier) == Qt::AltModifier;
     }
     return false;
 }

@@ -91,6 +91,42 @@ std::vector<MapLayer> buildLayers()
     };
 }
 
+// The inset's table: the same layers with its own zoom limits, the MVA areas and their labels
+// before the high sectors, the sector file's runway centre lines under LRUNWAYC, and no range
+// rings.
+std::vector<MapLayer> buildInsetLayers()
+{
+    std::vector<MapLayer> main = buildLayers();
+    auto take = [&](int number) {
+        for (MapLayer& l : main)
+            if (l.number == number)
+                return l;
+        return MapLayer{};
+    };
+    std::vector<MapLayer> out;
+    for (const MapLayer& l : main) {
+        switch (l.number) {
+        case 18: // the MVA areas and their labels come first
+            out.push_back(take(20));
+            out.back().zoom = below(60);
+            out.push_back(take(21));
+            out.push_back(l);
+            out.back().zoom = below(40);
+            break;
+        case 19: out.push_back(l); out.back().zoom = any; break;
+        case 20:
+        case 21:
+        case 33: break;
+        case 15: out.push_back(l); out.back().zoom = below(20); break;
+        case 16: out.push_back(l); out.back().zoom = below(40); break;
+        case 23: out.push_back(l); out.back().flags[0] = &S::LRUNWAYC; break;
+        case 26: out.push_back(l); out.back().zoom = below(70); break;
+        default: out.push_back(l);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool MapLayer::drawn(const MapSettings& s, double z) const
@@ -117,9 +153,15 @@ const MapLayer* mapLayer(int number)
     return nullptr;
 }
 
+std::span<const MapLayer> insetMapLayers()
+{
+    static const std::vector<MapLayer> layers = buildInsetLayers();
+    return layers;
+}
+
 void paintMap(PaintContext& ctx)
 {
-    for (const MapLayer& layer : mapLayers()) {
+    for (const MapLayer& layer : ctx.settings.inset ? insetMapLayers() : mapLayers()) {
         if (layer.drawn(ctx.settings, ctx.z()))
             layer.paint(ctx);
     }

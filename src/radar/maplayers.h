@@ -24,6 +24,8 @@ struct MapLayer {
 // QDM lines change from frame to frame and are drawn over the cached map by their owners.
 std::span<const MapLayer> mapLayers();
 const MapLayer* mapLayer(int number);
+// The layers of an inset's cached map in paint order (see MapSettings::inset).
+std::span<const MapLayer> insetMapLayers();
 
 // The whole cached map: every layer that its flags and zoom allow, in order.
 void paintMap(PaintContext& ctx);

@@ -24,6 +24,11 @@ struct MapSettings : oLayerFlags {
     QString ownCallsign;
     bool connected = false;
 
+    // The map of an inset radar: its own zoom limits for some layers, no range rings, no
+    // default centre mark, no fill of the own sector and no polygon-file override; the runway
+    // centre lines of the sector file follow LRUNWAYC.
+    bool inset = false;
+
     bool operator==(const MapSettings&) const = default;
 };
 

@@ -51,7 +51,7 @@ void paintRangeRings(PaintContext& ctx)
 void paintCentreMarks(PaintContext& ctx)
 {
     const oLinePath& centre = ctx.sector.LCTRPNTDFLT;
-    if (centre.LVIS) {
+    if (centre.LVIS && !ctx.settings.inset) {
         const QPointF a = ctx.start(centre), b = ctx.end(centre);
         if (ctx.pointShows(a)) {
             ctx.p.setPen(linePen(toQColor(kCentreMarkColour)));

@@ -10,6 +10,9 @@ namespace kelm {
 
 namespace {
 
+// An inset draws airport names only above this zoom.
+constexpr double kInsetAirportNamesAboveZoom = 150.0;
+
 const LinePathArray& navaidList(const oSector& s, NavaidKind kind)
 {
     switch (kind) {
@@ -292,7 +295,8 @@ void paintAirports(PaintContext& ctx)
         squares.flush(ctx.p);
     }
     const QColor lc = toQColor(ctx.colors.CL_AIRPORTL);
-    if (!ctx.settings.LVORL || !lc.isValid())
+    // An inset names its airports only when zoomed in close.
+    if (!ctx.settings.LVORL || !lc.isValid() || (ctx.settings.inset && !(ctx.z() > kInsetAirportNamesAboveZoom)))
         return;
     ctx.p.setPen(lc);
     for (const SectorItem& p : list) {

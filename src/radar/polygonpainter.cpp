@@ -8,8 +8,9 @@ namespace kelm {
 
 namespace {
 
-// Zoom below which the sectors of stations online are filled.
+// Zoom below which the sectors of stations online are filled (in an inset: its own limit).
 constexpr double kSectorFillBelowZoom = 60.0;
+constexpr double kInsetSectorFillBelowZoom = 40.0;
 // Outline widths beyond this are taken as this.
 constexpr int kMaxOutlineWidth = 50;
 // Vertices farther out than this many pixels are brought in (the fill is clipped to a box that
@@ -21,16 +22,20 @@ bool polygonShown(const PaintContext& ctx, const oPolyG& poly)
     const MapSettings& s = ctx.settings;
     bool vis = poly.CNM == QLatin1String("STATIC") ? poly.LVIS : false;
     const QString name = QLatin1Char(' ') + poly.CNM;
+    const double fillBelow = s.inset ? kInsetSectorFillBelowZoom : kSectorFillBelowZoom;
     if (!vis) {
         for (const QString& station : s.atcOnline) {
             if (station.isEmpty() || !name.contains(station))
                 continue;
-            if (ctx.z() < kSectorFillBelowZoom)
+            if (ctx.z() < fillBelow)
                 vis = true;
             if (!s.LATCONL)
                 vis = false;
         }
     }
+    // An inset fills neither the own sector nor what the polygon-file switch adds.
+    if (s.inset)
+        return vis;
     if (!vis && s.LATCSELF && !s.ownCallsign.isEmpty() && name.contains(s.ownCallsign) && s.connected
         && ctx.z() < kSectorFillBelowZoom)
         vis = true;

@@ -230,7 +230,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     // Cleared levels are written in hundreds of feet.
     const qint64 hundredsFt = std::llround(t.RPOS.NALT / 100.0);
     const QString speedText = [&] {
-        QString s = QLatin1Char('N') + fmt3(std::llround(u.SPD));
+        QString s = (in.inset ? t.RFP.CAIRCW : QStringLiteral("N")) + fmt3(std::llround(u.SPD));
         if (!t.RLBL.CSPD.trimmed().isEmpty())
             s += QLatin1Char(' ') + t.RLBL.CSPD;
         return s;
@@ -336,11 +336,11 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     label.firstWord = t.CCALL;
     if (!t.RLBL.LVOICE)
         call += QLatin1Char('-');
-    addCallsignLine(call + QLatin1Char(' ') + t.RFP.CAIRCW + ownerSuffix(expanded));
+    addCallsignLine(in.inset ? call + ownerSuffix(expanded) : call + QLatin1Char(' ') + t.RFP.CAIRCW + ownerSuffix(expanded));
     double row = 0;
     if (!ground) {
         QString alt = labelAltitudeText(t.RPOS.NALT, ta, prefs.NUNITH, false);
-        if (t.RPOS.NALT >= -199) {
+        if (t.RPOS.NALT >= (in.inset ? -1999 : -199)) {
             if (t.RLBL.CALT.trimmed().toInt() != hundredsFt)
                 alt += QLatin1Char(' ') + t.RLBL.CALT;
             const qint64 v = std::llround(t.RPOS.NVS / 100.0);
@@ -355,7 +355,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
         add(++row, speedText, c.font, LabelSlot::Speed);
         add(++row, t.RFP.CARR + QLatin1Char(' ') + t.RFP.CAIRC, c.font);
         add(++row, waypointText, c.font, LabelSlot::Waypoint);
-    } else {
+    } else if (!in.inset) {
         if (owned)
             add(++row, speedText, c.font, LabelSlot::Speed);
         if (!t.RLBL.CWP.isEmpty())

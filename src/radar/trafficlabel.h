@@ -51,6 +51,9 @@ struct TrafficLabelInputs {
     oGeoPos mouseGeo;                  // RMOUSEMOVE.RGEOVAR
     double zoom = 1;                   // the view's Z (symbol size)
     double lineHeight = 12;            // one text height of the label font, pixels
+    // An inset's label: the wake category on the speed line, no compact speed and waypoint
+    // lines, and the cleared altitude down to -1999 ft.
+    bool inset = false;
 };
 
 // The label slots whose rectangles the mouse uses.

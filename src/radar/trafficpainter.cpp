@@ -139,6 +139,7 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     in.mouseGeo = state.mouseGeo;
     in.zoom = view.Z;
     in.lineHeight = lineH_;
+    in.inset = state.inset;
 
     // Aircraft whose drawing cannot reach into the view are not prepared: a view zoomed on an
     // airport passes over most of the table. The drawing reaches from the target to the end of
@@ -272,6 +273,14 @@ void TrafficPainter::draw(QPainter& p)
     if (!state_.prefs || !state_.colors)
         return;
     screen_.drawn.assign(items_.size(), {});
+    // The area the painter can reach, in view pixels (the whole device where nothing clips).
+    visible_ = QRectF(-1e9, -1e9, 2e9, 2e9);
+    if (const QPaintDevice* d = p.device()) {
+        const QRectF device(0, 0, d->width(), d->height());
+        visible_ = p.transform().inverted().mapRect(device);
+        if (p.hasClipping())
+            visible_ = visible_.intersected(p.clipBoundingRect());
+    }
     p.save();
     // One-pixel lines and dots look the same without antialiasing and cost a third; circles are
     // drawn antialiased once into images.
@@ -529,6 +538,21 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
     // The picture is placed on whole pixels; everything that changes it is in the key.
     const QPointF pixel(std::round(at.x()), std::round(at.y()));
     const QPointF rel = corner - at;
+    // What the picture covers (its image is this, widened to whole pixels).
+    const double outer = (label.rings > 0 ? 2.0 + 4 * label.rings : label.radius) + 1.5;
+    QRectF bounds(-outer, -outer, 2 * outer, 2 * outer);
+    if (!item.extent.isNull())
+        bounds |= item.extent.translated(rel);
+    if (label.leader) {
+        const QPointF end = rel + leaderEnd;
+        bounds |= QRectF(QPointF(std::min(0.0, end.x()), std::min(0.0, end.y())),
+            QPointF(std::max(0.0, end.x()), std::max(0.0, end.y())));
+    }
+    bounds = bounds.adjusted(-2, -2, 2, 2);
+    // A picture wholly off the painted area shows nothing: a view zoomed in passes by most
+    // targets whose labels might have reached into it, and the key alone costs more than a blit.
+    if (!bounds.translated(pixel).adjusted(-1, -1, 1, 1).intersects(visible_))
+        return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     QString key;
     key.reserve(128);
@@ -555,16 +579,6 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
     const LabelImageCache::Entry* e = labels_.find(key);
     if (!e) {
         LabelImageCache::Entry entry;
-        const double outer = (label.rings > 0 ? 2.0 + 4 * label.rings : label.radius) + 1.5;
-        QRectF bounds(-outer, -outer, 2 * outer, 2 * outer);
-        if (!item.extent.isNull())
-            bounds |= item.extent.translated(rel);
-        if (label.leader) {
-            const QPointF end = rel + leaderEnd;
-            bounds |= QRectF(QPointF(std::min(0.0, end.x()), std::min(0.0, end.y())),
-                QPointF(std::max(0.0, end.x()), std::max(0.0, end.y())));
-        }
-        bounds = bounds.adjusted(-2, -2, 2, 2);
         entry.origin = QPointF(std::floor(bounds.left()), std::floor(bounds.top()));
         const QSize px(int(std::ceil((bounds.right() - entry.origin.x()) * dpr)),
             int(std::ceil((bounds.bottom() - entry.origin.y()) * dpr)));

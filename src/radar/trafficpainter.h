@@ -47,6 +47,7 @@ struct TrafficPaintState {
     bool mouseKnown = false;                // the mouse is over the view
     oGeoPos mouseGeo;                       // RMOUSEMOVE.RGEOVAR
     bool cacheLabels = true;                // blit cached label images (off: draw every text)
+    bool inset = false;                     // an inset's labels (TrafficLabelInputs::inset)
 };
 
 // Where a drawn aircraft is on screen after a paint, in view pixels: what the mouse tests.
@@ -129,6 +130,7 @@ private:
     QFont smallFont_;
     double lineH_ = 0;
     double ascent_ = 0;
+    QRectF visible_; // the painter's reach at this draw, view pixels
     quint64 paintNo_ = 0;
     std::vector<TrafficPaintItem> items_;
     TrafficScreen screen_;

@@ -35,6 +35,16 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     EXPECT_EQ(inset.hitAt(at), QStringLiteral("KLM1"));
     EXPECT_TRUE(inset.onSymbol(QStringLiteral("KLM1"), at));
     EXPECT_TRUE(inset.hitAt(at + QPointF(60, 60)).isEmpty());
+    // The label answers in a fixed 65 x 50 box from its corner, wider and deeper than its first
+    // line (which is all the main view's label answers by).
+    ASSERT_EQ(inset.painter().screen().drawn.size(), 1u);
+    const QRectF line = inset.painter().screen().drawn[0].callsign;
+    ASSERT_LT(line.width(), 63);
+    ASSERT_LT(line.height(), 48);
+    for (const QPointF& d : {QPointF(2, 2), QPointF(63, 2), QPointF(2, 48), QPointF(63, 48)})
+        EXPECT_EQ(inset.hitAt(line.topLeft() + d), QStringLiteral("KLM1")) << d.x() << "," << d.y();
+    for (const QPointF& d : {QPointF(67, 10), QPointF(10, 52), QPointF(-2, 10)})
+        EXPECT_TRUE(inset.hitAt(line.topLeft() + d).isEmpty()) << d.x() << "," << d.y();
 
     // A label turned in the inset stays turned there only.
     inset.setLabel(QStringLiteral("KLM1"), 90, 2);
@@ -84,6 +94,29 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     };
     EXPECT_TRUE(prepared(near));
     EXPECT_FALSE(prepared(far));
+    // Its target lies outside, its label to the east inside: the label is drawn, in the view
+    // and in an inset.
+    near.NLNANG = 270;
+    near.NLNDST = 0.02 + (-nearAt.x() + 30) / (w.view.Z * w.sector.MAP_VERTICAL_RATIO / 60.0);
+    auto inkAtLeftEdge = [&](const QImage& im) {
+        int n = 0;
+        for (int y = int(nearAt.y()) - 30; y < int(nearAt.y()) + 30; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += im.rect().contains(x, y) && (im.pixel(x, y) & 0xFFFFFF) != 0;
+        return n;
+    };
+    const int shown = inkAtLeftEdge(w.render());
+    InsetTraffic inset;
+    QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        inset.paint(p, w.view, w.table, w.state);
+    }
+    EXPECT_EQ(inkAtLeftEdge(img), shown);
+    // Turned away from the view, only its speed vector reaches in.
+    near.NLNANG = 90;
+    EXPECT_GT(shown, inkAtLeftEdge(w.render()) + 40);
     // Picked, it is kept wherever it is (its route or the label drag may need it).
     far.LSEL = true;
     w.painter.prepare(w.view, w.table, w.state);

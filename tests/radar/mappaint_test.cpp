@@ -50,6 +50,128 @@ TEST(MapLayers, FlagAndZoomGates)
     EXPECT_FALSE(mva->drawn(s, 10));
 }
 
+// An inset's map: its own zoom limits for sectors, MVA areas, airways and airport names, no
+// range rings and no default centre mark, and the file's centre lines under LRUNWAYC.
+TEST(MapLayers, InsetLimitsDifferFromTheMainView)
+{
+    enum Layer { LowSector, HighSector, Mva, HighAirway, AirportName, RangeRings, CentreMark, FileCentreLine };
+    struct Case {
+        const char* name;
+        Layer layer;
+        double zoom;
+        bool main, inset;
+    } cases[] = {
+        {"low sector at 39", LowSector, 39, true, true},
+        {"low sector at 40", LowSector, 40, true, false},
+        {"high sector at 39", HighSector, 39, true, true},
+        {"high sector at 45", HighSector, 45, true, false},
+        {"MVA at 59", Mva, 59, true, true},
+        {"MVA at 100", Mva, 100, true, false},
+        {"high airway at 69", HighAirway, 69, true, true},
+        {"high airway at 100", HighAirway, 100, true, false},
+        {"airport name at 150", AirportName, 150, true, false},
+        {"airport name at 151", AirportName, 151, true, true},
+        {"range rings", RangeRings, 5, true, false},
+        {"default centre mark", CentreMark, 5, true, false},
+        {"file centre lines with LRWCI", FileCentreLine, 5, true, false},
+    };
+    for (const Case& c : cases) {
+        for (bool inset : {false, true}) {
+            MapFixture f(c.zoom);
+            f.settings.inset = inset;
+            // Every other flag off: only the layer under test draws.
+            for (bool MapSettings::*flag : {&MapSettings::LCOAST, &MapSettings::LARTCC, &MapSettings::LARTCCL,
+                     &MapSettings::LARTCCH, &MapSettings::LMRV, &MapSettings::LAWHIGH, &MapSettings::LAIRP,
+                     &MapSettings::LVORL, &MapSettings::LRANGER, &MapSettings::LRWCI, &MapSettings::LRUNWAYC,
+                     &MapSettings::LVOR, &MapSettings::LNDB, &MapSettings::LFIX, &MapSettings::LVFR,
+                     &MapSettings::LAWLOW, &MapSettings::LVFRRTE, &MapSettings::LVECT})
+                f.settings.*flag = false;
+            QPoint probe(200, 150);
+            switch (c.layer) {
+            case LowSector:
+                f.settings.LARTCCL = true;
+                f.colors.CL_ARTCC_LOW = kInk;
+                f.sector.LARTCCL.append(f.point({20, 150}, QStringLiteral("EHAA")));
+                f.sector.LARTCCL.append(f.point({380, 150}, QStringLiteral("EHAA")));
+                break;
+            case HighSector:
+                f.settings.LARTCCH = true;
+                f.colors.CL_ARTCC_HIGH = kInk;
+                f.sector.LARTCCH.append(f.point({20, 150}, QStringLiteral("EHAA")));
+                f.sector.LARTCCH.append(f.point({380, 150}, QStringLiteral("EHAA")));
+                break;
+            case Mva:
+                f.settings.LMRV = true;
+                f.colors.CL_MRVA = kInk;
+                f.sector.LMVA.append(f.point({20, 150}, QStringLiteral("A1")));
+                f.sector.LMVA.append(f.point({380, 150}, QStringLiteral("A1")));
+                break;
+            case HighAirway:
+                f.settings.LAWHIGH = true;
+                f.colors.CL_AW_HIGH = kInk;
+                f.sector.LAWHIGH.append(f.point({20, 150}, QStringLiteral("UL620")));
+                f.sector.LAWHIGH.append(f.point({380, 150}, QStringLiteral("UL620")));
+                break;
+            case AirportName:
+                f.settings.LAIRP = true;
+                f.settings.LVORL = true;
+                f.colors.CL_AIRPORT = kBack;
+                f.colors.CL_AIRPORTL = kInk;
+                f.sector.LAIRP.append(f.point({200, 150}, QStringLiteral("EHAM")));
+                probe = QPoint(-1, -1);
+                break;
+            case RangeRings:
+                f.settings.LRANGER = true;
+                f.settings.NRDRRNGH = 50;
+                f.settings.NRANGER = 20;
+                f.colors.CL_RANGE_RINGS = kInk;
+                f.sector.LCTRPNT = f.point({200, 150});
+                probe = QPoint(-1, -1);
+                break;
+            case CentreMark:
+                f.sector.LCTRPNTDFLT = f.point({200, 150});
+                probe = QPoint(200, 150);
+                break;
+            case FileCentreLine:
+                f.settings.LRWCI = true;
+                f.colors.CL_RWYC = kInk;
+                f.sector.LRWC.append(f.path({20, 150}, {380, 150}));
+                probe = QPoint(-1, -1);
+                break;
+            }
+            const QImage img = f.render();
+            // A probe of (-1, -1): anywhere in the picture.
+            bool drawn = false;
+            if (probe.x() >= 0) {
+                drawn = drawnNear(img, probe.x(), probe.y(), 3);
+            } else {
+                for (int y = 0; y < img.height() && !drawn; ++y)
+                    for (int x = 0; x < img.width() && !drawn; ++x)
+                        drawn = (img.pixel(x, y) & 0xFFFFFF) != kBack;
+            }
+            EXPECT_EQ(drawn, inset ? c.inset : c.main) << c.name << (inset ? " (inset)" : " (main)");
+        }
+    }
+    // The file's centre lines follow LRUNWAYC in an inset.
+    MapFixture f(5);
+    f.settings.inset = true;
+    f.settings.LRWCI = false;
+    f.settings.LRUNWAYC = true;
+    f.colors.CL_RWYC = kInk;
+    f.sector.LRWC.append(f.path({20, 150}, {380, 150}));
+    EXPECT_TRUE(drawnNear(f.render(), 100, 150, 2));
+    // The MVA areas and their labels come before the high sectors.
+    int mva = -1, high = -1, i = 0;
+    for (const MapLayer& l : insetMapLayers()) {
+        if (l.number == 21)
+            mva = i;
+        if (l.number == 18)
+            high = i;
+        ++i;
+    }
+    EXPECT_LT(mva, high);
+}
+
 TEST(MapLayers, PaintOrderFollowsTheTable)
 {
     int last = -1;

@@ -62,3 +62,47 @@ TEST(TrafficLabel, MetricAltitudeTable)
     const TrafficLabelInputs in { &w.prefs, &colors, w.prof.RCON.CALLS, 0, false, false, false, {}, 20, 14 };
     EXPECT_EQ(altitudeLine(composeTrafficLabel(t, in)), QStringLiteral("F240 200"));
 }
+
+// An inset's full label: the wake category moves to the speed line, the compact speed and
+// waypoint lines go, and the cleared altitude shows down to -1999 ft.
+TEST(TrafficLabel, InsetLines)
+{
+    TrafficWorld w;
+    oColorScheme colors;
+    oTraffic t;
+    t.LVIS = true;
+    t.CCALL = QStringLiteral("KLM1");
+    t.RPOS.CSSR = QStringLiteral("4521");
+    t.RPOS.NALT = 9000;
+    t.RPOS.NSPD = 85;
+    t.RFP.CAIRCW = QStringLiteral("M");
+    t.RLBL.LVOICE = true;
+    t.RLBL.OWNBY = w.prof.RCON.CALLS; // controlled here: the compact speed line shows in the main view
+    t.RLBL.CWP = QStringLiteral("ARTIP");
+    t.RLBL.CALT = QStringLiteral("70");
+    auto texts = [&](bool inset, const oTraffic& r) {
+        TrafficLabelInputs in{&w.prefs, &colors, w.prof.RCON.CALLS, 0, false, false, false, {}, 20, 14};
+        in.inset = inset;
+        QStringList out;
+        for (const TrafficLabelLine& l : composeTrafficLabel(r, in).lines)
+            if (l.counts && !l.text.isEmpty())
+                out << l.text;
+        return out;
+    };
+    EXPECT_EQ(texts(false, t), (QStringList{"KLM1 M", "F090 70", "N085", "ARTIP"}));
+    EXPECT_EQ(texts(true, t), (QStringList{"KLM1", "F090 70"}));
+    struct Case {
+        qint32 alt;
+        bool main, inset; // the cleared altitude is on the altitude line
+    } cases[] = {{-199, true, true}, {-200, false, true}, {-1999, false, true}, {-2000, false, false}};
+    for (const Case& c : cases) {
+        oTraffic low = t;
+        low.RPOS.NALT = c.alt;
+        EXPECT_EQ(texts(false, low).value(1).endsWith(QLatin1String(" 70")), c.main) << c.alt;
+        EXPECT_EQ(texts(true, low).value(1).endsWith(QLatin1String(" 70")), c.inset) << c.alt;
+    }
+    // Expanded (selected): the speed line starts with the wake category in an inset.
+    t.LSEL = true;
+    EXPECT_TRUE(texts(true, t).contains(QStringLiteral("M085")));
+    EXPECT_TRUE(texts(false, t).contains(QStringLiteral("N085")));
+}

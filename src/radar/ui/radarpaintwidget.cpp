@@ -57,6 +57,7 @@ MapScene RadarPaintWidget::scene() const
         s.settings.ownCallsign = source_.ownCallsign();
     if (source_.connected)
         s.settings.connected = source_.connected();
+    s.settings.inset = source_.inset;
     s.view = *view_;
     s.devicePixelRatio = devicePixelRatioF();
     return s;

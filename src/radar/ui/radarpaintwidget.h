@@ -24,6 +24,7 @@ struct RadarSource {
     std::function<QStringList()> atcOnline;  // call signs of the transmitting ATC stations
     std::function<QString()> ownCallsign;
     std::function<bool()> connected;
+    bool inset = false; // an inset radar's map (see MapSettings::inset)
 };
 
 // The drawing stages open to other parts, in paint order after the cached map.

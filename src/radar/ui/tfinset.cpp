@@ -14,6 +14,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/barbutton.h"
+#include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
 #include "radar/mousereadout.h"
 #include "radar/ui/radarview.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kWheelStep = 120;
 constexpr int kMinWidth = 51;
 constexpr int kMinHeight = 51;
+constexpr QChar kCollapseGlyph = u'\u25B4'; // small up triangle
+constexpr QChar kExpandGlyph = u'\u25BE';   // small down triangle
 // The toggles of the inset's two bars, as the main bar tags them.
 const QList<int> kGeoTags = {20, 21, 22, 31, 24, 65, 25, 58, 26, 27, 28, 29, 47, 48, 49};
 const QList<int> kNavTags = {41, 42, 43, 44, 45, 57, 46, 50, 51, 52, 53, 54, 55, 30, 23, 61};
@@ -193,7 +196,7 @@ void InsetView::keyPressEvent(QKeyEvent* event)
 
 TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent)
     : ToolWindow(QStringLiteral("INSET %1").arg(qBound(0, index, kInsetCount - 1) + 1),
-                 Options{true, true, true, false, QSize(kMinWidth, kMinHeight)}, parent)
+                 Options{true, true, true, true, QSize(kMinWidth, kMinHeight)}, parent)
     , client_(client)
     , index_(qBound(0, index, kInsetCount - 1))
     , mainView_(mainView)
@@ -216,7 +219,43 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
             view_->update();
     });
     connect(this, &ToolWindow::alphaChanged, this, [this](int a) { place().OPACY = a; });
+    // The height button sits left of the maximise and close labels.
+    heightButton_ = new HoverLabel(QString(kCollapseGlyph), titleStrip());
+    heightButton_->setObjectName(QStringLiteral("lblHeight"));
+    heightButton_->setHoverBold(true);
+    heightButton_->setFixedWidth(18);
+    heightButton_->setToolTip(QStringLiteral("Collapse / expand"));
+    connect(heightButton_, &HoverLabel::clicked, this, &TfInset::toggleSmall);
+    if (auto* row = qobject_cast<QHBoxLayout*>(titleStrip()->layout()))
+        row->insertWidget(std::max(0, row->count() - 2), heightButton_);
     PSETPREFS();
+}
+
+void TfInset::toggleSmall()
+{
+    auto* grip = findChild<ResizeGrip*>();
+    if (!LSMALL) {
+        LSMALL = true;
+        body()->hide();
+        if (grip)
+            grip->hide();
+        setMinimumHeight(titleStrip()->height());
+        resize(width(), titleStrip()->height());
+        heightButton_->setText(QString(kExpandGlyph));
+        return;
+    }
+    LSMALL = false;
+    // A height stored while collapsed (or never set) gives way to the window's width.
+    for (oScreenSet& s : client_.profile().RCPREF.SCINS)
+        if (s.HEIGHT < 40)
+            s.HEIGHT = s.WIDTH;
+    body()->show();
+    if (grip)
+        grip->show();
+    setMinimumHeight(kMinHeight);
+    resize(width(), std::max(kMinHeight, int(place().HEIGHT)));
+    heightButton_->setText(QString(kCollapseGlyph));
+    view_->update();
 }
 
 oScreenSet& TfInset::place()
@@ -278,6 +317,7 @@ void TfInset::bindSource()
     src.colors = &c.profile().RCCOLSCH;
     src.ownCallsign = [&c] { return c.profile().RCPROF.RCON.CALLS; };
     src.connected = [&c] { return c.session().LCONNECTED; };
+    src.inset = true;
     src.atcOnline = [&c] { return c.comms().controllersOnline(); };
     view_->setSource(src);
     view_->setPointerState(&mouse_, &zoomSquare_);
@@ -291,6 +331,7 @@ void TfInset::bindSource()
         s.LSQKIDENT = client_.traffic().LSQKIDENT;
         s.mouseKnown = view_->underMouse();
         s.mouseGeo = mouse_.RGEOVAR;
+        s.inset = true;
         traffic_.paint(p, v, client_.traffic().ATRAF, s);
     });
 }
@@ -352,6 +393,8 @@ void TfInset::refreshTick()
 void TfInset::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        if (LSMALL)
+            toggleSmall(); // a window always opens expanded
         const oScreenSet& s = place();
         QRect r(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
         QScreen* screen = QGuiApplication::screenAt(r.center());
@@ -382,7 +425,8 @@ void TfInset::hideEvent(QHideEvent* event)
         return;
     refresh_.stop();
     trafficTick_.stop();
-    if (!closing_) {
+    // A collapsed window keeps the place it had before it was collapsed.
+    if (!closing_ && !LSMALL) {
         oScreenSet& s = place();
         const QRect g = geometry();
         s.LEFT = g.left();

@@ -16,6 +16,7 @@ namespace kelm {
 
 class BarButton;
 class Client;
+class HoverLabel;
 class RadarView;
 class TfInset;
 
@@ -77,6 +78,11 @@ public:
     // lblCapICAO: the airport nearest to the mouse (within 20 NM) beside the caption.
     void showNearestAirport(const oGeoPos& mouse);
 
+    // The height button: collapse to the title strip, or expand to the stored height.
+    void toggleSmall();
+    bool isSmall() const { return LSMALL; }
+    HoverLabel* heightButton() const { return heightButton_; }
+
     bool LREPOS = false;
     bool LREFR = false;
     bool LREFPR = false;
@@ -108,6 +114,8 @@ private:
     QMap<int, BarButton*> toggles_;
     bool closing_ = false;
     bool everShown_ = false;
+    bool LSMALL = false; // collapsed to the title strip
+    HoverLabel* heightButton_ = nullptr;
 };
 
 // The window rectangle of a saved place, moved (and if need be shrunk) onto the available area of

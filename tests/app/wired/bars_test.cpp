@@ -20,6 +20,7 @@
 #include "radar/ui/radarview.h"
 #include "radar/ui/tfdefarman.h"
 #include "radar/ui/tffilter.h"
+#include "radar/ui/tfinset.h"
 #include "sector/ui/tfairport.h"
 #include "sector/ui/tfopsec.h"
 
@@ -250,6 +251,29 @@ TEST(MainBars, InsetKeysToolWindowsAndTheAirportsScreen)
     bars.prefs->press(43, true);
     EXPECT_TRUE(tools->navaidSelection().isVisible());
     EXPECT_TRUE(c.profile().RCPREF.LFIX); // the Shift variant leaves the layer as it was
+
+    // The same Shift variants from the keyboard, on the main view and from an inset: Ctrl+Shift+W
+    // and Ctrl+Shift+Q choose the list and leave the layers alone; Alt+Shift+A the own sector.
+    const bool vor = c.profile().RCPREF.LVOR, ndb = c.profile().RCPREF.LNDB;
+    QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tools->navaidSelection().isVisible());
+    EXPECT_EQ(tools->navaidSelection().type(), NavaidType::Ndb);
+    view->runKey(Qt::Key_3, Qt::ControlModifier);
+    TfInset* three = insets->inset(2);
+    ASSERT_TRUE(three->isVisible());
+    QTest::keyClick(three->view(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tools->navaidSelection().isVisible());
+    EXPECT_EQ(tools->navaidSelection().type(), NavaidType::Vor);
+    EXPECT_EQ(c.profile().RCPREF.LVOR, vor);
+    EXPECT_EQ(c.profile().RCPREF.LNDB, ndb);
+    const bool online = c.profile().RCPREF.LATCONL, self = c.profile().RCPREF.LATCSELF;
+    QTest::keyClick(view, Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(c.profile().RCPREF.LATCSELF, !self);
+    EXPECT_EQ(c.profile().RCPREF.LATCONL, online);
+    // Ctrl+Q alone still switches the VOR layer.
+    QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(c.profile().RCPREF.LVOR, !vor);
+    view->runKey(Qt::Key_3, Qt::ControlModifier);
 
     // AIRPORTS opens the screen with the sector's airports.
     bars.menu->press(menutag::Airports);

@@ -12,6 +12,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/barbutton.h"
+#include "app/ui/windowchrome.h"
 #include "radar/ui/insets.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/tfinset.h"
@@ -154,4 +155,115 @@ TEST(Insets, PlaceFromTheProfileIsKeptOnTheScreenAndStoredOnClose)
     EXPECT_EQ(s.LEFT, avail.left() + 40);
     EXPECT_EQ(s.OPACY, 150);
     EXPECT_EQ(f.client.profile().RCPREF.SCINS[1].OPACY, 255);
+}
+
+// Picking in an inset: a press on a target selects it here and in the main table (and nothing
+// else), a press on the symbol of the selected aircraft turns its label one eighth round and a
+// middle drag moves it, both in this inset only.
+TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
+{
+    InsetFixture f;
+    f.client.profile().RCPREF.LLBLAUTO = false;
+    TfInset* w = f.insets.inset(1);
+    f.press(2, true);
+    ASSERT_TRUE(w->isVisible());
+    w->markPreferences();
+    w->refreshTick();
+    w->view()->resize(f.view.size());
+    QApplication::processEvents();
+    Client& c = f.client;
+    for (int i = 0; i < 2; ++i) {
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75:5.20:9000:250:0:0"));
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM2:1201:1:52.60:5.40:9000:250:0:0"));
+    }
+    c.traffic().PTRAFREFR();
+    oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1"));
+    oTraffic* other = c.traffic().ATRAF.find(QStringLiteral("KLM2"));
+    ASSERT_TRUE(t && other);
+    t->LVIS = other->LVIS = true; // within the station's range, whatever this profile's says
+    t->NLNANG = 90; // the label to the west
+    t->NLNDST = 3;
+    other->LSEL = true;
+    w->view()->grabPicture(); // the inset paints: the mouse finds what it drew
+    const QPointF at = w->transform().toScreen(t->NPOS.FRX, t->NPOS.FRY);
+    ASSERT_TRUE(QRectF(w->view()->rect()).contains(at));
+    auto press = [&](Qt::MouseButton b, const QPointF& pos) {
+        QMouseEvent e(QEvent::MouseButtonPress, pos, w->view()->mapToGlobal(pos), b, b, Qt::NoModifier);
+        QApplication::sendEvent(w->view(), &e);
+        w->view()->grabPicture();
+    };
+    auto release = [&](Qt::MouseButton b, const QPointF& pos) {
+        QMouseEvent e(QEvent::MouseButtonRelease, pos, w->view()->mapToGlobal(pos), b, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->view(), &e);
+    };
+
+    press(Qt::LeftButton, at);
+    release(Qt::LeftButton, at);
+    EXPECT_TRUE(t->LSEL);
+    EXPECT_FALSE(other->LSEL);
+    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
+    // Again on its symbol: its label turns here, the main view's stays.
+    press(Qt::LeftButton, at);
+    release(Qt::LeftButton, at);
+    EXPECT_DOUBLE_EQ(w->traffic().label(QStringLiteral("KLM1")).first, 135);
+    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
+    EXPECT_TRUE(t->LSEL);
+
+    // A middle drag puts the label where the mouse goes (east of the target), in this inset only.
+    const QImage before = w->view()->grabPicture(); // the label up to the north-west
+    const QPointF to = at + QPointF(70, 0);
+    press(Qt::MiddleButton, at + QPointF(0, 30));
+    QMouseEvent move(QEvent::MouseMove, to, w->view()->mapToGlobal(to), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(w->view(), &move);
+    release(Qt::MiddleButton, to);
+    EXPECT_NEAR(w->traffic().label(QStringLiteral("KLM1")).first, 270, 3);
+    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
+    EXPECT_DOUBLE_EQ(t->NLNDST, 3);
+    const QImage after = w->view()->grabPicture();
+    auto ink = [&](const QImage& im, int from, int until) {
+        int n = 0;
+        for (int y = int(at.y()) - 30; y < int(at.y()) + 30; ++y)
+            for (int x = int(at.x()) + from; x < int(at.x()) + until; ++x)
+                n += im.rect().contains(x, y) && qGreen(im.pixel(x, y)) + qRed(im.pixel(x, y)) > 300;
+        return n;
+    };
+    EXPECT_GT(ink(after, 20, 140), ink(before, 20, 140) + 20);
+    EXPECT_GT(ink(before, -140, -5), ink(after, -140, -5) + 20);
+}
+
+// The height button collapses an inset to its title strip and expands it to its stored height;
+// closing it collapsed keeps the height it had; a stored height below 40 gives way to the width.
+TEST(Insets, CollapseAndExpand)
+{
+    InsetFixture f;
+    oScreenSet& s = f.client.profile().RCPREF.SCINS[4];
+    s.LEFT = 50;
+    s.TOP = 60;
+    s.WIDTH = 320;
+    s.HEIGHT = 260;
+    f.client.profile().RCPREF.SCINS[6].WIDTH = 300;
+    f.client.profile().RCPREF.SCINS[6].HEIGHT = 22;
+    f.press(5, false);
+    TfInset* w = f.insets.inset(4);
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_EQ(w->height(), 260);
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    EXPECT_TRUE(w->isSmall());
+    EXPECT_EQ(w->height(), w->titleStrip()->height());
+    EXPECT_FALSE(w->view()->isVisible());
+    // Closed while collapsed: the stored height stays.
+    f.press(5, false);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s.HEIGHT, 260);
+    // Opened again: expanded at the stored height.
+    f.press(5, false);
+    EXPECT_FALSE(w->isSmall());
+    EXPECT_EQ(w->height(), 260);
+    EXPECT_TRUE(w->view()->isVisible());
+    // Collapse and expand: back to the stored height; the other inset's height of 22 became its width.
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    QTest::mouseClick(w->heightButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isSmall());
+    EXPECT_EQ(w->height(), 260);
+    EXPECT_EQ(f.client.profile().RCPREF.SCINS[6].HEIGHT, 300);
 }
