@@ -26,6 +26,8 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
     connect(&c.traffic(), &TrafficHub::repaintRequested, this, &InsetSet::PINSETREFRESH);
     connect(&c.view(), &RadarViewState::radarRepaintRequested, this, &InsetSet::PINSETREFRESH);
     connect(&c.profile(), &ProfileState::colorSchemeChanged, this, &InsetSet::PINSETREFRESH);
+    // A display setting changed (the mouse cursor's among them).
+    connect(&c.profile(), &ProfileState::preferencesChanged, this, &InsetSet::PINSETREFRESH);
     connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, this, &InsetSet::PINSETREFRESH);
     connect(&main_, &RadarView::mapPressed, this, &InsetSet::PINSETREFRESH);
     // A profile brings the places, and the main window's layer choices for every inset.

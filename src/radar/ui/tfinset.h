@@ -62,6 +62,7 @@ public:
 
     // LREFR: repaint at the next refresh tick.
     void markRefresh() { LREFR = true; }
+    bool refreshDue() const { return LREFR; }
     // LREFPR: take the main window's display preferences at the next refresh tick.
     void markPreferences() { LREFPR = true; }
     // Shift with the inset's button: the main view goes into this inset's saved view, shown at

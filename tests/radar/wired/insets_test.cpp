@@ -3,6 +3,8 @@
 // place and transparency stored when it closes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -266,4 +268,31 @@ TEST(Insets, CollapseAndExpand)
     EXPECT_FALSE(w->isSmall());
     EXPECT_EQ(w->height(), 260);
     EXPECT_EQ(f.client.profile().RCPREF.SCINS[6].HEIGHT, 300);
+}
+
+TEST(Insets, WhatChangesEveryViewMarksTheInsetsForRefresh)
+{
+    InsetFixture f;
+    f.press(1, false);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the mouse cursor setting", [&] {
+             f.client.profile().RCPREF.LMOUSECURSO = !f.client.profile().RCPREF.LMOUSECURSO;
+             f.client.profile().notifyPreferencesChanged();
+         }},
+        {"the colours", [&] { f.client.profile().notifyColorSchemeChanged(); }},
+        {"a repaint of every view (METAR check, airports screen)", [&] { f.client.view().requestRadarRepaint(); }},
+        {"a press on the main view", [&] { QTest::mousePress(&f.view, Qt::LeftButton, {}, QPoint(50, 50)); }},
+    };
+    for (const Case& c : cases) {
+        w->refreshTick();
+        ASSERT_FALSE(w->refreshDue()) << c.name;
+        c.act();
+        EXPECT_TRUE(w->refreshDue()) << c.name;
+    }
 }
