@@ -66,6 +66,7 @@ public:
     WeatherState& weather() { return weather_; }
     const WeatherState& weather() const { return weather_; }
     AtisState& atis() { return atis_; }
+    const AtisState& atis() const { return atis_; }
 
 private:
     // Declaration order is construction order: the session keeps a pointer to the profile's

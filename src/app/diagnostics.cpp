@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include "app/client.h"
+#include "app/hookcheck.h"
 #include "net/clientversion.h"
 #include "profile/profilefile.h"
 #include "sector/sectorcheck.h"
@@ -37,14 +38,18 @@ QString shownHost(const QString& host)
     return at >= 0 ? host.mid(at + 1) : host;
 }
 
-QByteArray versionPart()
+QByteArray versionPart(const Client& client)
 {
-    return lines({
+    QStringList out {
         QStringLiteral("KELM ATC %1").arg(QStringLiteral(KELM_VERSION)),
         QStringLiteral("network client version %1").arg(clientVersionText()),
         QStringLiteral("Qt %1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)),
         QStringLiteral("written %1").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)),
-    });
+    };
+    // A report about something that does nothing may be about a feature not built yet.
+    for (const QString& feature : unavailableFeatures(client))
+        out << QStringLiteral("not available in this version: %1").arg(feature);
+    return lines(out);
 }
 
 QByteArray platformPart(const Client& client)
@@ -115,7 +120,7 @@ QList<DiagnosticsPart> diagnosticsParts(const Client& client, qint64 logMs)
 {
     const QString icaoCtr = client.profile().profileLinks.airportChoices ? client.profile().profileLinks.airportChoices() : QString();
     return {
-        {QStringLiteral("version.txt"), versionPart()},
+        {QStringLiteral("version.txt"), versionPart(client)},
         {QStringLiteral("platform.txt"), platformPart(client)},
         {QStringLiteral("deployment.txt"), deploymentPart(client)},
         {QStringLiteral("protocol-log.txt"), protocolPart(client, logMs)},

@@ -1,8 +1,8 @@
 #pragma once
-// The diagnostics bundle: one zip a user attaches to a bug report. It holds the version, the
-// platform, the deployment settings (addresses without any user name or password in them), the
-// last minutes of the protocol log, the profile as it would be saved (its password is never
-// written) and the sector checker's report for the loaded sector.
+// The diagnostics bundle: one zip a user attaches to a bug report. It holds the version (with the
+// features not available in it), the platform, the deployment settings (addresses without any
+// user name or password in them), the last minutes of the protocol log, the profile as it would
+// be saved (its password is never written) and the sector checker's report for the loaded sector.
 #include <QByteArray>
 #include <QList>
 #include <QString>

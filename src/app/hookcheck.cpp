@@ -6,7 +6,7 @@
 
 namespace kelm {
 
-QList<HookState> wiringHooks(Client& client)
+QList<HookState> wiringHooks(const Client& client)
 {
     const ProfileLinks& profile = client.profile().profileLinks;
     const TcpSessionHooks& net = client.session().hooks();
@@ -71,7 +71,7 @@ QList<HookState> wiringHooks(Client& client)
     };
 }
 
-QStringList unsetHooks(Client& client)
+QStringList unsetHooks(const Client& client)
 {
     QStringList unset;
     for (const HookState& h : wiringHooks(client))
@@ -90,7 +90,7 @@ const char* const kPlannedWindows[] = {
     "the traffic manager's waypoint box (a procedure's double click on the airports screen)",
 };
 
-QStringList unavailableFeatures(Client& client)
+QStringList unavailableFeatures(const Client& client)
 {
     QStringList features;
     for (const char* w : kPlannedWindows)
@@ -101,7 +101,7 @@ QStringList unavailableFeatures(Client& client)
     return features;
 }
 
-void reportUnsetHooks(Client& client)
+void reportUnsetHooks(const Client& client)
 {
     for (const QString& name : unsetHooks(client))
         qWarning().noquote() << "wiring: hook" << name << "is not set: its feature does nothing";

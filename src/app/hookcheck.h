@@ -19,13 +19,13 @@ struct HookState {
     QString planned;
 };
 
-QList<HookState> wiringHooks(Client& client);
+QList<HookState> wiringHooks(const Client& client);
 // Unset hooks of built features: each one a fault.
-QStringList unsetHooks(Client& client);
+QStringList unsetHooks(const Client& client);
 // The planned features whose hooks are unset in this build.
-QStringList unavailableFeatures(Client& client);
+QStringList unavailableFeatures(const Client& client);
 // A warning in the log for each unset hook and one line of the features not available yet
 // (main() calls it in a debug build).
-void reportUnsetHooks(Client& client);
+void reportUnsetHooks(const Client& client);
 
 } // namespace kelm

@@ -35,6 +35,7 @@ public:
 
     void setLinks(AtisLinks links) { links_ = std::move(links); }
     AtisLinks& links() { return links_; }
+    const AtisLinks& links() const { return links_; }
 
     oATIS& RAT() { return rat_; }
     const oATIS& RAT() const { return rat_; }

@@ -64,6 +64,7 @@ public:
 
     void setHooks(TcpSessionHooks hooks) { hooks_ = std::move(hooks); }
     TcpSessionHooks& hooks() { return hooks_; }
+    const TcpSessionHooks& hooks() const { return hooks_; }
     void setSystemFacts(const oSystemFacts& f) { facts_ = f; }
     void setSignOnTimeout(int ms) { signOnTimer_.setInterval(ms); }
 

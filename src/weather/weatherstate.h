@@ -39,6 +39,7 @@ public:
 
     void setLinks(WeatherLinks links) { links_ = std::move(links); }
     WeatherLinks& links() { return links_; }
+    const WeatherLinks& links() const { return links_; }
 
     // Starts a download of `url` (the weather service's "/metar.php"); a running one is left to
     // finish instead. Its answer replaces CLSTMETAR, a failure empties it; PCHECKMETAR runs

@@ -105,6 +105,7 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
     EXPECT_EQ(names, (QStringList {"deployment.txt", "platform.txt", "profile.cpr", "protocol-log.txt",
                                    "sector-check.txt", "version.txt"}));
     EXPECT_TRUE(parts.at("version.txt").startsWith("KELM ATC " KELM_VERSION "\n"));
+    EXPECT_TRUE(parts.at("version.txt").contains("not available in this version: the traffic context window\n"));
     EXPECT_TRUE(parts.at("platform.txt").contains("system: "));
     const QByteArray deployment = parts.at("deployment.txt");
     EXPECT_TRUE(deployment.contains("main = https://web.example.org/kelm/\n")) << deployment.toStdString();
