@@ -21,18 +21,24 @@ struct DemoScene {
     oPreferences prefs;
 };
 
+// The bundled demo sector (Amsterdam) and its colour file, read as the client reads them.
+inline void loadDemoSector(oSector& sector, oColorScheme& colors)
+{
+    const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
+    QList<oATCFreq> freq;
+    SectorLoader loader(sector, freq);
+    loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
+    loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings {});
+    loader.waitForIdle(120000);
+    FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), colors);
+}
+
 inline const DemoScene& demoScene()
 {
     static std::unique_ptr<DemoScene> d;
     if (!d) {
         d = std::make_unique<DemoScene>();
-        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
-        QList<oATCFreq> freq;
-        SectorLoader loader(d->sector, freq);
-        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
-        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings {});
-        loader.waitForIdle(120000);
-        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), d->colors);
+        loadDemoSector(d->sector, d->colors);
         d->prefs.CAIRCFNT = QStringLiteral("DejaVu Sans Mono");
         d->prefs.NACSPVCT = 1;
         d->prefs.NTRAFHYSDOTS = 10;

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <memory>
 
+#include "demoscene.h"
 #include "geo/geodesy.h"
 #include "profile/colorfile.h"
 #include "radar/maprenderer.h"
@@ -32,13 +33,7 @@ const Fixture& demo()
     static std::unique_ptr<Fixture> f;
     if (!f) {
         f = std::make_unique<Fixture>();
-        const QString root = QStringLiteral(KELM_SOURCE_DIR "/data/demo");
-        QList<oATCFreq> freq;
-        SectorLoader loader(f->sector, freq);
-        loader.setSectorDir(root + QStringLiteral("/SectorFiles"));
-        loader.load(root + QStringLiteral("/SectorFiles/Amsterdam.ksx"), SectorParseSettings{});
-        loader.waitForIdle(120000);
-        FLDCLRS(root + QStringLiteral("/ColorSchemes/Demo.clr"), f->colors);
+        bench::loadDemoSector(f->sector, f->colors);
         f->settings.LPRMOUNAV = false; // every label drawn by its flag: the heaviest map
         f->settings.CNAVFNT = QStringLiteral("DejaVu Sans");
         for (oStarSid& s : f->sector.ASTAR)

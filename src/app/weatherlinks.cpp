@@ -37,7 +37,6 @@ void linkWeather(Client& client)
 
     QObject::connect(&c->shell(), &AppShell::metarDownloadRequested, &c->weather(),
                      [c] { c->weather().startDownload(webUrl(c->shell().RDEPLOY.metarWeb, QStringLiteral("/metar.php"))); });
-    QObject::connect(&c->weather(), &WeatherState::downloadRunningChanged, c, [c](bool on) { c->weather().LREADMETAR = on; });
     QObject::connect(&c->weather(), &WeatherState::metarsChecked, c, [c] { c->view().requestRadarRepaint(); });
     QObject::connect(&c->weather(), &WeatherState::stationMetar, &c->atis(), &AtisState::stationMetar);
     c->session().PANTCPDATA.registerHandler(QStringLiteral("&D"), [c](const QString& text) { c->weather().PANTCPMETAR(text); });

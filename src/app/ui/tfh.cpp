@@ -76,7 +76,6 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fill(this, kMainBack);
 
     // Folders, deployment and sounds first: everything after may use them.
-    client_.session().LCONNECTED = false;
     client_.shell().RKELCPR = FPROGFOLDERS(cmndir.isEmpty() ? QDir::currentPath() : cmndir);
     PMAKEFOLDERS(client_.shell().RKELCPR);
     const DeployLoad deploy = FLDDEPLOY(QDir(client_.shell().RKELCPR.CMNDIR).filePath(QLatin1String(kDeployFile)));
