@@ -3,7 +3,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -50,8 +56,70 @@ QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size)
     return out;
 }
 
-bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QString& error)
+void adviseLargePages(void* data, std::size_t bytes)
 {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+namespace {
+// Files from this size on are mapped on their own, aligned for large pages.
+constexpr std::size_t kLargeFileBytes = std::size_t(4) << 20;
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+} // namespace
+
+FileBytes::Block::~Block()
+{
+#ifdef __linux__
+    if (mapped) {
+        munmap(base, mapped);
+        return;
+    }
+#endif
+    delete[] data;
+}
+
+bool FileBytes::grow(std::shared_ptr<Block>& block, std::size_t capacity, qsizetype keep)
+{
+    auto fresh = std::make_shared<Block>();
+#ifdef __linux__
+    if (capacity >= kLargeFileBytes) {
+        // One large page more than needed, so that the bytes can start on a large page.
+        const std::size_t pages = (capacity + 4095) / 4096 * 4096;
+        const std::size_t bytes = pages + kLargePage;
+        void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED)
+            return false;
+        fresh->base = base;
+        fresh->mapped = bytes;
+        const auto at = (reinterpret_cast<std::uintptr_t>(base) + kLargePage - 1) & ~(kLargePage - 1);
+        fresh->data = reinterpret_cast<char*>(at);
+        adviseLargePages(fresh->data, pages);
+    }
+#endif
+    if (!fresh->data) {
+        fresh->data = new (std::nothrow) char[capacity];
+        if (!fresh->data)
+            return false;
+    }
+    fresh->size = qsizetype(capacity);
+    if (block && keep > 0)
+        std::memcpy(fresh->data, block->data, std::size_t(keep));
+    block = std::move(fresh);
+    return true;
+}
+
+bool readWholeFile(const QString& path, qint64 maxBytes, FileBytes& out, QString& error)
+{
+    out = FileBytes();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
@@ -64,17 +132,24 @@ bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QStrin
         error = QStringLiteral("larger than %1 MB").arg(maxBytes >> 20);
         return false;
     }
-    out.resize(qsizetype(std::max<qint64>(hint + 1, 4096)));
+    std::shared_ptr<FileBytes::Block> block;
+    auto outOfMemory = [&] {
+        error = QStringLiteral("not enough memory");
+        return false;
+    };
+    if (!FileBytes::grow(block, std::size_t(std::max<qint64>(hint + 1, 4096)), 0))
+        return outOfMemory();
     qint64 got = 0;
     while (true) {
-        if (got == out.size()) {
+        if (got == block->size) {
             if (got > maxBytes) {
                 error = QStringLiteral("larger than %1 MB").arg(maxBytes >> 20);
                 return false;
             }
-            out.resize(qsizetype(std::min<qint64>(qint64(out.size()) * 2, maxBytes + 1)));
+            if (!FileBytes::grow(block, std::size_t(std::min<qint64>(got * 2, maxBytes + 1)), qsizetype(got)))
+                return outOfMemory();
         }
-        const qint64 n = file.read(out.data() + got, out.size() - got);
+        const qint64 n = file.read(block->data + got, block->size - got);
         if (n < 0) {
             error = file.errorString();
             return false;
@@ -83,7 +158,8 @@ bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QStrin
             break;
         got += n;
     }
-    out.truncate(qsizetype(got));
+    block->size = qsizetype(got);
+    out.d_ = std::move(block);
     return true;
 }
 

@@ -134,10 +134,6 @@ private:
     QList<Rotated> rotated_;
 };
 
-// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with large pages
-// (where it can): for big arrays that are filled at once.
-void adviseLargePages(void* data, std::size_t bytes);
-
 // Splits a full record into its compact item and rarer fields.
 SectorItem toSectorItem(const oLinePath& path, SectorItemExtra* extra);
 
