@@ -1,15 +1,12 @@
 #include "sector/bytelines.h"
 
+#include "sector/largepages.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -56,60 +53,18 @@ QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size)
     return out;
 }
 
-void adviseLargePages(void* data, std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
-namespace {
-// Files from this size on are mapped on their own, aligned for large pages.
-constexpr std::size_t kLargeFileBytes = std::size_t(4) << 20;
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-} // namespace
-
 FileBytes::Block::~Block()
 {
-#ifdef __linux__
-    if (mapped) {
-        munmap(base, mapped);
-        return;
-    }
-#endif
-    delete[] data;
+    freeLargeBlock(data, capacity);
 }
 
 bool FileBytes::grow(std::shared_ptr<Block>& block, std::size_t capacity, qsizetype keep)
 {
     auto fresh = std::make_shared<Block>();
-#ifdef __linux__
-    if (capacity >= kLargeFileBytes) {
-        // One large page more than needed, so that the bytes can start on a large page.
-        const std::size_t pages = (capacity + 4095) / 4096 * 4096;
-        const std::size_t bytes = pages + kLargePage;
-        void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED)
-            return false;
-        fresh->base = base;
-        fresh->mapped = bytes;
-        const auto at = (reinterpret_cast<std::uintptr_t>(base) + kLargePage - 1) & ~(kLargePage - 1);
-        fresh->data = reinterpret_cast<char*>(at);
-        adviseLargePages(fresh->data, pages);
-    }
-#endif
-    if (!fresh->data) {
-        fresh->data = new (std::nothrow) char[capacity];
-        if (!fresh->data)
-            return false;
-    }
+    fresh->data = static_cast<char*>(allocateLargeBlock(capacity));
+    if (!fresh->data)
+        return false;
+    fresh->capacity = capacity;
     fresh->size = qsizetype(capacity);
     if (block && keep > 0)
         std::memcpy(fresh->data, block->data, std::size_t(keep));

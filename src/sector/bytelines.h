@@ -60,10 +60,6 @@ struct LineStretch {
 // a line, alone or after its CR). Line numbers are not set.
 QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size);
 
-// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with large pages
-// (where it can): for big arrays and buffers that are filled at once.
-void adviseLargePages(void* data, std::size_t bytes);
-
 // The bytes of a file read whole, shared by whatever keeps views into them (the text lists of a
 // sector point into the files' bytes instead of copying every line). Big files are held in
 // memory backed by large pages where the system has them: the first touch of fresh memory page
@@ -85,9 +81,8 @@ private:
     friend bool readWholeFile(const QString&, qint64, FileBytes&, QString&);
     struct Block {
         char* data = nullptr;
-        qsizetype size = 0;
-        std::size_t mapped = 0; // bytes mapped at `base` when the block was mapped, else 0
-        void* base = nullptr;
+        qsizetype size = 0;        // bytes filled
+        std::size_t capacity = 0;  // bytes allocated
         Block() = default;
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
