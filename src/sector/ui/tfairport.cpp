@@ -129,6 +129,8 @@ TfAirport::TfAirport(Client& client, QWidget* parent)
         auto* b = new FlatButton(caption, body());
         b->setObjectName(caption);
         b->setToolTip(hint);
+        // A caption is never cut: the window keeps the width its buttons need.
+        b->setMinimumWidth(b->sizeHint().width());
         bottom->addWidget(b);
         buttons_.append(b);
         connect(b, &QAbstractButton::clicked, this, action);

@@ -118,3 +118,17 @@ TEST(TfAirport, RunwayMarksAndProceduresOfTheSelectedRunway)
     f.click(f.w.sgAirp(), 0, TfAirport::kApIcao);
     EXPECT_EQ(f.w.sgSidStar()->rowCount(), 0);
 }
+
+// A window made narrower than its buttons (a stored geometry from a small screen) keeps every
+// caption whole.
+TEST(TfAirport, ButtonCaptionsAreNeverCut)
+{
+    AirportFixture f;
+    f.w.resize(300, f.w.height());
+    QApplication::processEvents();
+    for (const char* caption : {"CONTROLL ALL", "CONTROLL NONE", "CONTROLL FOUND", "GATES", "HIDE UNCO"}) {
+        QAbstractButton* b = f.w.button(QLatin1String(caption));
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text())) << caption;
+    }
+}
