@@ -176,10 +176,19 @@ void BM_MainAndEightInsets(benchmark::State& state)
                     bench::saveFrame(insets[i].frame, tag + QStringLiteral("_inset%1").arg(i));
         }
     }
+    auto offsetGeodesics = [&] {
+        quint64 n = mainPainter.offsetComputations();
+        for (Inset& in : insets)
+            n += in.traffic.painter().offsetComputations();
+        return n;
+    };
+    const quint64 geodesicsBefore = offsetGeodesics();
     for (auto _ : state) {
         sky.step();
         paintAll();
     }
+    // Label offsets worked out by geodesy per pass (the rest kept from the pass before).
+    state.counters["offset geodesics"] = double(offsetGeodesics() - geodesicsBefore) / double(state.iterations());
     if (mainMap.fullRenders() > 1)
         state.SkipWithError("the main map cache was not used");
     for (const Inset& in : insets)

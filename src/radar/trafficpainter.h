@@ -93,13 +93,18 @@ public:
 
     const TrafficScreen& screen() const { return screen_; }
     qsizetype cachedLabels() const { return labels_.size(); }
+    // How many label offsets were worked out by geodesy since the painter was made.
+    quint64 offsetComputations() const { return offsetComputations_; }
     void clearCaches();
 
 private:
+    // The label offset worked out at one position (see labelOffset()).
     struct Offset {
         double lat = 0, lon = 0, dist = 0, angle = 0, z = 0, nvar = 0;
         int rot = 0;
-        double x = 0, y = 0;
+        double x = 0, y = 0;   // rounded: what is drawn
+        double ux = 0, uy = 0; // before rounding
+        double slope = -1;     // bound on how fast ux, uy change per NM the target moves (-1: none)
         bool valid = false;
         quint64 used = 0;
     };
@@ -139,6 +144,7 @@ private:
     TextCache texts_;
     QHash<QString, double> widths_;
     std::unordered_map<const oTraffic*, Offset> offsets_;
+    quint64 offsetComputations_ = 0;
     std::unordered_map<const oTraffic*, Halo> halos_;
 };
 
