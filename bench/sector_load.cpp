@@ -339,7 +339,7 @@ void load(benchmark::State& state, bool parallel)
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     malloc_trim(0);
-    double peak = 0, growth = 0, readMs = 0, parseMs = 0, cpuMs = 0, wallMs = 1e300;
+    double peak = 0, growth = 0, readPeak = 0, readEnd = 0, readMs = 0, parseMs = 0, cpuMs = 0, wallMs = 1e300;
     qint64 items = 0;
     for (auto _ : state) {
         PeakMemory memory;
@@ -354,6 +354,8 @@ void load(benchmark::State& state, bool parallel)
         if (!FLDSECTOR(g.file, sector, atc, report, options))
             state.SkipWithError("the generated sector could not be read");
         const auto t1 = std::chrono::steady_clock::now();
+        readPeak = memory.peakMB();
+        readEnd = residentBytes() / 1048576.0;
         SectorParser::Options parse;
         parse.pool = parallel ? &pool : nullptr;
         SectorParser({}, parse).PRDSECTOREXE(sector);
@@ -377,6 +379,8 @@ void load(benchmark::State& state, bool parallel)
     state.counters["read_ms"] = readMs;
     state.counters["parse_ms"] = parseMs;
     state.counters["peak_MB"] = peak;
+    state.counters["read_peak_MB"] = readPeak;
+    state.counters["read_end_MB"] = readEnd;
     state.counters["growth_MB"] = growth;
     state.counters["cpu_ms"] = cpuMs;
     qint64 lines = 0;

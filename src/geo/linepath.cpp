@@ -77,6 +77,30 @@ void projectLinePath(const MapFrame& frame, const oGeoPos& LCTR, oLinePath& path
                   || d2 > kMaxVisibleDistNm);
 }
 
+ProjectedEnd projectEnd(const MapFrame& frame, const oGeoPos& LCTR, const oGeoPos& end, double NMAGVAR)
+{
+    ProjectedEnd e;
+    const double a = NMAGVAR + frame.NRDRROT;
+    oGeoPos turned = end;
+    if (!(a == 0 && nearInLongitude(LCTR, end))) {
+        const oQDM q = FQDM(LCTR, end);
+        e.dist = q.DIST;
+        if (a != 0) {
+            double lat, lon;
+            if (!geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon))
+                return e;
+            turned = oGeoPos();
+            turned.LAT = lat;
+            turned.LON = lon;
+        }
+    }
+    e.turnedLat = turned.LAT;
+    e.turnedLon = turned.LON;
+    project(frame, turned, e.x, e.y);
+    e.ok = true;
+    return e;
+}
+
 oLinePath FLINEC(const MapFrame& frame, const oGeoPos& LCTR, const oLinePath& LLNPH,
                  double NMAGVAR, bool LSND)
 {

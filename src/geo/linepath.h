@@ -72,4 +72,14 @@ oLinePath FLINEC(const MapFrame& frame, const oGeoPos& LCTR, const oLinePath& LL
 void projectLinePath(const MapFrame& frame, const oGeoPos& LCTR, oLinePath& path, double NMAGVAR,
                      bool LSND);
 
+// One end projected exactly as projectLinePath projects the ends of a line (LSND false), for
+// lines that share their ends: each end is then computed once.
+struct ProjectedEnd {
+    double x = 0, y = 0;       // map coordinates
+    double turnedLat = 0, turnedLon = 0; // the end turned by the display rotation
+    double dist = 0;           // from the centre; 0 where no distance is needed
+    bool ok = false;           // false: the turned end could not be computed
+};
+ProjectedEnd projectEnd(const MapFrame& frame, const oGeoPos& LCTR, const oGeoPos& end, double NMAGVAR);
+
 } // namespace kelm

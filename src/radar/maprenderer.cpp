@@ -39,7 +39,8 @@ struct Fnv {
         std::memcpy(&v, &d, sizeof v);
         add(v);
     }
-    void add(const oLinePath& p)
+    template <class Line>
+    void addLine(const Line& p)
     {
         add(p.FRX);
         add(p.FRY);
@@ -60,10 +61,10 @@ quint64 MapRenderer::sectorDisplayHash(const oSector& s)
             f.add(quint64(r.LARR) | quint64(r.LCNTR.size()) << 1 | quint64(r.LVECT.size()) << 32);
             if (!r.LARR)
                 continue;
-            for (const oLinePath& p : r.LCNTR)
-                f.add(p);
-            for (const oLinePath& p : r.LVECT)
-                f.add(p);
+            for (const SectorItem& p : r.LCNTR)
+                f.addLine(p);
+            for (const SectorItem& p : r.LVECT)
+                f.addLine(p);
         }
     }
     for (const QList<oStarSid>* list : {&s.ASTAR, &s.ASID}) {
@@ -84,9 +85,9 @@ quint64 MapRenderer::sectorDisplayHash(const oSector& s)
         }
         f.add(word ^ quint64(list->size()));
     }
-    f.add(s.LCTRPNT);
-    f.add(s.LCTRPNTDFLT);
-    f.add(s.LANCHOR);
+    f.addLine(s.LCTRPNT);
+    f.addLine(s.LCTRPNTDFLT);
+    f.addLine(s.LANCHOR);
     f.add(s.LCTRPNT.FRGEO.LAT);
     f.add(s.LCTRPNT.FRGEO.LON);
     return f.h;

@@ -19,7 +19,8 @@ MapFrame frameOf(const oSector& s, int rotation)
     return f;
 }
 
-void addPath(PaintContext& ctx, LineBatch& batch, const oLinePath& p)
+template <class Line>
+void addPath(PaintContext& ctx, LineBatch& batch, const Line& p)
 {
     if (!p.LVIS || !segmentBoxMeets(p.FRX, p.FRY, p.TOX, p.TOY, ctx.mapBox)) {
         batch.breakChain();
@@ -83,7 +84,7 @@ void paintArrivalRunwayLines(PaintContext& ctx, bool vectoring)
         for (const oRunWay& rw : a.ARW) {
             if (!rw.LARR)
                 continue;
-            for (const oLinePath& p : vectoring ? rw.LVECT : rw.LCNTR)
+            for (const SectorItem& p : vectoring ? rw.LVECT : rw.LCNTR)
                 addPath(ctx, batch, p);
         }
     }

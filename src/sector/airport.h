@@ -5,6 +5,7 @@
 
 #include "geo/geopos.h"
 #include "geo/linepath.h"
+#include "sector/linepatharray.h"
 #include "sector/metar.h"
 
 namespace kelm {
@@ -18,8 +19,8 @@ struct oRunWay {
     bool LPREF = false;      // advised active runway (from the METAR wind)
     bool LDEP = false;       // active for departures
     bool LARR = false;       // active for arrivals
-    QList<oLinePath> LCNTR;  // extended centre line segments and tick marks
-    QList<oLinePath> LVECT;  // vectoring lines
+    LinePathArray LCNTR;     // extended centre line segments and tick marks
+    LinePathArray LVECT;     // vectoring lines
 };
 
 struct oAirport {

@@ -33,14 +33,54 @@ MapFrame frameOf(const oSector& sector, qint32 rotation)
     return f;
 }
 
-oLinePath segment(const MapFrame& frame, const oSector& sector, const oGeoPos& from, const oGeoPos& to)
-{
-    oLinePath l;
-    l.FRGEO = from;
-    l.TOGEO = to;
-    projectLinePath(frame, sector.RGEO, l, sector.NVAR, false);
-    return l;
-}
+// Runway lines meet at shared points (a centre-line mark starts three lines): each point is
+// projected once, and the lines are kept as compact sector items.
+class RunwayLines {
+public:
+    struct End {
+        oGeoPos geo;
+        ProjectedEnd map;
+    };
+
+    RunwayLines(const oSector& sector, const MapFrame& frame)
+        : sector_(sector)
+        , frame_(frame)
+    {
+    }
+
+    End at(const oGeoPos& g) const { return {g, projectEnd(frame_, sector_.RGEO, g, sector_.NVAR)}; }
+
+    // The line from one end to the other, as projectLinePath makes it.
+    static void add(LinePathArray& out, const End& from, const End& to)
+    {
+        SectorItem it;
+        it.FRLAT = from.geo.LAT;
+        it.FRLON = from.geo.LON;
+        it.TOLAT = to.geo.LAT;
+        it.TOLON = to.geo.LON;
+        // An end whose turned position cannot be computed leaves the line hidden at the origin.
+        oGeoPos frv, tov;
+        if (from.map.ok) {
+            frv.LAT = from.map.turnedLat;
+            frv.LON = from.map.turnedLon;
+        }
+        if (from.map.ok && to.map.ok) {
+            tov.LAT = to.map.turnedLat;
+            tov.LON = to.map.turnedLon;
+            it.FRX = from.map.x;
+            it.FRY = from.map.y;
+            it.TOX = to.map.x;
+            it.TOY = to.map.y;
+            it.LVIS = !((frv.isZero() && tov.isZero()) || (from.geo.isZero() && to.geo.isZero())
+                        || from.map.dist > kMaxVisibleDistNm || to.map.dist > kMaxVisibleDistNm);
+        }
+        out.append(std::move(it), SectorItemExtra(), &frv, &tov);
+    }
+
+private:
+    const oSector& sector_;
+    const MapFrame& frame_;
+};
 
 } // namespace
 
@@ -135,21 +175,24 @@ void PSETRWCENTLN(oSector& sector, const RunwayLineSettings& given)
 {
     const RunwayLineSettings settings = given.bounded();
     const MapFrame frame = frameOf(sector, settings.NRDRROT);
+    const RunwayLines lines(sector, frame);
     for (oAirport& a : sector.AAIRP) {
         for (oRunWay& r : a.ARW) {
             r.LCNTR.clear();
             if (!(r.CRSO > 0))
                 continue;
+            r.LCNTR.reserve(3 * qsizetype(settings.NRWCTR));
             const oGeoPos& t = r.RGEO;
             const double away = r.CRS - 180 - sector.NVAR;
-            oGeoPos previous = t;
+            RunwayLines::End previous = lines.at(t);
             for (qint32 k = 1; k <= settings.NRWCTR; ++k) {
                 const oGeoPos p = FGEOPOSBRGDST(t, k, away);
-                r.LCNTR.append(segment(frame, sector, previous, p));
-                previous = p;
+                const RunwayLines::End mark = lines.at(p);
+                RunwayLines::add(r.LCNTR, previous, mark);
+                previous = mark;
                 const double d = k % 5 == 0 ? 0.3 : 0.1;
-                r.LCNTR.append(segment(frame, sector, p, FGEOPOSBRGDST(p, d, r.CRS - 90 - sector.NVAR)));
-                r.LCNTR.append(segment(frame, sector, p, FGEOPOSBRGDST(p, d, r.CRS - 270 - sector.NVAR)));
+                RunwayLines::add(r.LCNTR, mark, lines.at(FGEOPOSBRGDST(p, d, r.CRS - 90 - sector.NVAR)));
+                RunwayLines::add(r.LCNTR, mark, lines.at(FGEOPOSBRGDST(p, d, r.CRS - 270 - sector.NVAR)));
             }
         }
     }
@@ -160,19 +203,22 @@ void PSETVECTLN(oSector& sector, const RunwayLineSettings& given)
 {
     const RunwayLineSettings settings = given.bounded();
     const MapFrame frame = frameOf(sector, settings.NRDRROT);
+    const RunwayLines lines(sector, frame);
     for (oAirport& a : sector.AAIRP) {
         for (oRunWay& r : a.ARW) {
             r.LVECT.clear();
             if (!(r.CRSO > 0))
                 continue;
+            r.LVECT.reserve(4);
             const double b = r.CRS - 180 - sector.NVAR;
             const oGeoPos e = FGEOPOSBRGDST(r.RGEO, settings.NRWCTR, b);
             const oGeoPos p1 = FGEOPOSBRGDST(e, settings.NVECTINTD, b + settings.NVECTINTA);
             const oGeoPos p2 = FGEOPOSBRGDST(e, settings.NVECTINTD, b - settings.NVECTINTA);
-            r.LVECT.append(segment(frame, sector, e, p1));
-            r.LVECT.append(segment(frame, sector, e, p2));
-            r.LVECT.append(segment(frame, sector, p1, FGEOPOSBRGDST(p1, settings.NVECTBL, r.CRS - 90 - sector.NVAR)));
-            r.LVECT.append(segment(frame, sector, p2, FGEOPOSBRGDST(p2, settings.NVECTBL, r.CRS - 270 - sector.NVAR)));
+            const RunwayLines::End end = lines.at(e), leg1 = lines.at(p1), leg2 = lines.at(p2);
+            RunwayLines::add(r.LVECT, end, leg1);
+            RunwayLines::add(r.LVECT, end, leg2);
+            RunwayLines::add(r.LVECT, leg1, lines.at(FGEOPOSBRGDST(p1, settings.NVECTBL, r.CRS - 90 - sector.NVAR)));
+            RunwayLines::add(r.LVECT, leg2, lines.at(FGEOPOSBRGDST(p2, settings.NVECTBL, r.CRS - 270 - sector.NVAR)));
         }
     }
 }

@@ -122,12 +122,12 @@ TEST(AirportPost, CentreLineRunsAwayFromTheRunwayWithTicks)
     ASSERT_EQ(r09.LCNTR.size(), 30);
     ASSERT_EQ(r09.LVECT.size(), 4);
     for (int k = 1; k <= 10; ++k) {
-        const oLinePath& seg = r09.LCNTR[(k - 1) * 3];
+        const oLinePath seg = r09.LCNTR.at((k - 1) * 3);
         // Due west of the threshold, k NM out.
         const oQDM q = FQDM(r09.RGEO, seg.TOGEO);
         EXPECT_NEAR(q.DIST, k, 1e-6);
         EXPECT_NEAR(q.BEAR, 270, 1e-3);
-        const oLinePath& tick = r09.LCNTR[(k - 1) * 3 + 1];
+        const oLinePath tick = r09.LCNTR.at((k - 1) * 3 + 1);
         EXPECT_NEAR(FQDM(tick.FRGEO, tick.TOGEO).DIST, k % 5 == 0 ? 0.3 : 0.1, 1e-6) << k;
     }
     EXPECT_TRUE(r09.LCNTR[0].LVIS);
@@ -143,19 +143,19 @@ TEST(AirportPost, VectoringLines)
     settings.NVECTBL = 3;
     PAIRPRW(s, settings);
     const oRunWay& r27 = s.AAIRP[0].ARW[1];
-    const oLinePath& leg1 = r27.LVECT[0];
+    const oLinePath leg1 = r27.LVECT.at(0);
     EXPECT_NEAR(FQDM(r27.RGEO, leg1.FRGEO).DIST, 10, 1e-6);
     EXPECT_NEAR(FQDM(r27.RGEO, leg1.FRGEO).BEAR, 90, 1e-3);
     EXPECT_NEAR(FQDM(leg1.FRGEO, leg1.TOGEO).BEAR, 120, 1e-3);
-    EXPECT_NEAR(FQDM(r27.LVECT[1].FRGEO, r27.LVECT[1].TOGEO).BEAR, 60, 1e-3);
-    EXPECT_NEAR(FQDM(r27.LVECT[2].FRGEO, r27.LVECT[2].TOGEO).BEAR, 180, 0.1);
-    EXPECT_NEAR(FQDM(r27.LVECT[3].FRGEO, r27.LVECT[3].TOGEO).DIST, 3, 1e-6);
+    EXPECT_NEAR(FQDM(r27.LVECT.at(1).FRGEO, r27.LVECT.at(1).TOGEO).BEAR, 60, 1e-3);
+    EXPECT_NEAR(FQDM(r27.LVECT.at(2).FRGEO, r27.LVECT.at(2).TOGEO).BEAR, 180, 0.1);
+    EXPECT_NEAR(FQDM(r27.LVECT.at(3).FRGEO, r27.LVECT.at(3).TOGEO).DIST, 3, 1e-6);
 
     settings.NRWCTR = 0;
     PSETRWCENTLN(s, settings);
     EXPECT_TRUE(s.AAIRP[0].ARW[1].LCNTR.isEmpty());
     ASSERT_EQ(s.AAIRP[0].ARW[1].LVECT.size(), 4);
-    EXPECT_NEAR(FQDM(r27.RGEO, s.AAIRP[0].ARW[1].LVECT[0].FRGEO).DIST, 0, 1e-9);
+    EXPECT_NEAR(FQDM(r27.RGEO, s.AAIRP[0].ARW[1].LVECT.at(0).FRGEO).DIST, 0, 1e-9);
 }
 
 // Whatever lengths arrive (a profile asking for two billion miles), the lines built stay within
@@ -185,8 +185,47 @@ TEST(AirportPost, LineLengthsAreBounded)
         const oRunWay& r = s.AAIRP[0].ARW[0];
         EXPECT_EQ(r.LCNTR.size(), c.centreSegments) << c.centre;
         ASSERT_EQ(r.LVECT.size(), 4) << c.centre;
-        EXPECT_NEAR(FQDM(r.LVECT[0].FRGEO, r.LVECT[0].TOGEO).DIST, c.legNm, 1e-6) << c.leg;
-        EXPECT_NEAR(FQDM(r.LVECT[2].FRGEO, r.LVECT[2].TOGEO).DIST, c.baseNm, 1e-6) << c.base;
+        EXPECT_NEAR(FQDM(r.LVECT.at(0).FRGEO, r.LVECT.at(0).TOGEO).DIST, c.legNm, 1e-6) << c.leg;
+        EXPECT_NEAR(FQDM(r.LVECT.at(2).FRGEO, r.LVECT.at(2).TOGEO).DIST, c.baseNm, 1e-6) << c.base;
+    }
+}
+
+// Each line's ends are projected once and shared: every line must still be the one projecting it
+// on its own gives, on a plain map and on one turned by the variation and the radar rotation.
+TEST(AirportPost, SharedEndsProjectAsEachLineAlone)
+{
+    for (const auto& [variation, rotation] : {std::pair{0.0, 0}, std::pair{-2.5, 0}, std::pair{1.0, 30}}) {
+        oSector s = sectorWithRunway("ABCD", 87, 267);
+        s.NVAR = variation;
+        s.MAP_HORIZONTAL_RATIO = 65;
+        s.MAP_VERTICAL_RATIO = 50;
+        RunwayLineSettings settings;
+        settings.NRDRROT = rotation;
+        PAIRPRW(s, settings);
+        MapFrame frame;
+        frame.RGEO = s.RGEO;
+        frame.MAP_HORIZONTAL_RATIO = s.MAP_HORIZONTAL_RATIO;
+        frame.MAP_VERTICAL_RATIO = s.MAP_VERTICAL_RATIO;
+        frame.NRDRROT = rotation;
+        for (const oRunWay& r : s.AAIRP[0].ARW) {
+            for (const LinePathArray* lines : {&r.LCNTR, &r.LVECT}) {
+                ASSERT_FALSE(lines->isEmpty());
+                for (qsizetype i = 0; i < lines->size(); ++i) {
+                    const oLinePath got = lines->at(i);
+                    oLinePath alone;
+                    alone.FRGEO = got.FRGEO;
+                    alone.TOGEO = got.TOGEO;
+                    projectLinePath(frame, s.RGEO, alone, s.NVAR, false);
+                    EXPECT_EQ(got.FRX, alone.FRX) << variation << " " << i;
+                    EXPECT_EQ(got.FRY, alone.FRY) << variation << " " << i;
+                    EXPECT_EQ(got.TOX, alone.TOX) << variation << " " << i;
+                    EXPECT_EQ(got.TOY, alone.TOY) << variation << " " << i;
+                    EXPECT_EQ(got.FRGEOV.LAT, alone.FRGEOV.LAT) << variation << " " << i;
+                    EXPECT_EQ(got.TOGEOV.LON, alone.TOGEOV.LON) << variation << " " << i;
+                    EXPECT_EQ(got.LVIS, alone.LVIS) << variation << " " << i;
+                }
+            }
+        }
     }
 }
 
