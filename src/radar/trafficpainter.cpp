@@ -84,6 +84,7 @@ MapFrame mapFrame(const oSector* sector, int rot)
 
 void TrafficPainter::clearCaches()
 {
+    looks_.clear();
     labels_.clear();
     texts_.clear();
     widths_.clear();
@@ -120,6 +121,7 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     if (font != font_) {
         font_ = font;
         smallFont_ = labelFont(prefs.CAIRCFNT, prefs.NAIRCFNT - 1);
+        looks_.clear();
         labels_.clear();
         widths_.clear();
     }
@@ -349,6 +351,29 @@ void TrafficPainter::draw(QPainter& p)
         it = paintNo_ - it->second.used > 1 ? offsets_.erase(it) : std::next(it);
     for (auto it = halos_.begin(); it != halos_.end();)
         it = paintNo_ - it->second.used > 1 ? halos_.erase(it) : std::next(it);
+    // A look's image lives while it was used at the last paint (see LabelImageCache).
+    for (auto it = looks_.begin(); it != looks_.end();)
+        it = it->second.used != paintNo_ ? looks_.erase(it) : std::next(it);
+}
+
+bool TrafficPainter::sameLook(const Look& look, const TrafficLabel& label, const QPointF& rel, int mode, qreal dpr)
+{
+    // Everything the image cache's key holds, compared as it is (no rounding).
+    const TrafficLabel& o = look.label;
+    if (look.rel != rel || look.mode != mode || look.dpr != dpr || o.radius != label.radius || o.rings != label.rings
+        || o.symbolLine.rgba() != label.symbolLine.rgba() || o.symbolFill.rgba() != label.symbolFill.rgba()
+        || o.leader != label.leader || (label.leader && o.lineColor.rgba() != label.lineColor.rgba())
+        || o.lines.size() != label.lines.size() || o.firstWord != label.firstWord)
+        return false;
+    for (std::size_t i = 0; i < label.lines.size(); ++i) {
+        const TrafficLabelLine& a = o.lines[i];
+        const TrafficLabelLine& b = label.lines[i];
+        if (a.y != b.y || a.color.rgba() != b.color.rgba() || a.box != b.box
+            || (b.box && a.boxColor.rgba() != b.boxColor.rgba()) || a.callsign != b.callsign
+            || a.boxSolid != b.boxSolid || a.hover != b.hover || a.counts != b.counts || a.text != b.text)
+            return false;
+    }
+    return true;
 }
 
 void TrafficPainter::paintTrail(QPainter& p, const TrafficPaintItem& item)
@@ -609,6 +634,13 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
     if (!bounds.translated(pixel).adjusted(-1, -1, 1, 1).intersects(visible_))
         return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    Look& look = looks_[item.traffic];
+    if (look.entry && look.used + 1 == paintNo_ && sameLook(look, label, rel, mode, dpr)) {
+        look.used = paintNo_;
+        labels_.markUsed(*look.entry);
+        p.drawImage(pixel + look.entry->origin, look.entry->image);
+        return;
+    }
     QString key;
     key.reserve(128);
     LabelImageCache::appendKey(key, quint32(qint32(std::lround(rel.x() * 16))));
@@ -647,6 +679,7 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
         }
         e = &labels_.insert(key, std::move(entry));
     }
+    look = Look { label, rel, mode, dpr, e, paintNo_ };
     p.drawImage(pixel + e->origin, e->image);
 }
 
