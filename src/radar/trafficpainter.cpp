@@ -404,15 +404,20 @@ void TrafficPainter::paintTrail(QPainter& p, const TrafficPaintItem& item)
             dotRects[n++] = QRect(int(std::floor(s.x() - 0.5)), int(std::floor(s.y() - 0.5)), 2, 2);
         }
         if (n > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(label.tailColor);
+            // Pen and brush objects kept for their colour: setting the same one again is free.
+            if (tailBrush_.color() != label.tailColor)
+                tailBrush_ = QBrush(label.tailColor);
+            p.setPen(noPen_);
+            p.setBrush(tailBrush_);
             p.drawRects(dotRects, n);
         }
     }
     if (!t.RPOS.LONGR && state_.prefs->NACSPVCT >= 1 && t.NSPV.LVIS) {
         const QPointF a = view_.toScreen(t.NSPV.FRX, t.NSPV.FRY), b = view_.toScreen(t.NSPV.TOX, t.NSPV.TOY);
         if (std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= 0.5) { // a vector of no length shows nothing
-            p.setPen(QPen(label.tailColor, 0));
+            if (tailPen_.color() != label.tailColor)
+                tailPen_ = QPen(label.tailColor, 0);
+            p.setPen(tailPen_);
             p.drawLine(a, b);
         }
     }

@@ -9,6 +9,7 @@
 // traffichits.h). Label texts are kept as images between paints (LabelImageCache).
 #include <QFont>
 #include <QHash>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -133,6 +134,9 @@ private:
     TrafficPaintState state_;
     QFont font_;
     QFont smallFont_;
+    QPen tailPen_ { QColor(0, 0, 0), 0 }; // speed vectors
+    QBrush tailBrush_ { QColor(0, 0, 0) }; // history dots
+    QPen noPen_ { Qt::NoPen };
     double lineH_ = 0;
     double ascent_ = 0;
     QRectF visible_; // the painter's reach at this draw, view pixels
