@@ -171,7 +171,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     Colours c = stateColours(t, in, primary);
     // An emergency code takes the alert colour for the symbol and the whole label, and blinks:
     // every other phase the label shows in reverse (alert boxes, text in the background colour).
-    const QString emergency = primary ? QString() : emergencyMeaning(t.RPOS.CSSR);
+    const QString squawkMeaning = emergencyMeaning(t.RPOS.CSSR);
+    const QString emergency = primary ? QString() : squawkMeaning;
     const bool standOut = prefs.LALRTHI && !emergency.isEmpty();
     const bool reverse = standOut && !in.LBLINK;
     if (standOut)
@@ -180,7 +181,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     label.lineColor = c.line;
     label.tailColor = c.tail;
     label.expanded = isExpanded(t, in);
-    label.alert = isAlerting(t);
+    label.alert = t.LALRT || !squawkMeaning.isEmpty(); // isAlerting()
+    label.lines.reserve(6);
     const bool expanded = label.expanded;
 
     const QColor preIdentFont = c.font;
@@ -206,7 +208,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
             l.boxSolid = true;
             l.color = reverseText;
         }
-        label.lines.push_back(l);
+        label.lines.push_back(std::move(l)); // l is done with here
     };
     auto add = [&](double row, const QString& text, const QColor& col, LabelSlot slot = LabelSlot::None,
                    bool counts = true) {
@@ -330,8 +332,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
         top = QStringLiteral("IDENT");
     else if (standOut)
         top = emergency;
-    else if (!plainEmergencyMark(t.RPOS.CSSR).isEmpty())
-        top = plainEmergencyMark(t.RPOS.CSSR);
+    else if (QString mark = plainEmergencyMark(t.RPOS.CSSR); !mark.isEmpty())
+        top = std::move(mark);
     else if (t.LALRT)
         top = QStringLiteral("CA");
     if (prefs.LANCHOR && expanded && owned && !ground) {
