@@ -88,6 +88,7 @@ void TrafficPainter::clearCaches()
     labels_.clear();
     texts_.clear();
     widths_.clear();
+    lineWidths_.clear();
     offsets_.clear();
     halos_.clear();
 }
@@ -124,6 +125,7 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
         looks_.clear();
         labels_.clear();
         widths_.clear();
+        lineWidths_.clear();
     }
     const QFontMetricsF fm(font_);
     lineH_ = fm.height();
@@ -198,13 +200,34 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
         item.target = target;
         item.offset = labelOffset(t);
         item.widths.reserve(item.label.lines.size());
-        for (const TrafficLabelLine& l : item.label.lines) {
-            const double w = textWidth(l.text);
+        // Most lines read as at the last paint: their widths are taken from there.
+        LineWidths& last = lineWidths_[&t];
+        const bool lastKnown = last.used + 1 == paintNo_;
+        last.used = paintNo_;
+        const std::size_t lines = item.label.lines.size();
+        if (!lastKnown) {
+            last.texts.clear();
+            last.widths.clear();
+        }
+        // A line not known yet holds no text and width 0, which is right for an empty text.
+        last.texts.resize(lines);
+        last.widths.resize(lines, 0.0);
+        for (std::size_t li = 0; li < lines; ++li) {
+            const TrafficLabelLine& l = item.label.lines[li];
+            if (last.texts[li] != l.text) {
+                last.texts[li] = l.text;
+                last.widths[li] = textWidth(l.text);
+            }
+            const double w = last.widths[li];
             item.widths.push_back(w);
             if (w > 0 || l.box)
                 item.extent |= QRectF(0, l.y, std::max(w, 1.0), lineH_);
         }
-        item.firstWordWidth = textWidth(item.label.firstWord);
+        if (!lastKnown || last.firstWord != item.label.firstWord) {
+            last.firstWord = item.label.firstWord;
+            last.firstWordWidth = textWidth(item.label.firstWord);
+        }
+        item.firstWordWidth = last.firstWordWidth;
         items_.push_back(std::move(item));
     }
 }
@@ -351,6 +374,8 @@ void TrafficPainter::draw(QPainter& p)
         it = paintNo_ - it->second.used > 1 ? offsets_.erase(it) : std::next(it);
     for (auto it = halos_.begin(); it != halos_.end();)
         it = paintNo_ - it->second.used > 1 ? halos_.erase(it) : std::next(it);
+    for (auto it = lineWidths_.begin(); it != lineWidths_.end();)
+        it = paintNo_ - it->second.used > 1 ? lineWidths_.erase(it) : std::next(it);
     // A look's image lives while it was used at the last paint (see LabelImageCache).
     for (auto it = looks_.begin(); it != looks_.end();)
         it = it->second.used != paintNo_ ? looks_.erase(it) : std::next(it);

@@ -147,6 +147,15 @@ private:
     LabelImageCache labels_;
     TextCache texts_;
     QHash<QString, double> widths_;
+    // Each aircraft's label line texts at the last paint and their widths.
+    struct LineWidths {
+        std::vector<QString> texts;
+        std::vector<double> widths;
+        QString firstWord;
+        double firstWordWidth = 0;
+        quint64 used = 0;
+    };
+    std::unordered_map<const oTraffic*, LineWidths> lineWidths_;
     std::unordered_map<const oTraffic*, Offset> offsets_;
     quint64 offsetComputations_ = 0;
     std::unordered_map<const oTraffic*, Halo> halos_;

@@ -141,7 +141,7 @@ TEST(TrafficPainter, KeptPicturesFollowEveryChange)
 {
     PaintWorld w;
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(3, 45), 8000);
-    w.aircraft(QStringLiteral("KLM2"), offset(6, 200), 9000);
+    w.aircraft(QStringLiteral("KLM2"), offset(6, 200), 9000, QStringLiteral("4522"));
     t.NLNDST = 2;
     t.NLNANG = 225;
     auto freshPicture = [&] {
@@ -172,6 +172,13 @@ TEST(TrafficPainter, KeptPicturesFollowEveryChange)
         EXPECT_NE(kept, before) << what;
         EXPECT_EQ(kept, freshPicture()) << what;
         before = kept;
+    }
+    // A longer first line: the mouse's box follows its new width.
+    for (const QString& wake : { QStringLiteral("M"), QStringLiteral("H/B744"), QStringLiteral("L") }) {
+        t.RFP.CAIRCW = wake;
+        w.render();
+        w.render();
+        EXPECT_NEAR(t.RPOSLBL.TOX - t.RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 ") + wake), 0.01) << wake.toStdString();
     }
 }
 
