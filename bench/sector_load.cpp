@@ -7,7 +7,8 @@
 // So that the figure holds across machines, the run also measures the limit: reading the same
 // files into memory and counting their lines with memchr, on one thread (limit_ms), and reports
 // the load as a multiple of it (limit_x; aim: under 10). cpu_ms is the processor time of all
-// threads during the load.
+// threads during the load; read_peak_MB and read_end_MB the memory while and after reading the
+// files (before parsing); large_page_MB how much of the loaded sector sits in large pages.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -250,6 +251,19 @@ const Generated& generated()
     return g;
 }
 
+// Resident memory backed by large pages, in MB.
+double largePageMB()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("AnonHugePages:"))
+            return line.mid(14).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 qint64 residentBytes()
 {
     FILE* f = std::fopen("/proc/self/statm", "r");
@@ -339,7 +353,7 @@ void load(benchmark::State& state, bool parallel)
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     malloc_trim(0);
-    double peak = 0, growth = 0, readPeak = 0, readEnd = 0, readMs = 0, parseMs = 0, cpuMs = 0, wallMs = 1e300;
+    double peak = 0, growth = 0, readPeak = 0, readEnd = 0, largeMB = 0, readMs = 0, parseMs = 0, cpuMs = 0, wallMs = 1e300;
     qint64 items = 0;
     for (auto _ : state) {
         PeakMemory memory;
@@ -368,6 +382,7 @@ void load(benchmark::State& state, bool parallel)
         peak = memory.peakMB();
         growth = memory.growthMB();
         items = sector.textLineCount();
+        largeMB = largePageMB();
         benchmark::DoNotOptimize(sector.LGEO.size());
         state.PauseTiming();
         sector = oSector(); // freeing is not part of the load
@@ -381,6 +396,7 @@ void load(benchmark::State& state, bool parallel)
     state.counters["peak_MB"] = peak;
     state.counters["read_peak_MB"] = readPeak;
     state.counters["read_end_MB"] = readEnd;
+    state.counters["large_page_MB"] = largeMB;
     state.counters["growth_MB"] = growth;
     state.counters["cpu_ms"] = cpuMs;
     qint64 lines = 0;

@@ -1,8 +1,11 @@
 #include "sector/bytelines.h"
 
+#include "sector/largepages.h"
+
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -50,8 +53,28 @@ QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size)
     return out;
 }
 
-bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QString& error)
+FileBytes::Block::~Block()
 {
+    freeLargeBlock(data, capacity);
+}
+
+bool FileBytes::grow(std::shared_ptr<Block>& block, std::size_t capacity, qsizetype keep)
+{
+    auto fresh = std::make_shared<Block>();
+    fresh->data = static_cast<char*>(allocateLargeBlock(capacity));
+    if (!fresh->data)
+        return false;
+    fresh->capacity = capacity;
+    fresh->size = qsizetype(capacity);
+    if (block && keep > 0)
+        std::memcpy(fresh->data, block->data, std::size_t(keep));
+    block = std::move(fresh);
+    return true;
+}
+
+bool readWholeFile(const QString& path, qint64 maxBytes, FileBytes& out, QString& error)
+{
+    out = FileBytes();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
@@ -64,17 +87,24 @@ bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QStrin
         error = QStringLiteral("larger than %1 MB").arg(maxBytes >> 20);
         return false;
     }
-    out.resize(qsizetype(std::max<qint64>(hint + 1, 4096)));
+    std::shared_ptr<FileBytes::Block> block;
+    auto outOfMemory = [&] {
+        error = QStringLiteral("not enough memory");
+        return false;
+    };
+    if (!FileBytes::grow(block, std::size_t(std::max<qint64>(hint + 1, 4096)), 0))
+        return outOfMemory();
     qint64 got = 0;
     while (true) {
-        if (got == out.size()) {
+        if (got == block->size) {
             if (got > maxBytes) {
                 error = QStringLiteral("larger than %1 MB").arg(maxBytes >> 20);
                 return false;
             }
-            out.resize(qsizetype(std::min<qint64>(qint64(out.size()) * 2, maxBytes + 1)));
+            if (!FileBytes::grow(block, std::size_t(std::min<qint64>(got * 2, maxBytes + 1)), qsizetype(got)))
+                return outOfMemory();
         }
-        const qint64 n = file.read(out.data() + got, out.size() - got);
+        const qint64 n = file.read(block->data + got, block->size - got);
         if (n < 0) {
             error = file.errorString();
             return false;
@@ -83,7 +113,8 @@ bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QStrin
             break;
         got += n;
     }
-    out.truncate(qsizetype(got));
+    block->size = qsizetype(got);
+    out.d_ = std::move(block);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace kelm {
 
 // The first CR or LF in [p, end), or end.
@@ -58,8 +60,41 @@ struct LineStretch {
 // a line, alone or after its CR). Line numbers are not set.
 QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size);
 
+// The bytes of a file read whole, shared by whatever keeps views into them (the text lists of a
+// sector point into the files' bytes instead of copying every line). Big files are held in
+// memory backed by large pages where the system has them: the first touch of fresh memory page
+// by page is a large part of reading on some machines.
+class FileBytes {
+public:
+    FileBytes() = default;
+
+    const char* data() const { return d_ ? d_->data : nullptr; }
+    qsizetype size() const { return d_ ? d_->size : 0; }
+    QByteArrayView view() const { return QByteArrayView(data(), size()); }
+    bool contains(QByteArrayView v) const
+    {
+        return d_ && v.data() >= d_->data && v.data() + v.size() <= d_->data + d_->size;
+    }
+    bool sameAs(const FileBytes& o) const { return d_ == o.d_; }
+
+private:
+    friend bool readWholeFile(const QString&, qint64, FileBytes&, QString&);
+    struct Block {
+        char* data = nullptr;
+        qsizetype size = 0;        // bytes filled
+        std::size_t capacity = 0;  // bytes allocated
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
+    };
+    // Room for `capacity` bytes, the old contents kept.
+    static bool grow(std::shared_ptr<Block>& block, std::size_t capacity, qsizetype keep);
+    std::shared_ptr<Block> d_;
+};
+
 // Reads a file whole; false with the reason when it cannot be opened or read, or when it is
 // larger than maxBytes.
-bool readWholeFile(const QString& path, qint64 maxBytes, QByteArray& out, QString& error);
+bool readWholeFile(const QString& path, qint64 maxBytes, FileBytes& out, QString& error);
 
 } // namespace kelm

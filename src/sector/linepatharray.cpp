@@ -2,25 +2,7 @@
 
 #include <cstdint>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace kelm {
-
-void adviseLargePages(void* data, std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
 
 namespace {
 oGeoPos position(double lat, double lon)
@@ -204,7 +186,7 @@ void LinePathArray::append(SectorItem item, const SectorItemExtra& extra, const 
         else
             rotated_.append({item.FRLAT, item.FRLON, item.TOLAT, item.TOLON});
     }
-    items_.append(std::move(item));
+    items_.write().push_back(std::move(item));
 }
 
 void LinePathArray::append(LinePathArray&& other)
@@ -223,9 +205,11 @@ void LinePathArray::append(LinePathArray&& other)
             rotated_.append({items_[i].FRLAT, items_[i].FRLON, items_[i].TOLAT, items_[i].TOLON});
     }
     const bool keepRotated = !rotated_.isEmpty() || !other.rotated_.isEmpty();
-    items_.reserve(items_.size() + other.items_.size());
-    for (qsizetype i = 0; i < other.items_.size(); ++i) {
-        SectorItem& it = other.items_[i];
+    SectorItemStore::Vector& to = items_.write();
+    SectorItemStore::Vector& from = other.items_.write();
+    to.reserve(to.size() + from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        SectorItem& it = from[i];
         if (it.extra >= 0)
             it.extra += extraBase;
         if (keepRotated) {
@@ -234,7 +218,7 @@ void LinePathArray::append(LinePathArray&& other)
             else
                 rotated_.append({it.FRLAT, it.FRLON, it.TOLAT, it.TOLON});
         }
-        items_.append(std::move(it));
+        to.push_back(std::move(it));
     }
     extras_.append(std::move(other.extras_));
     other.clear();
@@ -258,7 +242,7 @@ void LinePathArray::appendFrom(const LinePathArray& other, qsizetype i)
         } else {
             item.extra = -1;
         }
-        items_.append(std::move(item));
+        items_.write().push_back(std::move(item));
         return;
     }
     const oGeoPos frv = other.FRGEOV(i);
@@ -275,10 +259,10 @@ void LinePathArray::resizeForFill(qsizetype n, bool turned, const MapFrame& fram
     clear();
     // A big array is touched page by page right after this: with large pages that is a few
     // dozen page faults instead of tens of thousands.
-    items_.reserve(n);
-    adviseLargePages(items_.data(), std::size_t(n) * sizeof(SectorItem));
-    items_.resize(n);
-    fillItems_ = items_.data();
+    SectorItemStore::Vector& items = items_.write();
+    items.reserve(std::size_t(n));
+    items.resize(std::size_t(n));
+    fillItems_ = items.data();
     if (turned)
         frame_ = {frame.RGEO.LAT, frame.RGEO.LON, frame.MAP_HORIZONTAL_RATIO, frame.MAP_VERTICAL_RATIO, true};
 }
@@ -293,9 +277,10 @@ void LinePathArray::adoptExtras(qsizetype begin, qsizetype end, QList<SectorItem
     if (extras.isEmpty())
         return;
     const qint32 base = qint32(extras_.size());
+    SectorItemStore::Vector& items = items_.write();
     for (qsizetype i = begin; i < end; ++i) {
-        if (items_[i].extra >= 0)
-            items_[i].extra += base;
+        if (items[std::size_t(i)].extra >= 0)
+            items[std::size_t(i)].extra += base;
     }
     extras_.append(std::move(extras));
 }

@@ -12,8 +12,11 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "geo/linepath.h"
+#include "sector/largepages.h"
 
 namespace kelm {
 
@@ -63,9 +66,36 @@ struct SectorItemExtra {
     }
 };
 
+// The items of an array: implicitly shared like Qt's containers (a copy of a sector is cheap,
+// and a change detaches), in memory that big arrays take in large pages.
+class SectorItemStore {
+public:
+    using Vector = std::vector<SectorItem, LargePageAllocator<SectorItem>>;
+
+    qsizetype size() const { return d_ ? qsizetype(d_->size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
+    qsizetype capacity() const { return d_ ? qsizetype(d_->capacity()) : 0; }
+    const SectorItem& operator[](qsizetype i) const { return (*d_)[std::size_t(i)]; }
+    const SectorItem* cbegin() const { return d_ ? d_->data() : nullptr; }
+    const SectorItem* cend() const { return cbegin() + size(); }
+    void clear() { d_.reset(); }
+    // The items for changing, detached from every copy.
+    Vector& write()
+    {
+        if (!d_)
+            d_ = std::make_shared<Vector>();
+        else if (d_.use_count() > 1)
+            d_ = std::make_shared<Vector>(*d_);
+        return *d_;
+    }
+
+private:
+    std::shared_ptr<Vector> d_;
+};
+
 class LinePathArray {
 public:
-    using const_iterator = QList<SectorItem>::const_iterator;
+    using const_iterator = const SectorItem*;
 
     LinePathArray() = default;
     // An array of these records (tests and small hand-made lists).
@@ -94,7 +124,7 @@ public:
     // The complete record of item i.
     oLinePath at(qsizetype i) const;
 
-    void reserve(qsizetype n) { items_.reserve(n); }
+    void reserve(qsizetype n) { items_.write().reserve(std::size_t(n)); }
     void clear();
     // Appends a parsed record; its rotated ends are kept only when they differ from the true ends.
     void append(const oLinePath& path);
@@ -126,17 +156,13 @@ private:
     oGeoPos fromMap(double x, double y, double lat, double lon) const;
     void storeTurnedEnds();
 
-    QList<SectorItem> items_;
+    SectorItemStore items_;
     SectorItem* fillItems_ = nullptr;
     Frame frame_; // set: turned ends come from the map coordinates
     QList<SectorItemExtra> extras_;
     // Either empty (no item is rotated) or one entry per item.
     QList<Rotated> rotated_;
 };
-
-// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with large pages
-// (where it can): for big arrays that are filled at once.
-void adviseLargePages(void* data, std::size_t bytes);
 
 // Splits a full record into its compact item and rarer fields.
 SectorItem toSectorItem(const oLinePath& path, SectorItemExtra* extra);

@@ -57,7 +57,7 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
 {
     struct File {
         IncludeFile include;
-        QByteArray bytes;
+        FileBytes bytes;
         QString error;
         bool ok = false;
         QList<LineStretch> stretches;
@@ -71,7 +71,7 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
         f.ok = readWholeFile(f.include.path, kMaxSectorFileBytes, f.bytes, f.error);
         if (!f.ok)
             return;
-        f.stretches = cutIntoStretches(f.bytes, stretchBytes);
+        f.stretches = cutIntoStretches(f.bytes.view(), stretchBytes);
         qint64 line = 1;
         for (LineStretch& st : f.stretches) {
             ByteLines lines(st.begin, st.end, 1);
@@ -103,6 +103,7 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
             return;
         p.child = makeChild();
         SectorFileReader& r = *p.child->reader;
+        r.source_ = p.file->bytes;
         const IncludeFile& include = p.file->include;
         if (include.airport >= 0) {
             const Fields fields(sector_.DAIRP.at(include.airport));
@@ -203,7 +204,7 @@ void SectorFileReader::includeLine(IncludeKind kind, QByteArrayView line, LineOr
     };
     auto into = [&](TextList& list, qsizetype longerThan) {
         if (accepted(longerThan))
-            list.append(line, origin);
+            list.append(line, source_, origin);
     };
     auto labelled = [&](TextList& labels, TextList& points) {
         if (t.isEmpty() || isComment(t))
@@ -240,7 +241,7 @@ void SectorFileReader::includeLine(IncludeKind kind, QByteArrayView line, LineOr
             stored.append(";;;FF;");
             s.DFILLC.append(stored, origin);
         } else {
-            s.DFILLC.append(line, origin);
+            s.DFILLC.append(line, source_, origin);
         }
         return;
     case IncludeKind::Runways: into(s.DRWC, 10); return;
@@ -261,23 +262,23 @@ void SectorFileReader::includeLine(IncludeKind kind, QByteArrayView line, LineOr
         return;
     case IncludeKind::AirportStar:
         if (airportLine)
-            s.DSTAR.append(line, origin);
+            s.DSTAR.append(line, source_, origin);
         return;
     case IncludeKind::AirportSid:
         if (airportLine)
-            s.DSID.append(line, origin);
+            s.DSID.append(line, source_, origin);
         return;
     case IncludeKind::AirportTexture:
         if (airportLine)
-            s.DFILLC.append(line, origin);
+            s.DFILLC.append(line, source_, origin);
         return;
     case IncludeKind::AirportGates:
         if (airportLine)
-            s.DGATES.append(line, origin);
+            s.DGATES.append(line, source_, origin);
         return;
     case IncludeKind::AirportTaxiways:
         if (airportLine)
-            s.DTAXIL.append(line, origin);
+            s.DTAXIL.append(line, source_, origin);
         return;
     case IncludeKind::AirportVfrRoutes:
         if (airportLine)

@@ -149,7 +149,7 @@ SectorFileReader::Section SectorFileReader::sectionOf(QByteArrayView header)
 
 bool SectorFileReader::readMain(const QString& path)
 {
-    QByteArray bytes;
+    FileBytes bytes;
     QString error;
     if (!QFileInfo(path).isFile() || !readWholeFile(path, kMaxSectorFileBytes, bytes, error)) {
         report_.fail(QStringLiteral("cannot open the sector file %1%2")
@@ -162,7 +162,7 @@ bool SectorFileReader::readMain(const QString& path)
 
     // Every stretch is searched for section headers in parallel; the sections are then known
     // line by line, and each stretch of one section is sorted by a reader of its own.
-    QList<LineStretch> stretches = cutIntoStretches(bytes, options_.stretchBytes);
+    QList<LineStretch> stretches = cutIntoStretches(bytes.view(), options_.stretchBytes);
     struct Header {
         LineStretch line; // the header line; `next` is where the line after it starts
         Section section;
@@ -208,7 +208,7 @@ bool SectorFileReader::readMain(const QString& path)
     std::vector<Piece> pieces;
     QList<SectorIssue> warnings;
     Section section = Section::None;
-    LineStretch run{bytes.constData(), nullptr, 1};
+    LineStretch run{bytes.data(), nullptr, 1};
     qsizetype stretch = 0; // the stretch that holds run.begin
     // Cuts the run of one section ending at `end` into pieces at the stretch boundaries.
     auto closeRun = [&](const char* end) {
@@ -236,8 +236,8 @@ bool SectorFileReader::readMain(const QString& path)
             run.begin = stop;
         }
     };
-    const char* skipUntil = bytes.constData();
-    const char* fileEnd = bytes.constData() + bytes.size();
+    const char* skipUntil = bytes.data();
+    const char* fileEnd = bytes.data() + bytes.size();
     for (const QList<Header>& inStretch : std::as_const(headers)) {
         for (const Header& h : inStretch) {
             if (h.line.begin < skipUntil)
@@ -287,6 +287,7 @@ bool SectorFileReader::readMain(const QString& path)
         p.child = makeChild();
         SectorFileReader& r = *p.child->reader;
         r.colours_ = p.colours;
+        r.source_ = bytes;
         ByteLines lines(p.lines.begin, p.lines.end, p.lines.firstLine);
         QByteArrayView line;
         qint64 sinceTick = 0;
@@ -393,7 +394,7 @@ void SectorFileReader::classifyGeo(QByteArrayView line, LineOrigin origin)
     const QByteArrayView t = trimmed(line);
     for (const Ending& e : endings) {
         if (endsWithNoCase(t, QByteArrayView(e.text))) {
-            (sector_.*(e.list)).append(line, origin);
+            (sector_.*(e.list)).append(line, source_, origin);
             return;
         }
     }
@@ -424,11 +425,11 @@ bool SectorFileReader::splitLabel(QByteArrayView t, QByteArrayView line, TextLis
                                   LineOrigin origin)
 {
     if (startsWith(t, "L;")) {
-        labels.append(line, origin);
+        labels.append(line, source_, origin);
         return true;
     }
     if (startsWith(t, "T;")) {
-        points.append(line, origin);
+        points.append(line, source_, origin);
         return true;
     }
     return false;
@@ -450,7 +451,7 @@ void SectorFileReader::handleLine(Section section, QByteArrayView line, LineOrig
         if (includes && include)
             addInclude(*includes, line.sliced(2), origin);
         else
-            list.append(line, origin);
+            list.append(line, source_, origin);
     };
     auto airspace = [&](TextList& labels, TextList& points, QStringList& includes, bool trimmedInclude) {
         if (tooShort(line.size(), 5))
@@ -512,7 +513,7 @@ void SectorFileReader::handleLine(Section section, QByteArrayView line, LineOrig
         if (startsWith(t, "F;"))
             addInclude(sector_.CFLFILL, t.sliced(2), origin);
         else
-            sector_.DFILLC.append(line, origin);
+            sector_.DFILLC.append(line, source_, origin);
         break;
     case Section::Mva:
         if (tooShort(line.size(), 6))

@@ -117,6 +117,8 @@ private:
     QHash<const QStringList*, QList<LineOrigin>> includeOrigins_;
     // The airport whose files a child reads: its code, and whether they had VFR points or MVA.
     QByteArray airportCode_;
+    // The bytes of the file being read: stored lines point into them instead of being copied.
+    FileBytes source_;
     bool airportVfr_ = false;
     bool airportMva_ = false;
     // The same per airport line, joined from the children.

@@ -96,6 +96,19 @@ void TextList::append(QByteArrayView line, LineOrigin origin)
     d_->push({text, length, packOrigin(origin)});
 }
 
+void TextList::append(QByteArrayView line, const FileBytes& bytes, LineOrigin origin)
+{
+    if (!bytes.contains(line) || line.size() > qsizetype(UINT32_MAX)) {
+        append(line, origin);
+        return;
+    }
+    detach();
+    if (d_->files.empty() || !d_->files.back().sameAs(bytes))
+        d_->files.push_back(bytes);
+    d_->sharedBytes += std::size_t(line.size());
+    d_->push({line.data(), std::uint32_t(line.size()), packOrigin(origin)});
+}
+
 void TextList::append(TextList&& other)
 {
     if (other.isEmpty())
@@ -117,6 +130,11 @@ void TextList::append(TextList&& other)
     for (auto& block : from.blocks)
         d_->blocks.push_back(std::move(block));
     d_->blockBytes += from.blockBytes;
+    for (FileBytes& bytes : from.files) {
+        if (d_->files.empty() || !d_->files.back().sameAs(bytes))
+            d_->files.push_back(std::move(bytes));
+    }
+    d_->sharedBytes += from.sharedBytes;
     for (qsizetype i = 0; i < from.count; ++i)
         d_->push(from.line(i));
     other.clear();
@@ -140,6 +158,8 @@ void TextList::clear()
         d_->blockFree = 0;
         d_->blockBytes = 0;
         d_->fill = nullptr;
+        d_->files.clear();
+        d_->sharedBytes = 0;
     } else {
         d_ = std::make_shared<Data>();
     }
@@ -147,7 +167,7 @@ void TextList::clear()
 
 qsizetype TextList::memoryUsed() const
 {
-    return qsizetype(d_->blockBytes + d_->pages.size() * kPageSize * sizeof(Line));
+    return qsizetype(d_->blockBytes + d_->sharedBytes + d_->pages.size() * kPageSize * sizeof(Line));
 }
 
 } // namespace kelm

@@ -2,7 +2,8 @@
 // An ordered list of 8-bit text lines, as a sector stores the raw lines of each item kind.
 //
 // Large sectors hold a million lines and more, so lines are packed into shared byte blocks
-// instead of one heap string each (a quarter of the memory of a QStringList). The list is
+// instead of one heap string each (a quarter of the memory of a QStringList); lines read from a
+// file point into the file's bytes, which the list then keeps. The list is
 // implicitly shared like Qt's containers: copying it is cheap, and a parse running on worker
 // threads can read a copy while the GUI thread keeps its own.
 //
@@ -10,6 +11,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include "sector/bytelines.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +42,9 @@ public:
     LineOrigin origin(qsizetype i) const;
 
     void append(QByteArrayView line, LineOrigin origin = {});
+    // Appends a line that lies in `bytes` without copying it: the list keeps the bytes alive.
+    // A line outside them is copied.
+    void append(QByteArrayView line, const FileBytes& bytes, LineOrigin origin);
     // Appends every line of `other` with its origin, taking over its text blocks when nobody
     // else holds them (readers working in parallel join their lists with this).
     void append(TextList&& other);
@@ -69,6 +75,8 @@ private:
         std::size_t blockFree = 0; // bytes left in the last block
         std::size_t blockBytes = 0;
         char* store(QByteArrayView bytes);
+        std::vector<FileBytes> files; // bytes that lines point into, besides the blocks
+        std::size_t sharedBytes = 0;  // bytes of the lines held in them
     };
     void detach();
 

@@ -2,6 +2,11 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "sectortestutil.h"
@@ -257,6 +262,79 @@ TEST(Reader, ParallelStretchesEqualOneReader)
     };
     EXPECT_EQ(issues(one.report), issues(many.report));
     EXPECT_TRUE(issues(one.report).contains("0:315: line outside any section")) << issues(one.report).join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Stored lines point into the bytes of the files they were read from: they must stay right
+// after the reader, its files and the folder are gone, in copies of the sector, and after a copy
+// is changed. The main file is big enough to be held in large pages.
+TEST(Reader, StoredLinesOutliveTheFilesTheyWereReadFrom)
+{
+    oSector copy;
+    {
+        SectorFolder folder;
+        QByteArray main = "[INFO]\n52.0\n4.0\n50\n65\n0\n\n[FIXES]\nF;fixes.txt\n[VOR]\n";
+        for (int i = 0; i < 180000; ++i)
+            main += "V" + QByteArray::number(i) + ";112.300;52.1;4.2;\n";
+        ASSERT_GT(main.size(), 4 << 20);
+        folder.write("big.ksx", main);
+        folder.write("Include/fixes.txt", "FIXA;52.5;4.5;\nFIXB;52.6;4.6;\n");
+        ReadSector r = readSector(folder, "big.ksx");
+        ASSERT_TRUE(r.ok);
+        copy = r.sector;
+    }
+    ASSERT_EQ(copy.DVOR.size(), 180000);
+    EXPECT_EQ(copy.DVOR.at(0), "V0;112.300;52.1;4.2;");
+    EXPECT_EQ(copy.DVOR.at(179999), "V179999;112.300;52.1;4.2;");
+    EXPECT_EQ(copy.DFIX.at(1), "FIXB;52.6;4.6;");
+    TextList changed = copy.DVOR;
+    changed.append(QByteArrayView("EXTRA;1;2;3;"));
+    changed.replace(0, QByteArrayView("FIRST;1;2;3;"));
+    copy = oSector();
+    EXPECT_EQ(changed.size(), 180001);
+    EXPECT_EQ(changed.at(0), "FIRST;1;2;3;");
+    EXPECT_EQ(changed.at(1), "V1;112.300;52.1;4.2;");
+    EXPECT_EQ(changed.at(180000), "EXTRA;1;2;3;");
+}
+
+// A file whose size is not known beforehand (a pipe) is read by growing the buffer, past the
+// size from which files are held in large pages.
+TEST(ReadWholeFile, GrowsForAFileOfUnknownSize)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QByteArray sent;
+    for (int i = 0; sent.size() < (6 << 20); ++i)
+        sent += "line " + QByteArray::number(i) + "\n";
+    std::thread writer([&] {
+        QFile f(QFile::decodeName(fifo));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(sent);
+    });
+    FileBytes got;
+    QString error;
+    const bool ok = readWholeFile(QFile::decodeName(fifo), 64 << 20, got, error);
+    writer.join();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got.view() == QByteArrayView(sent));
+
+    // The cap holds for such a file too. The reader stops early: the writer's end of the pipe
+    // must not end the test with SIGPIPE.
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread again([&] {
+        QFile f(QFile::decodeName(fifo));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(sent);
+    });
+    EXPECT_FALSE(readWholeFile(QFile::decodeName(fifo), 1 << 20, got, error));
+    again.join();
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(got.size(), 0);
 }
 
 } // namespace
