@@ -6,7 +6,7 @@ void LabelImageCache::beginPaint()
 {
     ++paint_;
     for (auto it = entries_.begin(); it != entries_.end();)
-        it = it->second.used + 1 < paint_ ? entries_.erase(it) : std::next(it);
+        it = it->used + 1 < paint_ ? entries_.erase(it) : std::next(it);
 }
 
 const LabelImageCache::Entry* LabelImageCache::find(const QString& key)
@@ -14,14 +14,14 @@ const LabelImageCache::Entry* LabelImageCache::find(const QString& key)
     auto it = entries_.find(key);
     if (it == entries_.end())
         return nullptr;
-    it->second.used = paint_;
-    return &it->second;
+    it->used = paint_;
+    return &*it;
 }
 
 const LabelImageCache::Entry& LabelImageCache::insert(const QString& key, Entry entry)
 {
     entry.used = paint_;
-    return entries_.insert_or_assign(key, std::move(entry)).first->second;
+    return *entries_.insert(key, std::move(entry));
 }
 
 } // namespace kelm

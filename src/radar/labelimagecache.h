@@ -3,11 +3,10 @@
 // stays the same: a label is redrawn only when one of its texts, colours, boxes or highlights
 // changes (a new report, the ident flash), not at every blink or mouse move. Entries the last
 // paint did not use are dropped, so the cache holds little more than what is on screen.
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QString>
-
-#include <unordered_map>
 
 namespace kelm {
 
@@ -16,7 +15,7 @@ public:
     struct Entry {
         QImage image;  // device pixel ratio set; transparent outside the label
         QPointF origin; // label-local position of the image's top-left corner
-        mutable quint64 used = 0;
+        quint64 used = 0;
     };
 
     // Begins a paint: entries the last paint did not use are dropped.
@@ -24,10 +23,7 @@ public:
     // The entry of key, or nullptr.
     const Entry* find(const QString& key);
     const Entry& insert(const QString& key, Entry entry);
-    // An entry found at the last paint, used again in this one without looking its key up.
-    // Entries stay where they are until they are dropped (a paint after their last use).
-    void markUsed(const Entry& e) const { e.used = paint_; }
-    qsizetype size() const { return qsizetype(entries_.size()); }
+    qsizetype size() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 
     // Helpers for building keys without formatting numbers as text.
@@ -38,7 +34,7 @@ public:
     }
 
 private:
-    std::unordered_map<QString, Entry> entries_;
+    QHash<QString, Entry> entries_;
     quint64 paint_ = 0;
 };
 

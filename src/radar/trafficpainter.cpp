@@ -84,11 +84,9 @@ MapFrame mapFrame(const oSector* sector, int rot)
 
 void TrafficPainter::clearCaches()
 {
-    looks_.clear();
     labels_.clear();
     texts_.clear();
     widths_.clear();
-    lineWidths_.clear();
     offsets_.clear();
     halos_.clear();
 }
@@ -122,10 +120,8 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     if (font != font_) {
         font_ = font;
         smallFont_ = labelFont(prefs.CAIRCFNT, prefs.NAIRCFNT - 1);
-        looks_.clear();
         labels_.clear();
         widths_.clear();
-        lineWidths_.clear();
     }
     const QFontMetricsF fm(font_);
     lineH_ = fm.height();
@@ -200,34 +196,13 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
         item.target = target;
         item.offset = labelOffset(t);
         item.widths.reserve(item.label.lines.size());
-        // Most lines read as at the last paint: their widths are taken from there.
-        LineWidths& last = lineWidths_[&t];
-        const bool lastKnown = last.used + 1 == paintNo_;
-        last.used = paintNo_;
-        const std::size_t lines = item.label.lines.size();
-        if (!lastKnown) {
-            last.texts.clear();
-            last.widths.clear();
-        }
-        // A line not known yet holds no text and width 0, which is right for an empty text.
-        last.texts.resize(lines);
-        last.widths.resize(lines, 0.0);
-        for (std::size_t li = 0; li < lines; ++li) {
-            const TrafficLabelLine& l = item.label.lines[li];
-            if (last.texts[li] != l.text) {
-                last.texts[li] = l.text;
-                last.widths[li] = textWidth(l.text);
-            }
-            const double w = last.widths[li];
+        for (const TrafficLabelLine& l : item.label.lines) {
+            const double w = textWidth(l.text);
             item.widths.push_back(w);
             if (w > 0 || l.box)
                 item.extent |= QRectF(0, l.y, std::max(w, 1.0), lineH_);
         }
-        if (!lastKnown || last.firstWord != item.label.firstWord) {
-            last.firstWord = item.label.firstWord;
-            last.firstWordWidth = textWidth(item.label.firstWord);
-        }
-        item.firstWordWidth = last.firstWordWidth;
+        item.firstWordWidth = textWidth(item.label.firstWord);
         items_.push_back(std::move(item));
     }
 }
@@ -374,31 +349,6 @@ void TrafficPainter::draw(QPainter& p)
         it = paintNo_ - it->second.used > 1 ? offsets_.erase(it) : std::next(it);
     for (auto it = halos_.begin(); it != halos_.end();)
         it = paintNo_ - it->second.used > 1 ? halos_.erase(it) : std::next(it);
-    for (auto it = lineWidths_.begin(); it != lineWidths_.end();)
-        it = paintNo_ - it->second.used > 1 ? lineWidths_.erase(it) : std::next(it);
-    // A look's image lives while it was used at the last paint (see LabelImageCache).
-    for (auto it = looks_.begin(); it != looks_.end();)
-        it = it->second.used != paintNo_ ? looks_.erase(it) : std::next(it);
-}
-
-bool TrafficPainter::sameLook(const Look& look, const TrafficLabel& label, const QPointF& rel, int mode, qreal dpr)
-{
-    // Everything the image cache's key holds, compared as it is (no rounding).
-    const TrafficLabel& o = look.label;
-    if (look.rel != rel || look.mode != mode || look.dpr != dpr || o.radius != label.radius || o.rings != label.rings
-        || o.symbolLine.rgba() != label.symbolLine.rgba() || o.symbolFill.rgba() != label.symbolFill.rgba()
-        || o.leader != label.leader || (label.leader && o.lineColor.rgba() != label.lineColor.rgba())
-        || o.lines.size() != label.lines.size() || o.firstWord != label.firstWord)
-        return false;
-    for (std::size_t i = 0; i < label.lines.size(); ++i) {
-        const TrafficLabelLine& a = o.lines[i];
-        const TrafficLabelLine& b = label.lines[i];
-        if (a.y != b.y || a.color.rgba() != b.color.rgba() || a.box != b.box
-            || (b.box && a.boxColor.rgba() != b.boxColor.rgba()) || a.callsign != b.callsign
-            || a.boxSolid != b.boxSolid || a.hover != b.hover || a.counts != b.counts || a.text != b.text)
-            return false;
-    }
-    return true;
 }
 
 void TrafficPainter::paintTrail(QPainter& p, const TrafficPaintItem& item)
@@ -664,13 +614,6 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
     if (!bounds.translated(pixel).adjusted(-1, -1, 1, 1).intersects(visible_))
         return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    Look& look = looks_[item.traffic];
-    if (look.entry && look.used + 1 == paintNo_ && sameLook(look, label, rel, mode, dpr)) {
-        look.used = paintNo_;
-        labels_.markUsed(*look.entry);
-        p.drawImage(pixel + look.entry->origin, look.entry->image);
-        return;
-    }
     QString key;
     key.reserve(128);
     LabelImageCache::appendKey(key, quint32(qint32(std::lround(rel.x() * 16))));
@@ -709,7 +652,6 @@ void TrafficPainter::drawTarget(QPainter& p, const TrafficPaintItem& item, const
         }
         e = &labels_.insert(key, std::move(entry));
     }
-    look = Look { label, rel, mode, dpr, e, paintNo_ };
     p.drawImage(pixel + e->origin, e->image);
 }
 

@@ -147,30 +147,9 @@ private:
     LabelImageCache labels_;
     TextCache texts_;
     QHash<QString, double> widths_;
-    // Each aircraft's label line texts at the last paint and their widths.
-    struct LineWidths {
-        std::vector<QString> texts;
-        std::vector<double> widths;
-        QString firstWord;
-        double firstWordWidth = 0;
-        quint64 used = 0;
-    };
-    std::unordered_map<const oTraffic*, LineWidths> lineWidths_;
     std::unordered_map<const oTraffic*, Offset> offsets_;
     quint64 offsetComputations_ = 0;
     std::unordered_map<const oTraffic*, Halo> halos_;
-    // What each aircraft's picture showed at the last paint and the cached image it took: a
-    // picture that looks the same again takes the image without building its key.
-    struct Look {
-        TrafficLabel label;
-        QPointF rel;
-        int mode = 0;
-        qreal dpr = 1;
-        const LabelImageCache::Entry* entry = nullptr;
-        quint64 used = 0;
-    };
-    static bool sameLook(const Look& look, const TrafficLabel& label, const QPointF& rel, int mode, qreal dpr);
-    std::unordered_map<const oTraffic*, Look> looks_;
 };
 
 } // namespace kelm
