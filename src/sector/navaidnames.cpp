@@ -5,16 +5,29 @@ namespace kelm {
 NavaidNames::NavaidNames(const LinePathArray& LVOR, const LinePathArray& LNDB, const LinePathArray& LFIX,
                          const LinePathArray& LVFR)
 {
-    // Least preferred array first: a VOR then replaces an NDB or fix of the same name, and
-    // within one array a later element an earlier one.
-    for (const LinePathArray* items : {&LFIX, &LNDB, &LVOR}) {
-        QHash<QString, LatLon> own;
-        for (const SectorItem& item : *items)
-            own.insert(item.CDESC.trimmed().toUpper(), {item.FRLAT, item.FRLON});
-        for (auto it = own.cbegin(); it != own.cend(); ++it)
+    addNavaids(LVOR);
+    addNavaids(LNDB);
+    addNavaids(LFIX);
+    addVfrPoints(LVFR);
+}
+
+void NavaidNames::addNavaids(const LinePathArray& items)
+{
+    // Within one array a later element replaces an earlier one; an earlier array keeps its names.
+    QHash<QString, LatLon> own;
+    own.reserve(items.size());
+    for (const SectorItem& item : items)
+        own.insert(item.CDESC.trimmed().toUpper(), {item.FRLAT, item.FRLON});
+    named_.reserve(named_.size() + own.size());
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        if (!named_.contains(it.key()))
             named_.insert(it.key(), it.value());
     }
-    for (const SectorItem& item : LVFR)
+}
+
+void NavaidNames::addVfrPoints(const LinePathArray& items)
+{
+    for (const SectorItem& item : items)
         vfr_.insert(item.CDESC.trimmed().toUpper(), {item.FRLAT, item.FRLON});
 }
 

@@ -16,6 +16,11 @@ public:
     NavaidNames(const LinePathArray& LVOR, const LinePathArray& LNDB, const LinePathArray& LFIX,
                 const LinePathArray& LVFR);
 
+    // Adds the names of one more array, less preferred than those already added (VOR, NDB, fix
+    // in this order; VFR points apart): its names that are taken keep their earlier position.
+    void addNavaids(const LinePathArray& items);
+    void addVfrPoints(const LinePathArray& items);
+
     // The position named CTXT; the zero position when no navaid has that name.
     oGeoPos find(const QString& CTXT) const;
     bool isEmpty() const { return named_.isEmpty() && vfr_.isEmpty(); }

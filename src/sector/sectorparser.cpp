@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "sector/colortext.h"
 #include "sector/linecalc.h"
@@ -137,7 +138,10 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
         QList<Job> jobs{{navaids[k].first, navaidKinds[k], navaids[k].second}};
         if (!parseAll(jobs, s, names.isEmpty() ? nullptr : &names))
             return false;
-        names = NavaidNames(s.LVOR, s.LNDB, s.LFIX, s.LVFR);
+        if (k < 3)
+            names.addNavaids(*navaids[k].second);
+        else
+            names.addVfrPoints(*navaids[k].second);
     }
     const NavaidNames* lookup = names.isEmpty() ? nullptr : &names;
 
@@ -212,35 +216,31 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
         if (!parseAll(jobs, s, lookup))
             return false;
     }
-    // Polygons: a header line starts one, the vertex lines after it fill it.
-    {
-        for (qsizetype i = 0; i < s.DFILLC.size(); ++i) {
-            const Fields f(s.DFILLC.at(i));
-            if (f.count() >= 4) {
-                oPolyG p;
-                p.CNM = toText(f[0], 1000);
-                p.CCLR = FTRCLR(QString::fromUtf8(trimmed(f[1])));
-                p.CCLRLN = FTRCLR(QString::fromUtf8(trimmed(f[3])));
-                p.NLNWDT = toInteger(f[2]).value_or(1);
-                p.LOPEN = f.count() >= 5 && f[4] == "1";
-                p.LFILE = f.fromEnd(2) == "FF";
-                p.LVIS = true;
-                s.LFILLC.append(p);
-            } else if (f.count() >= 2) {
-                if (s.LFILLC.isEmpty()) {
-                    if (options_.report)
-                        options_.report->dropped(s.DFILLC.origin(i), QStringLiteral("polygon vertex before any polygon header"));
-                    continue;
-                }
-                s.LFILLC.last().LFILLC.appendFrom(polygonLines, i);
-            } else if (options_.report) {
-                options_.report->dropped(s.DFILLC.origin(i), QStringLiteral("polygon line with one field"));
-            }
+    // Polygons and procedures are built from lists of their own: both at once where there is
+    // a pool. Their findings are reported in this order, as on one thread.
+    SectorReport polygonIssues, procedureIssues;
+    if (options_.report)
+        polygonIssues.collectIssues = procedureIssues.collectIssues = options_.report->collectIssues;
+    auto polygons = [&] { buildPolygons(s, polygonLines, polygonIssues); };
+    auto procedures = [&] {
+        buildProcedures(s.LSTAR, s.DSTAR, s.ASTAR, procedureIssues);
+        buildProcedures(s.LSID, s.DSID, s.ASID, procedureIssues);
+        PSORTSIDSTAR(s.ASID, s.ASTAR);
+    };
+    if (options_.pool) {
+        QFuture<void> other = QtConcurrent::run(options_.pool, polygons);
+        procedures();
+        other.waitForFinished();
+    } else {
+        polygons();
+        procedures();
+    }
+    if (options_.report) {
+        for (const SectorReport* r : {&polygonIssues, &procedureIssues}) {
+            options_.report->droppedCount += r->droppedCount;
+            options_.report->issues += r->issues;
         }
     }
-    buildProcedures(s.LSTAR, s.DSTAR, s.ASTAR);
-    buildProcedures(s.LSID, s.DSID, s.ASID);
-    PSORTSIDSTAR(s.ASID, s.ASTAR);
     s.LSTAR.clear();
     s.LSID.clear();
     if (cancelled())
@@ -250,7 +250,35 @@ bool SectorParser::PRDSECTOREXE(oSector& s)
     return true;
 }
 
-void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& lines, QList<oStarSid>& out)
+void SectorParser::buildPolygons(oSector& s, const LinePathArray& vertices, SectorReport& report)
+{
+    // A header line starts a polygon, the vertex lines after it fill it.
+    for (qsizetype i = 0; i < s.DFILLC.size(); ++i) {
+        const Fields f(s.DFILLC.at(i));
+        if (f.count() >= 4) {
+            oPolyG p;
+            p.CNM = toText(f[0], 1000);
+            p.CCLR = FTRCLR(QString::fromUtf8(trimmed(f[1])));
+            p.CCLRLN = FTRCLR(QString::fromUtf8(trimmed(f[3])));
+            p.NLNWDT = toInteger(f[2]).value_or(1);
+            p.LOPEN = f.count() >= 5 && f[4] == "1";
+            p.LFILE = f.fromEnd(2) == "FF";
+            p.LVIS = true;
+            s.LFILLC.append(p);
+        } else if (f.count() >= 2) {
+            if (s.LFILLC.isEmpty()) {
+                report.dropped(s.DFILLC.origin(i), QStringLiteral("polygon vertex before any polygon header"));
+                continue;
+            }
+            s.LFILLC.last().LFILLC.appendFrom(vertices, i);
+        } else {
+            report.dropped(s.DFILLC.origin(i), QStringLiteral("polygon line with one field"));
+        }
+    }
+}
+
+void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& lines, QList<oStarSid>& out,
+                                   SectorReport& report)
 {
     for (qsizetype i = 0; i < parsed.size(); ++i) {
         if (!parsed[i].CDESC.isEmpty()) {
@@ -262,8 +290,8 @@ void SectorParser::buildProcedures(const LinePathArray& parsed, const TextList& 
             out.append(p);
         } else if (!out.isEmpty()) {
             out.last().ARTE.appendFrom(parsed, i);
-        } else if (options_.report) {
-            options_.report->dropped(lines.origin(i), QStringLiteral("procedure point before any procedure header"));
+        } else {
+            report.dropped(lines.origin(i), QStringLiteral("procedure point before any procedure header"));
         }
     }
 }

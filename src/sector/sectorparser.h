@@ -52,8 +52,10 @@ private:
     struct Job;
     // Parses the lists of `jobs` in parallel into their arrays.
     bool parseAll(QList<Job>& jobs, const oSector& sector, const class NavaidNames* names);
-    void buildPolygons(oSector& sector);
-    void buildProcedures(const LinePathArray& parsed, const TextList& lines, QList<oStarSid>& out);
+    // Each reports what it drops into its own report, so that the two can run at once.
+    static void buildPolygons(oSector& sector, const LinePathArray& vertices, SectorReport& report);
+    static void buildProcedures(const LinePathArray& parsed, const TextList& lines, QList<oStarSid>& out,
+                                SectorReport& report);
     bool cancelled() const { return options_.cancel && options_.cancel->load(std::memory_order_relaxed); }
 
     SectorParseSettings settings_;

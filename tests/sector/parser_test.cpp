@@ -130,9 +130,16 @@ TEST(Parser, ParallelEqualsSingleThreaded)
     text += "[ARTCC]\n";
     for (int i = 0; i < 10000; ++i)
         text += "T;A" + QByteArray::number(i / 100) + ";" + QByteArray::number(51 + i * 0.0001) + ";5;\n";
-    text += "[FILLCOLOR]\n";
+    // Polygons and procedures, each with a line before its first header (dropped, in order).
+    text += "[FILLCOLOR]\n52.9;4.9\n";
     for (int i = 0; i < 10000; ++i)
         text += i % 50 == 0 ? QByteArray("P;#FF0000;1;#00FF00\n") : "52." + QByteArray::number(i) + ";4.1\n";
+    text += "[SID]\n52.2;4.2;FL50\n";
+    for (int i = 0; i < 2000; ++i)
+        text += i % 20 == 0 ? "EHAM;24;S" + QByteArray::number(i) + ";52;4;\n" : "52." + QByteArray::number(i) + ";4.2;FL70\n";
+    text += "[STAR]\n52.3;4.3;FL80\n";
+    for (int i = 0; i < 2000; ++i)
+        text += i % 20 == 0 ? "EHAM;06;R" + QByteArray::number(i) + ";52;4;\n" : "52." + QByteArray::number(i) + ";4.3;FL90\n";
 
     SectorFolder folder;
     folder.write("big.ksx", text);
@@ -140,11 +147,16 @@ TEST(Parser, ParallelEqualsSingleThreaded)
     oSector two = one.sector;
     SectorParseSettings settings;
     settings.NRDRROT = 7;
-    SectorParser(settings, {}).PRDSECTOREXE(one.sector);
+    SectorReport reportOne, reportTwo;
+    reportOne.collectIssues = reportTwo.collectIssues = true;
+    SectorParser::Options single;
+    single.report = &reportOne;
+    SectorParser(settings, single).PRDSECTOREXE(one.sector);
     QThreadPool pool;
     pool.setMaxThreadCount(3);
     SectorParser::Options options;
     options.pool = &pool;
+    options.report = &reportTwo;
     SectorParser(settings, options).PRDSECTOREXE(two);
 
     for (auto list : {&oSector::LGEO, &oSector::LVOR, &oSector::LFIX, &oSector::LARTCC}) {
@@ -160,6 +172,25 @@ TEST(Parser, ParallelEqualsSingleThreaded)
     }
     ASSERT_EQ(one.sector.LFILLC.size(), two.LFILLC.size());
     EXPECT_EQ(one.sector.LFILLC.last().LFILLC.size(), two.LFILLC.last().LFILLC.size());
+    for (auto list : {&oSector::ASID, &oSector::ASTAR}) {
+        ASSERT_EQ((one.sector.*list).size(), 100);
+        ASSERT_EQ((two.*list).size(), 100);
+        for (qsizetype i = 0; i < 100; ++i) {
+            EXPECT_EQ((one.sector.*list)[i].CNM, (two.*list)[i].CNM);
+            EXPECT_EQ((one.sector.*list)[i].ARTE.size(), (two.*list)[i].ARTE.size());
+        }
+    }
+    // What was dropped, in the same order: the polygon's stray vertex before the procedures'.
+    EXPECT_EQ(reportOne.droppedCount, 3);
+    EXPECT_EQ(reportTwo.droppedCount, reportOne.droppedCount);
+    auto reasons = [](const SectorReport& r) {
+        QStringList out;
+        for (const SectorIssue& i : r.issues)
+            out << QString::number(i.origin.line) + ": " + i.reason;
+        return out;
+    };
+    EXPECT_EQ(reasons(reportTwo), reasons(reportOne));
+    EXPECT_TRUE(reasons(reportOne).join('|').contains("polygon vertex before any polygon header"));
     // Names used as coordinates resolved in every chunk.
     EXPECT_DOUBLE_EQ(two.LGEO[19999].TOLON, 4 + 999 % 5);
     EXPECT_TRUE(two.LGEO[19999].LVIS);
