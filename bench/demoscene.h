@@ -1,6 +1,8 @@
 #pragma once
 // The demo sector, colours and preferences the painting benchmarks draw with, loaded once per
 // program, and aircraft spread at random over a view of it.
+#include <QDir>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QRectF>
 
@@ -73,6 +75,22 @@ inline std::vector<Plan> spreadOver(const DemoScene& d, const ViewTransform& vie
         plans.push_back(pl);
     }
     return plans;
+}
+
+// With KELM_BENCH_FRAMES naming a folder, the first frames a benchmark paints are written there,
+// so the pictures of two builds can be compared pixel by pixel (a change for speed must not
+// change a pixel). Returns whether frames are wanted.
+inline bool framesWanted()
+{
+    return qEnvironmentVariableIsSet("KELM_BENCH_FRAMES");
+}
+inline void saveFrame(const QImage& frame, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KELM_BENCH_FRAMES");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace kelm::bench

@@ -161,10 +161,34 @@ void BM_MainAndEightInsets(benchmark::State& state)
         }
     };
     paintAll();
+    if (bench::framesWanted()) {
+        // A few passes of their own, the same in every build, each saved.
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0) {
+                sky.step();
+                paintAll();
+            }
+            const QString tag = QStringLiteral("insets%1_%2").arg(part).arg(k);
+            if (part != InsetsOnly && part != RefreshOnly)
+                bench::saveFrame(mainFrame, tag + QStringLiteral("_main"));
+            if (part != MainOnly && part != RefreshOnly)
+                for (std::size_t i = 0; i < insets.size(); ++i)
+                    bench::saveFrame(insets[i].frame, tag + QStringLiteral("_inset%1").arg(i));
+        }
+    }
+    auto offsetGeodesics = [&] {
+        quint64 n = mainPainter.offsetComputations();
+        for (Inset& in : insets)
+            n += in.traffic.painter().offsetComputations();
+        return n;
+    };
+    const quint64 geodesicsBefore = offsetGeodesics();
     for (auto _ : state) {
         sky.step();
         paintAll();
     }
+    // Label offsets worked out by geodesy per pass (the rest kept from the pass before).
+    state.counters["offset geodesics"] = double(offsetGeodesics() - geodesicsBefore) / double(state.iterations());
     if (mainMap.fullRenders() > 1)
         state.SkipWithError("the main map cache was not used");
     for (const Inset& in : insets)

@@ -130,6 +130,18 @@ void repaint(benchmark::State& state, Mode mode)
         paint(p);
     }
     bool blink = false;
+    if (bench::framesWanted()) {
+        const QString tag = QStringLiteral("traffic%1_%2_").arg(int(mode)).arg(state.range(0));
+        bench::saveFrame(frame, tag + QLatin1Char('0'));
+        for (int k = 1; k < 3; ++k) {
+            QPainter p(&frame);
+            map.paint(p, scene);
+            ps.LBLINK = blink = !blink;
+            paint(p);
+            p.end();
+            bench::saveFrame(frame, tag + QString::number(k));
+        }
+    }
     for (auto _ : state) {
         QPainter p(&frame);
         map.paint(p, scene);

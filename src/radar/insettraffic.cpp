@@ -11,7 +11,10 @@ void InsetTraffic::swapLabels(TrafficTable& table)
 {
     // Swapping in looks each call sign up once and keeps where its values are; swapping back
     // goes by those places (the hash does not change in between).
-    if (!swappedIn_) {
+    // The places stay valid while neither the table's records nor the hash's keys change.
+    const bool known = swapKnown_ && swapTable_ == &table && swapGeneration_ == table.generation()
+        && swapped_.size() == std::size_t(table.size());
+    if (!swappedIn_ && !known) {
         swapped_.assign(std::size_t(table.size()), nullptr);
         bool inserted = false;
         for (qsizetype i = 0; i < table.size(); ++i) {
@@ -29,6 +32,9 @@ void InsetTraffic::swapLabels(TrafficTable& table)
             for (qsizetype i = 0; i < table.size(); ++i)
                 swapped_[std::size_t(i)] = &labels_.find(table[i].CCALL).value();
         }
+        swapKnown_ = true;
+        swapTable_ = &table;
+        swapGeneration_ = table.generation();
     }
     swappedIn_ = !swappedIn_;
     for (qsizetype i = 0; i < table.size() && std::size_t(i) < swapped_.size(); ++i) {
@@ -48,6 +54,7 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
             if (labels_.contains(t.CCALL))
                 kept.insert(t.CCALL, labels_.value(t.CCALL));
         labels_.swap(kept);
+        swapKnown_ = false;
     }
     // First swap: records that were unknown get their entry (and keep the main view's values).
     swapLabels(table);
@@ -101,6 +108,7 @@ bool InsetTraffic::onSymbol(const QString& call, const QPointF& pos) const
 void InsetTraffic::setLabel(const QString& call, double angle, double dist)
 {
     labels_.insert(call, {angle, dist});
+    swapKnown_ = false; // a new call sign may have moved the values
 }
 
 } // namespace kelm

@@ -57,6 +57,10 @@ private:
     // While swapped in: where each record's values wait (by table index; null: not swapped).
     std::vector<QPair<double, double>*> swapped_;
     bool swappedIn_ = false;
+    // For which table (and its generation) swapped_ holds the places, kept between paints.
+    bool swapKnown_ = false;
+    const TrafficTable* swapTable_ = nullptr;
+    quint64 swapGeneration_ = 0;
     struct Hit {
         QString call;
         QRectF symbol, label;

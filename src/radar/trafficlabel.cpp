@@ -19,10 +19,28 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
-QString fmt3(qint64 v)
+// v with at least three digits ("007", "-012", "1234"), after an optional prefix letter: built
+// in one go, as this runs for every label of every paint.
+QString fmt3(qint64 v, char prefix = 0)
 {
-    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, QLatin1Char('0'));
-    return v < 0 ? QLatin1Char('-') + digits : digits;
+    char digits[24];
+    int d = 0;
+    quint64 a = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        digits[d++] = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    char buf[32];
+    int n = 0;
+    if (prefix)
+        buf[n++] = prefix;
+    if (v < 0)
+        buf[n++] = '-';
+    for (int i = d; i < 3; ++i)
+        buf[n++] = '0';
+    while (d > 0)
+        buf[n++] = digits[--d];
+    return QString::fromLatin1(buf, n);
 }
 
 bool isReducedCode(const QString& c)
@@ -130,9 +148,9 @@ QString labelAltitudeText(qint32 altitudeFt, qint32 transitionAltitudeFt, qint32
 {
     const qint64 ta = qint64(transitionAltitudeFt) + (reduced ? 1 : 0);
     if (altitudeFt > ta)
-        return QLatin1Char('F') + fmt3(std::llround(altitudeFt / 100.0));
+        return fmt3(std::llround(altitudeFt / 100.0), 'F');
     const oUnitConv u = FUNITCONV(oUnitConv { 0, double(altitudeFt), 0 }, 0, unitAltitude, 0);
-    return QLatin1Char('A') + fmt3(std::llround(u.ALT / 100.0));
+    return fmt3(std::llround(u.ALT / 100.0), 'A');
 }
 
 TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in)
@@ -153,7 +171,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     Colours c = stateColours(t, in, primary);
     // An emergency code takes the alert colour for the symbol and the whole label, and blinks:
     // every other phase the label shows in reverse (alert boxes, text in the background colour).
-    const QString emergency = primary ? QString() : emergencyMeaning(t.RPOS.CSSR);
+    const QString squawkMeaning = emergencyMeaning(t.RPOS.CSSR);
+    const QString emergency = primary ? QString() : squawkMeaning;
     const bool standOut = prefs.LALRTHI && !emergency.isEmpty();
     const bool reverse = standOut && !in.LBLINK;
     if (standOut)
@@ -162,7 +181,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     label.lineColor = c.line;
     label.tailColor = c.tail;
     label.expanded = isExpanded(t, in);
-    label.alert = isAlerting(t);
+    label.alert = t.LALRT || !squawkMeaning.isEmpty(); // isAlerting()
+    label.lines.reserve(6);
     const bool expanded = label.expanded;
 
     const QColor preIdentFont = c.font;
@@ -188,7 +208,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
             l.boxSolid = true;
             l.color = reverseText;
         }
-        label.lines.push_back(l);
+        label.lines.push_back(std::move(l)); // l is done with here
     };
     auto add = [&](double row, const QString& text, const QColor& col, LabelSlot slot = LabelSlot::None,
                    bool counts = true) {
@@ -224,25 +244,26 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
         styled(l);
     };
 
-    const oUnitConv u = FUNITCONV(oUnitConv { 0, double(t.RPOS.NALT), double(t.RPOS.NSPD) }, prefs.NUNITD,
-        prefs.NUNITH, prefs.NUNITS);
     const qint32 ta = t.RFP.NTRANSALT != 0 ? t.RFP.NTRANSALT : in.atisTransitionAltitude;
     // Cleared levels are written in hundreds of feet.
     const qint64 hundredsFt = std::llround(t.RPOS.NALT / 100.0);
-    const QString speedText = [&] {
+    // The speed and waypoint lines, built only for the labels that show them.
+    auto speedText = [&] {
+        const oUnitConv u = FUNITCONV(oUnitConv { 0, double(t.RPOS.NALT), double(t.RPOS.NSPD) }, prefs.NUNITD,
+            prefs.NUNITH, prefs.NUNITS);
         QString s = (in.inset ? t.RFP.CAIRCW : QStringLiteral("N")) + fmt3(std::llround(u.SPD));
         if (!t.RLBL.CSPD.trimmed().isEmpty())
             s += QLatin1Char(' ') + t.RLBL.CSPD;
         return s;
-    }();
-    const QString waypointText = [&] {
+    };
+    auto waypointText = [&] {
         QString s;
         if (!t.RLBL.CWP.isEmpty())
             s += t.RLBL.CWP + QLatin1Char(' ');
         if (!t.RLBL.CSSR.isEmpty())
             s += QLatin1Char('A') + t.RLBL.CSSR + QLatin1Char(' ');
         return s;
-    }();
+    };
     const bool ownedByOther = !t.RLBL.OWNBY.isEmpty() && !owned;
     auto ownerSuffix = [&](bool full) -> QString {
         if (!ownedByOther)
@@ -300,7 +321,7 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
                     alt += QLatin1Char(' ') + t.RLBL.CALT.trimmed();
             }
             add(1, alt, c.font, LabelSlot::Altitude);
-            add(2, waypointText, c.font, LabelSlot::Waypoint);
+            add(2, waypointText(), c.font, LabelSlot::Waypoint);
         }
         return label;
     }
@@ -311,8 +332,8 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
         top = QStringLiteral("IDENT");
     else if (standOut)
         top = emergency;
-    else if (!plainEmergencyMark(t.RPOS.CSSR).isEmpty())
-        top = plainEmergencyMark(t.RPOS.CSSR);
+    else if (QString mark = plainEmergencyMark(t.RPOS.CSSR); !mark.isEmpty())
+        top = std::move(mark);
     else if (t.LALRT)
         top = QStringLiteral("CA");
     if (prefs.LANCHOR && expanded && owned && !ground) {
@@ -352,12 +373,12 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
     if (expanded) {
         if (top.isEmpty() && t.RLBL.TRANS.trimmed().isEmpty())
             add(-1, t.CCOMPANY, c.font, LabelSlot::None, false);
-        add(++row, speedText, c.font, LabelSlot::Speed);
+        add(++row, speedText(), c.font, LabelSlot::Speed);
         add(++row, t.RFP.CARR + QLatin1Char(' ') + t.RFP.CAIRC, c.font);
-        add(++row, waypointText, c.font, LabelSlot::Waypoint);
+        add(++row, waypointText(), c.font, LabelSlot::Waypoint);
     } else if (!in.inset) {
         if (owned)
-            add(++row, speedText, c.font, LabelSlot::Speed);
+            add(++row, speedText(), c.font, LabelSlot::Speed);
         if (!t.RLBL.CWP.isEmpty())
             add(++row, t.RLBL.CWP, c.font, LabelSlot::Waypoint);
     }

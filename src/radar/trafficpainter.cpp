@@ -207,6 +207,24 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     }
 }
 
+namespace {
+
+// Reusing a label offset (below) is allowed this far from where it was worked out, up to this
+// latitude and label distance; beyond them it is always worked out anew.
+constexpr double kOffsetReuseNm = 5.0;
+constexpr double kOffsetReuseMaxLat = 75.0;
+constexpr double kOffsetReuseMaxDistNm = 600.0;
+// A lower bound of the earth's radius of curvature, NM.
+constexpr double kEarthRadiusMinNm = 3400.0;
+
+// Whether every value within eps of v rounds as v does.
+bool roundsAlike(double v, double eps)
+{
+    return std::round(v - eps) == std::round(v + eps);
+}
+
+} // namespace
+
 QPointF TrafficPainter::labelOffset(const oTraffic& t)
 {
     const oSector* sector = state_.sector;
@@ -215,21 +233,58 @@ QPointF TrafficPainter::labelOffset(const oTraffic& t)
     Offset& o = offsets_[&t];
     o.used = paintNo_;
     const double z = view_.Z;
-    if (o.valid && o.lat == t.NPOS.FRGEO.LAT && o.lon == t.NPOS.FRGEO.LON && o.dist == t.NLNDST
-        && o.angle == t.NLNANG && o.z == z && o.nvar == nvar && o.rot == rot)
-        return { o.x, o.y };
+    const double lat = t.NPOS.FRGEO.LAT, lon = t.NPOS.FRGEO.LON;
+    if (o.valid && o.dist == t.NLNDST && o.angle == t.NLNANG && o.z == z && o.nvar == nvar && o.rot == rot) {
+        if (o.lat == lat && o.lon == lon)
+            return { o.x, o.y };
+        // A target that moved a little keeps its rounded offset when that cannot have changed:
+        // the offset is the difference of two projected points z * NLNDST apart and changes
+        // with the position only through the curvature of the earth and of the projection, so
+        // by at most slope * the distance moved (slope is generous, see below).
+        if (o.slope >= 0) {
+            const double movedNm = 60.0 * std::hypot(lat - o.lat, lon - o.lon); // >= the distance
+            if (movedNm <= kOffsetReuseNm) {
+                const double eps = o.slope * movedNm + 1e-6;
+                if (roundsAlike(o.ux, eps) && roundsAlike(o.uy, eps))
+                    return { o.x, o.y };
+            }
+        }
+    }
     // The label sits Z * NLNDST nautical miles away, opposite to NLNANG, measured in map units and
     // used as pixels: so on screen it keeps its geographic offset at every zoom.
+    ++offsetComputations_;
     clearVectorState();
     const MapFrame frame = mapFrame(sector, rot);
+    const double distNm = z * t.NLNDST;
     oLinePath pt;
-    pt.FRGEO = FGEOPOSBRGDST(t.NPOS.FRGEO, z * t.NLNDST, t.NLNANG);
+    pt.FRGEO = FGEOPOSBRGDST(t.NPOS.FRGEO, distNm, t.NLNANG);
     pt.TOGEO = pt.FRGEO;
     projectLinePath(frame, frame.RGEO, pt, nvar, true);
-    o = Offset { t.NPOS.FRGEO.LAT, t.NPOS.FRGEO.LON, t.NLNDST, t.NLNANG, z, nvar, rot,
-        std::round(t.NPOS.FRX - pt.FRX), std::round(t.NPOS.FRY - pt.FRY), true, paintNo_ };
-    if (!std::isfinite(o.x) || !std::isfinite(o.y))
+    o = Offset { lat, lon, t.NLNDST, t.NLNANG, z, nvar, rot, 0, 0, t.NPOS.FRX - pt.FRX, t.NPOS.FRY - pt.FRY, -1,
+        true, paintNo_ };
+    o.x = std::round(o.ux);
+    o.y = std::round(o.uy);
+    if (!std::isfinite(o.x) || !std::isfinite(o.y)) {
         o.x = o.y = 0;
+        return { 0, 0 };
+    }
+    // How fast the offset can change as the target moves: the map scale (units per NM) differs
+    // between the target and the label point by the relative amount (d / R) * (2 tan(lat) + 1)
+    // at most (the change of 1 / cos(lat) and the convergence of the meridians over d; the
+    // turn by the variation is a rigid motion), taken twice over. Latitudes are those of
+    // the turned and unturned points, widened by the label distance and the reuse radius.
+    double latMax = std::max({ std::abs(lat), std::abs(pt.FRGEO.LAT), std::abs(t.NPOS.FRGEOV.LAT),
+        std::abs(pt.FRGEOV.LAT) });
+    latMax += (std::abs(distNm) + kOffsetReuseNm) / 60.0;
+    if (sector && latMax <= kOffsetReuseMaxLat && std::abs(distNm) <= kOffsetReuseMaxDistNm) {
+        const double phi = latMax * M_PI / 180.0;
+        const double unitsPerNm
+            = std::max(std::abs(sector->MAP_HORIZONTAL_RATIO) / std::cos(phi), std::abs(sector->MAP_VERTICAL_RATIO)) / 60.0;
+        const double curvature = std::abs(distNm) / kEarthRadiusMinNm * (2 * std::tan(phi) + 1);
+        o.slope = 2 * curvature * unitsPerNm;
+        if (!std::isfinite(o.slope))
+            o.slope = -1;
+    }
     return { o.x, o.y };
 }
 
@@ -324,15 +379,20 @@ void TrafficPainter::paintTrail(QPainter& p, const TrafficPaintItem& item)
             dotRects[n++] = QRect(int(std::floor(s.x() - 0.5)), int(std::floor(s.y() - 0.5)), 2, 2);
         }
         if (n > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(label.tailColor);
+            // Pen and brush objects kept for their colour: setting the same one again is free.
+            if (tailBrush_.color() != label.tailColor)
+                tailBrush_ = QBrush(label.tailColor);
+            p.setPen(noPen_);
+            p.setBrush(tailBrush_);
             p.drawRects(dotRects, n);
         }
     }
     if (!t.RPOS.LONGR && state_.prefs->NACSPVCT >= 1 && t.NSPV.LVIS) {
         const QPointF a = view_.toScreen(t.NSPV.FRX, t.NSPV.FRY), b = view_.toScreen(t.NSPV.TOX, t.NSPV.TOY);
         if (std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) >= 0.5) { // a vector of no length shows nothing
-            p.setPen(QPen(label.tailColor, 0));
+            if (tailPen_.color() != label.tailColor)
+                tailPen_ = QPen(label.tailColor, 0);
+            p.setPen(tailPen_);
             p.drawLine(a, b);
         }
     }

@@ -9,6 +9,7 @@
 // traffichits.h). Label texts are kept as images between paints (LabelImageCache).
 #include <QFont>
 #include <QHash>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -93,13 +94,18 @@ public:
 
     const TrafficScreen& screen() const { return screen_; }
     qsizetype cachedLabels() const { return labels_.size(); }
+    // How many label offsets were worked out by geodesy since the painter was made.
+    quint64 offsetComputations() const { return offsetComputations_; }
     void clearCaches();
 
 private:
+    // The label offset worked out at one position (see labelOffset()).
     struct Offset {
         double lat = 0, lon = 0, dist = 0, angle = 0, z = 0, nvar = 0;
         int rot = 0;
-        double x = 0, y = 0;
+        double x = 0, y = 0;   // rounded: what is drawn
+        double ux = 0, uy = 0; // before rounding
+        double slope = -1;     // bound on how fast ux, uy change per NM the target moves (-1: none)
         bool valid = false;
         quint64 used = 0;
     };
@@ -128,6 +134,9 @@ private:
     TrafficPaintState state_;
     QFont font_;
     QFont smallFont_;
+    QPen tailPen_ { QColor(0, 0, 0), 0 }; // speed vectors
+    QBrush tailBrush_ { QColor(0, 0, 0) }; // history dots
+    QPen noPen_ { Qt::NoPen };
     double lineH_ = 0;
     double ascent_ = 0;
     QRectF visible_; // the painter's reach at this draw, view pixels
@@ -139,6 +148,7 @@ private:
     TextCache texts_;
     QHash<QString, double> widths_;
     std::unordered_map<const oTraffic*, Offset> offsets_;
+    quint64 offsetComputations_ = 0;
     std::unordered_map<const oTraffic*, Halo> halos_;
 };
 

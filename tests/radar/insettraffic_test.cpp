@@ -122,3 +122,47 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     w.painter.prepare(w.view, w.table, w.state);
     EXPECT_TRUE(prepared(far));
 }
+
+// The inset keeps where each record's label values wait between paints: a label turned in the
+// inset after many new call signs (the store grows and moves its values) and an aircraft new
+// to the table still come out right, and the records keep the main view's values.
+TEST(InsetTraffic, LabelsFollowTurnsAndNewAircraftBetweenPaints)
+{
+    PaintWorld w;
+    w.prefs.LLBLAUTO = false;
+    for (int i = 0; i < 30; ++i) {
+        oTraffic& t = w.aircraft(QStringLiteral("A%1").arg(i), offset(2 + 0.3 * i, 12.0 * i), 8000);
+        t.NLNANG = 270; // the label east of the target
+        t.NLNDST = 2;
+    }
+    InsetTraffic inset;
+    QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+    auto paintInset = [&] {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        inset.paint(p, w.view, w.table, w.state);
+    };
+    auto offsetOf = [&](const QString& call) {
+        for (const TrafficPaintItem& i : inset.painter().items())
+            if (i.traffic->CCALL == call)
+                return i.offset;
+        return QPointF(0, 0);
+    };
+    paintInset();
+    paintInset();
+    EXPECT_GT(offsetOf(QStringLiteral("A7")).x(), 10);
+    for (int k = 0; k < 80; ++k)
+        inset.setLabel(QStringLiteral("X%1").arg(k), 0, 1);
+    inset.setLabel(QStringLiteral("A7"), 90, 2); // turned to the west in the inset
+    paintInset();
+    EXPECT_LT(offsetOf(QStringLiteral("A7")).x(), -10);
+    EXPECT_GT(offsetOf(QStringLiteral("A8")).x(), 10);
+    oTraffic& fresh = w.aircraft(QStringLiteral("NEW1"), offset(3, 200), 8000);
+    fresh.NLNANG = 90;
+    fresh.NLNDST = 2;
+    paintInset();
+    EXPECT_LT(offsetOf(QStringLiteral("NEW1")).x(), -10);
+    EXPECT_LT(offsetOf(QStringLiteral("A7")).x(), -10);
+    for (const oTraffic& t : w.table)
+        EXPECT_EQ(t.NLNANG, t.CCALL == QStringLiteral("NEW1") ? 90 : 270) << t.CCALL.toStdString();
+}

@@ -3,6 +3,8 @@
 // that use the geometry the painter recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -131,6 +133,53 @@ TEST(TrafficPainter, LabelImagesAreReused)
     w.render();
     w.render();
     EXPECT_EQ(w.painter.cachedLabels(), n); // the old image is dropped after two paints
+}
+
+// A picture kept from the last paint is the one drawn anew: after a changed label text, colour,
+// label angle or position, the painter that keeps its images draws what a fresh one draws.
+TEST(TrafficPainter, KeptPicturesFollowEveryChange)
+{
+    PaintWorld w;
+    oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(3, 45), 8000);
+    w.aircraft(QStringLiteral("KLM2"), offset(6, 200), 9000, QStringLiteral("4522"));
+    t.NLNDST = 2;
+    t.NLNANG = 225;
+    auto freshPicture = [&] {
+        TrafficPainter fresh;
+        QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        fresh.paint(p, w.view, w.table, w.state);
+        return img;
+    };
+    const QImage first = w.render().copy();
+    EXPECT_EQ(w.render(), first); // kept: the same picture
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        { "waypoint text", [&] { t.RLBL.CWP = QStringLiteral("ARTIP"); } },
+        { "label colour", [&] { w.colors.CL_AC_NORMAL = 0x0000FF; } },
+        { "label angle", [&] { t.NLNANG = 45; } },
+        { "position", [&] {
+              w.advance(5000);
+              PANTCPTRAF(w.env, report(QStringLiteral("KLM1"), offset(4, 45), 8000));
+              PTRAFREFR(w.env);
+          } },
+    };
+    QImage before = first;
+    for (const auto& [what, change] : changes) {
+        change();
+        w.render();
+        const QImage kept = w.render().copy(); // the second paint takes the kept pictures
+        EXPECT_NE(kept, before) << what;
+        EXPECT_EQ(kept, freshPicture()) << what;
+        before = kept;
+    }
+    // A longer first line: the mouse's box follows its new width.
+    for (const QString& wake : { QStringLiteral("M"), QStringLiteral("H/B744"), QStringLiteral("L") }) {
+        t.RFP.CAIRCW = wake;
+        w.render();
+        w.render();
+        EXPECT_NEAR(t.RPOSLBL.TOX - t.RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 ") + wake), 0.01) << wake.toStdString();
+    }
 }
 
 TEST(TrafficMouse, PickTurnDragAndClearance)
