@@ -4,15 +4,11 @@
 // So that the figures hold across machines, the prefiltered pass also reports, from the same
 // run, how many times faster it is than the all-pairs scan (naive_x) and its cost per aircraft
 // in geodesics (fqdm_per_aircraft: the pass over N aircraft / N inverse geodesics; the pass
-// needs a few per aircraft whatever it does). The passes use the cores as the client does (the
-// pool of the traffic hub); the OneThread row gives the same pass on the calling thread alone.
+// needs a few per aircraft whatever it does).
 #include <benchmark/benchmark.h>
 
 #include <QRandomGenerator>
-#include <QThread>
-#include <QThreadPool>
 
-#include <algorithm>
 #include <chrono>
 
 #include "traffic/trafficfixture.h"
@@ -26,16 +22,11 @@ namespace {
 
 struct BusySky {
     TrafficWorld w;
-    QThreadPool pool;
     std::vector<double> bearing;
     int round = 0;
 
-    explicit BusySky(int n, bool threads = true)
+    explicit BusySky(int n)
     {
-        // As the client runs it: the pass spreads each aircraft's own geometry over the cores.
-        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        if (threads)
-            w.env.pool = &pool;
         w.sector.NVAR = -2; // a display turned by the variation, as over the demo sector
         w.prefs.NACSPVCT = 2;
         QRandomGenerator rng(11);
@@ -96,9 +87,9 @@ double fqdmMs(const BusySky& sky)
     return ms / 20000;
 }
 
-void refresh(benchmark::State& state, PairScan scan, int every = 1, bool ratios = false, bool threads = true)
+void refresh(benchmark::State& state, PairScan scan, int every = 1, bool ratios = false)
 {
-    BusySky sky(int(state.range(0)), threads);
+    BusySky sky(int(state.range(0)));
     int alerts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,11 +115,6 @@ void BM_RefreshPrefiltered(benchmark::State& state)
 {
     refresh(state, PairScan::Prefiltered, 1, state.range(0) == 2000);
 }
-// The same pass on the calling thread alone.
-void BM_RefreshPrefilteredOneThread(benchmark::State& state)
-{
-    refresh(state, PairScan::Prefiltered, 1, false, false);
-}
 void BM_RefreshAllPairs(benchmark::State& state)
 {
     refresh(state, PairScan::AllPairs);
@@ -144,7 +130,6 @@ void BM_RefreshPrefilteredThird(benchmark::State& state)
 
 BENCHMARK(BM_RefreshPrefilteredThird)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshPrefiltered)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshPrefilteredOneThread)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAllPairs)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 namespace {

@@ -1,9 +1,5 @@
 #include "traffic/traffichub.h"
 
-#include <QThread>
-
-#include <algorithm>
-
 #include "net/clientquery.h"
 #include "net/tcpsession.h"
 #include "traffic/route.h"
@@ -15,9 +11,6 @@ TrafficHub::TrafficHub(QObject* parent)
     : QObject(parent)
 {
     env.ATRAF = &ATRAF;
-    refreshPool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    refreshPool_.setExpiryTimeout(-1); // the pass runs every 1.5 s: keep its threads
-    env.pool = &refreshPool_;
     env.hooks.repaint = [this] { emit repaintRequested(); };
     env.hooks.tableChanged = [this] { emit tableChanged(); };
     env.hooks.flightPlanTaken = [this](oTraffic& t) { emit flightPlanChanged(t.CCALL); };

@@ -4,7 +4,6 @@
 // (tmrBlink, tmrSQKID). attach() registers the handlers of "@", "$FP", "#DP" and "#DA" on the
 // session's dispatcher and runs the timers while connected.
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "traffic/trafficenv.h"
@@ -60,8 +59,6 @@ signals:
     void refreshed();                  // one refresh pass ran (traffic manager lists follow)
 
 private:
-    // The refresh pass's own threads: a sector load on the global pool must not hold it up.
-    QThreadPool refreshPool_;
     QTimer tmrTraf_;
     QTimer tmrBlink_;
     QTimer tmrSQKID_;

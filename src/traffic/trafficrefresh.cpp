@@ -1,8 +1,6 @@
 #include "traffic/trafficrefresh.h"
 
 #include <QHash>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +62,6 @@ struct Settings {
     qint32 conflictAlt = 0, vsep = 0, hsep = 0;
     qint32 vectorMinutes = 0;
     bool anchor = false;
-    QString own; // own call sign, taken once for the pass
 };
 
 Settings settingsOf(const TrafficEnv& env)
@@ -83,7 +80,6 @@ Settings settingsOf(const TrafficEnv& env)
         s.vectorMinutes = p->NACSPVCT;
         s.anchor = p->LANCHOR;
     }
-    s.own = env.ownCall();
     return s;
 }
 
@@ -247,9 +243,9 @@ private:
     bool codesComplete_ = true;
 };
 
-void anchorTime(const TrafficEnv& env, oTraffic& t, const QString& own)
+void anchorTime(const TrafficEnv& env, oTraffic& t)
 {
-    if (t.RLBL.OWNBY != own) {
+    if (t.RLBL.OWNBY != env.ownCall()) {
         t.RLBL.CANTXT.clear();
         return;
     }
@@ -311,7 +307,7 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
     qsizetype self, oTraffic& t)
 {
     TrafficTable& table = *env.ATRAF;
-    const QString& own = s.own;
+    const QString own = env.ownCall();
     t.LALRT = false;
     t.LDUPE = false;
 
@@ -358,22 +354,12 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
     }
 }
 
-// What the per-aircraft stages of a new report hand on to the stages after them.
-struct NewReport {
-    qsizetype index = 0;
-    bool visible = false; // LVIS from this report, set in table order (the duplicate check reads it)
-    bool failed = false;  // a stage threw: the rest of this traffic's update is skipped
-    ProjectedStart projected;
-};
-
-// The stage of a new report that reads and writes this traffic alone: history, distance from
-// the centre, visibility, projection and situation. It may run on any thread.
-void ownGeometry(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
-    oTraffic& t, NewReport& r)
+void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
+    const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t)
 {
     clearVectorState();
     if (s.anchor)
-        anchorTime(env, t, s.own);
+        anchorTime(env, t);
 
     // The history takes the previous position, or repeats its newest point when the aircraft
     // moved along a meridian or a parallel.
@@ -391,30 +377,26 @@ void ownGeometry(const TrafficEnv& env, const Settings& s, const QHash<QString, 
     t.NPOS.FRGEO = t.RPOST.RGEO;
     t.NPOS.TOGEO = t.RPOST.RGEO;
 
-    r.visible = !(t.RLBL.OWNBY != s.own
-        && (t.RQDMCTR.DIST > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor));
+    t.LVIS = true;
+    if (t.RLBL.OWNBY != env.ownCall()
+        && (t.RQDMCTR.DIST > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor))
+        t.LVIS = false;
     t.LVISPSR = t.RQDMCTR.DIST < s.rangeHPsr && s.floorPsr <= t.RPOS.NALT && t.RPOS.NALT <= s.ceilingPsr;
 
-    // The speed vector starts at this same position: its geodesics are kept for it.
-    projectTrafficPosition(env, t.NPOS, &r.projected);
+    // The speed vector below starts at this same position: its geodesics are kept for it.
+    ProjectedStart projected;
+    projectTrafficPosition(env, t.NPOS, &projected);
     t.NPOSQDM = KeptQdm();
-    if (r.projected.hasQdm)
-        t.NPOSQDM = { r.projected.ctrLat, r.projected.ctrLon, r.projected.lat, r.projected.lon, true, r.projected.qdm };
+    if (projected.hasQdm)
+        t.NPOSQDM = { projected.ctrLat, projected.ctrLon, projected.lat, projected.lon, true, projected.qdm };
 
-    situation(airports, t);
-    clearVectorState();
-}
-
-// The stage that reads other traffic (duplicates, conflicts) and promotes the report; it runs
-// in table order on the calling thread, as do the hooks.
-void sharedChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index, std::vector<int>& scratch,
-    oTraffic& t, const NewReport& r)
-{
-    t.LVIS = r.visible;
     if (env.hooks.qdmFollow)
         env.hooks.qdmFollow(t);
 
-    pairChecks(env, s, index, scratch, r.index, t);
+    situation(airports, t);
+    clearVectorState();
+
+    pairChecks(env, s, index, scratch, self, t);
 
     // Two reports in the same millisecond give no rate, nor does an interval that starts at a
     // traffic's first report (see LVSBASE): the previous rate stays.
@@ -427,18 +409,9 @@ void sharedChecks(const TrafficEnv& env, const Settings& s, const PairIndex* ind
     t.RPOS = t.RPOST;
     t.RPOS.NVS = vs;
     t.LVSBASE = true;
-}
 
-// Runs f(item) for every item, spread over the pool's threads when there is a pool and enough
-// work to pay for it; f must touch nothing but its item's own traffic.
-template <class F>
-void eachNewReport(QThreadPool* pool, std::vector<NewReport>& items, F f)
-{
-    constexpr std::size_t kMinForThreads = 64;
-    if (pool && pool->maxThreadCount() > 1 && items.size() >= kMinForThreads)
-        QtConcurrent::blockingMap(pool, items, f);
-    else
-        std::for_each(items.begin(), items.end(), f);
+    if (t.LVIS && s.vectorMinutes > 0)
+        PTRAFSPDVCT(env, t, &projected);
 }
 
 } // namespace
@@ -479,51 +452,23 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         std::unique_ptr<PairIndex> index;
         if (scan == PairScan::Prefiltered)
             index = std::make_unique<PairIndex>(table, s.hsep);
-        std::vector<NewReport> reports;
+        std::vector<int> scratch;
         for (qsizetype i = 0; i < table.size(); ++i) {
-            const oTraffic& t = table[i];
+            oTraffic& t = table[i];
             // The records are large and scattered: ask for the next one's times early.
             if (i + 1 < table.size()) {
                 const oTraffic& next = table[i + 1];
                 __builtin_prefetch(&next.RPOS.NTM);
                 __builtin_prefetch(&next.RPOST.NTM);
             }
-            if (t.RPOS.NTM != t.RPOST.NTM)
-                reports.push_back({ i, false, false, {} });
-        }
-        result.newReports = int(reports.size());
-        // Each aircraft's own geometry first (on both cores where there are two), then the checks
-        // between aircraft and the promotion in table order, then the speed vectors from the
-        // promoted reports.
-        eachNewReport(env.pool, reports, [&](NewReport& r) {
-            try {
-                ownGeometry(env, s, airports, table[r.index], r);
-            } catch (const std::exception&) {
-                r.failed = true; // this traffic's update is spoilt; the pass goes on
-            }
-        });
-        std::vector<int> scratch;
-        for (NewReport& r : reports) {
-            if (r.failed)
+            if (t.RPOS.NTM == t.RPOST.NTM)
                 continue;
+            ++result.newReports;
             try {
-                sharedChecks(env, s, index.get(), scratch, table[r.index], r);
+                newReport(env, s, airports, index.get(), scratch, i, t);
             } catch (const std::exception&) {
                 // A failing hook spoils this traffic's update only; the pass goes on.
-                r.failed = true;
             }
-        }
-        if (s.vectorMinutes > 0) {
-            eachNewReport(env.pool, reports, [&](NewReport& r) {
-                oTraffic& t = table[r.index];
-                if (r.failed || !t.LVIS)
-                    return;
-                try {
-                    PTRAFSPDVCT(env, t, &r.projected);
-                } catch (const std::exception&) {
-                    // Only this traffic's vector is spoilt.
-                }
-            });
         }
         if (env.hooks.repaint)
             env.hooks.repaint();

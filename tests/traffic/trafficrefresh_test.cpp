@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
-#include <QThreadPool>
 
 #include "trafficfixture.h"
 #include "traffic/trafficrefresh.h"
@@ -363,12 +362,9 @@ TEST(TrafficRefresh, AnchorTimeOfOwnedTraffic)
     EXPECT_TRUE(t->RLBL.CANTXT.isEmpty());
 }
 
-// The prefiltered pass must give exactly what the all-pairs pass gives, and spreading the pass
-// over threads must change nothing it writes.
+// The prefiltered pass must give exactly what the all-pairs pass gives.
 TEST(TrafficRefresh, PrefilterMatchesAllPairs)
 {
-    QThreadPool pool;
-    pool.setMaxThreadCount(2); // two threads even on a one-core machine
     // Around the sector, across the antimeridian and round the pole.
     struct Area {
         quint32 seed;
@@ -377,12 +373,9 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
     for (const Area area : { Area { 1u, kCentreLat, kCentreLon }, Area { 7u, kCentreLat, kCentreLon },
              Area { 42u, kCentreLat, kCentreLon }, Area { 3u, 0.5, 179.9 }, Area { 5u, 89.5, 30.0 } }) {
         const quint32 seed = area.seed;
-        TrafficWorld plain, fast, threaded;
-        threaded.env.pool = &pool;
-        int soundsPlain = 0, soundsFast = 0, soundsThreaded = 0;
-        for (TrafficWorld* w : { &plain, &fast, &threaded }) {
-            w->prefs.NACSPVCT = 2;
-            w->sector.NVAR = -2;
+        TrafficWorld plain, fast;
+        int soundsPlain = 0, soundsFast = 0;
+        for (TrafficWorld* w : { &plain, &fast }) {
             w->prefs.NCNFLVSEP = 1000;
             w->prefs.NCNFLHSEP = 5;
             w->prefs.NCNFLALT = 3000;
@@ -393,7 +386,6 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
         }
         plain.env.hooks.conflictSound = [&] { ++soundsPlain; };
         fast.env.hooks.conflictSound = [&] { ++soundsFast; };
-        threaded.env.hooks.conflictSound = [&] { ++soundsThreaded; };
         QRandomGenerator rng(seed);
         const QStringList codes { QStringLiteral("1234"), QStringLiteral("4521"), QStringLiteral("7000"),
             QStringLiteral("2000"), QStringLiteral("6601") };
@@ -407,36 +399,21 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
                 const int spd = rng.bounded(5) == 0 ? 20 : 280;
                 const QString code = codes.at(int(rng.bounded(codes.size())));
                 const QString line = report(QStringLiteral("T%1").arg(i), p, alt, spd, code);
-                for (TrafficWorld* w : { &plain, &fast, &threaded }) {
-                    PANTCPTRAF(w->env, line);
-                    if (round == 0 && i % 7 == 0)
-                        w->table[i].RLBL.OWNBY = w->prof.RCON.CALLS;
+                PANTCPTRAF(plain.env, line);
+                PANTCPTRAF(fast.env, line);
+                if (round == 0 && i % 7 == 0) {
+                    plain.table[i].RLBL.OWNBY = plain.prof.RCON.CALLS;
+                    fast.table[i].RLBL.OWNBY = fast.prof.RCON.CALLS;
                 }
             }
-            for (TrafficWorld* w : { &plain, &fast, &threaded })
-                w->advance(3000);
+            plain.advance(3000);
+            fast.advance(3000);
             PTRAFREFR(plain.env, PairScan::AllPairs);
             PTRAFREFR(fast.env, PairScan::Prefiltered);
-            PTRAFREFR(threaded.env, PairScan::Prefiltered);
             int alerts = 0, dupes = 0;
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(plain.table[i].LALRT, fast.table[i].LALRT) << seed << " " << i;
                 ASSERT_EQ(plain.table[i].LDUPE, fast.table[i].LDUPE) << seed << " " << i;
-                const oTraffic& a = plain.table[i];
-                const oTraffic& b = threaded.table[i];
-                ASSERT_EQ(a.LALRT, b.LALRT) << seed << " " << i;
-                ASSERT_EQ(a.LDUPE, b.LDUPE) << seed << " " << i;
-                ASSERT_EQ(a.LVIS, b.LVIS) << seed << " " << i;
-                ASSERT_EQ(a.LVISPSR, b.LVISPSR) << seed << " " << i;
-                ASSERT_EQ(a.NPSIT, b.NPSIT) << seed << " " << i;
-                ASSERT_EQ(a.RPOS.NVS, b.RPOS.NVS) << seed << " " << i;
-                ASSERT_EQ(a.RPOS.NTRC, b.RPOS.NTRC) << seed << " " << i;
-                ASSERT_EQ(a.RQDMCTR.DIST, b.RQDMCTR.DIST) << seed << " " << i;
-                ASSERT_EQ(a.NPOS.FRX, b.NPOS.FRX) << seed << " " << i;
-                ASSERT_EQ(a.NPOS.FRY, b.NPOS.FRY) << seed << " " << i;
-                ASSERT_EQ(a.NSPV.TOX, b.NSPV.TOX) << seed << " " << i;
-                ASSERT_EQ(a.NSPV.TOY, b.NSPV.TOY) << seed << " " << i;
-                ASSERT_EQ(a.AHIS[0].FRX, b.AHIS[0].FRX) << seed << " " << i;
                 alerts += plain.table[i].LALRT;
                 dupes += plain.table[i].LDUPE;
             }
@@ -446,7 +423,6 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
             }
         }
         EXPECT_EQ(soundsPlain, soundsFast);
-        EXPECT_EQ(soundsPlain, soundsThreaded);
     }
 }
 
