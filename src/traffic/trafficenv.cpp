@@ -34,7 +34,10 @@ MapFrame TrafficEnv::frame() const
 {
     MapFrame f;
     if (RSECTOR) {
-        f.RGEO = RSECTOR->RGEO;
+        // The centre's degrees only: the projection reads nothing else, and a copy of its texts
+        // would have every thread of the refresh pass count references on the same strings.
+        f.RGEO.LAT = RSECTOR->RGEO.LAT;
+        f.RGEO.LON = RSECTOR->RGEO.LON;
         f.MAP_HORIZONTAL_RATIO = RSECTOR->MAP_HORIZONTAL_RATIO;
         f.MAP_VERTICAL_RATIO = RSECTOR->MAP_VERTICAL_RATIO;
     }
