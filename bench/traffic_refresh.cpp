@@ -5,9 +5,14 @@
 // run, how many times faster it is than the all-pairs scan (naive_x) and its cost per aircraft
 // in geodesics (fqdm_per_aircraft: the pass over N aircraft / N inverse geodesics; the pass
 // needs a few per aircraft whatever it does).
+//
+// The pass works out its geodesics on every core, as the traffic hub sets it up (one helper
+// thread fewer than cores); the OneThread row gives the same pass on the calling thread alone.
 #include <benchmark/benchmark.h>
 
 #include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 #include <chrono>
 
@@ -22,11 +27,17 @@ namespace {
 
 struct BusySky {
     TrafficWorld w;
+    QThreadPool pool;
     std::vector<double> bearing;
     int round = 0;
 
-    explicit BusySky(int n)
+    explicit BusySky(int n, bool threads = true)
     {
+        if (threads && QThread::idealThreadCount() > 1) {
+            pool.setMaxThreadCount(QThread::idealThreadCount() - 1);
+            pool.setExpiryTimeout(-1);
+            w.env.pool = &pool;
+        }
         w.sector.NVAR = -2; // a display turned by the variation, as over the demo sector
         w.prefs.NACSPVCT = 2;
         QRandomGenerator rng(11);
@@ -87,9 +98,9 @@ double fqdmMs(const BusySky& sky)
     return ms / 20000;
 }
 
-void refresh(benchmark::State& state, PairScan scan, int every = 1, bool ratios = false)
+void refresh(benchmark::State& state, PairScan scan, int every = 1, bool ratios = false, bool threads = true)
 {
-    BusySky sky(int(state.range(0)));
+    BusySky sky(int(state.range(0)), threads);
     int alerts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -120,6 +131,12 @@ void BM_RefreshAllPairs(benchmark::State& state)
     refresh(state, PairScan::AllPairs);
 }
 
+// The same pass on the calling thread alone.
+void BM_RefreshPrefilteredOneThread(benchmark::State& state)
+{
+    refresh(state, PairScan::Prefiltered, 1, false, false);
+}
+
 // The network's pace: a report every 5 s per aircraft, so about a third are new at a pass.
 void BM_RefreshPrefilteredThird(benchmark::State& state)
 {
@@ -130,6 +147,7 @@ void BM_RefreshPrefilteredThird(benchmark::State& state)
 
 BENCHMARK(BM_RefreshPrefilteredThird)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshPrefiltered)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshPrefilteredOneThread)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAllPairs)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 namespace {

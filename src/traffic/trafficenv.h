@@ -2,7 +2,9 @@
 // What the traffic operations read and call besides the traffic table: the loaded sector, the
 // preferences and profile, the outgoing queue, the clock, and the hooks into other subsystems
 // (ATC list, gates, QDM lines, sounds, windows). The owner fills it once; a hook left empty
-// does nothing. Everything runs on the GUI thread.
+// does nothing. Everything runs on the GUI thread, except that the refresh pass may work out
+// geodesics on the threads of `pool` while it waits for them; hooks are always called on the
+// GUI thread.
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,8 @@
 #include <memory>
 
 #include "geo/linepath.h"
+
+class QThreadPool;
 
 namespace kelm {
 
@@ -56,6 +60,7 @@ struct TrafficEnv {
     const oConnection* RCON = nullptr;  // the session's connection record: own call sign
     std::function<void(const QString& line)> send;
     std::function<qint64()> now;        // milliseconds since the epoch; the system clock when empty
+    QThreadPool* pool = nullptr;        // helpers for the refresh pass; null: the calling thread alone
     TrafficHooks hooks;
 
 private:

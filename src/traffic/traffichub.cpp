@@ -1,5 +1,7 @@
 #include "traffic/traffichub.h"
 
+#include <QThread>
+
 #include "net/clientquery.h"
 #include "net/tcpsession.h"
 #include "traffic/route.h"
@@ -14,6 +16,13 @@ TrafficHub::TrafficHub(QObject* parent)
     env.hooks.repaint = [this] { emit repaintRequested(); };
     env.hooks.tableChanged = [this] { emit tableChanged(); };
     env.hooks.flightPlanTaken = [this](oTraffic& t) { emit flightPlanChanged(t.CCALL); };
+    // The pass works on the GUI thread too, so it needs one helper fewer than there are cores.
+    const int cores = QThread::idealThreadCount();
+    if (cores > 1) {
+        refreshPool_.setMaxThreadCount(cores - 1);
+        refreshPool_.setExpiryTimeout(-1); // the pass runs every 1.5 s: keep its threads
+        env.pool = &refreshPool_;
+    }
 
     tmrTraf_.setInterval(kRefreshMs);
     connect(&tmrTraf_, &QTimer::timeout, this, [this] { PTRAFREFR(); });

@@ -4,6 +4,7 @@
 // (tmrBlink, tmrSQKID). attach() registers the handlers of "@", "$FP", "#DP" and "#DA" on the
 // session's dispatcher and runs the timers while connected.
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "traffic/trafficenv.h"
@@ -59,6 +60,8 @@ signals:
     void refreshed();                  // one refresh pass ran (traffic manager lists follow)
 
 private:
+    // The refresh pass's helper threads: a sector load on the global pool must not hold it up.
+    QThreadPool refreshPool_;
     QTimer tmrTraf_;
     QTimer tmrBlink_;
     QTimer tmrSQKID_;

@@ -1,10 +1,15 @@
 #include "traffic/trafficrefresh.h"
 
 #include <QHash>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -121,7 +126,7 @@ public:
             if (t.RPOST.CSSR != t.RPOS.CSSR)
                 addCode(t.RPOST.CSSR, int(i));
         }
-        std::sort(byLat_.begin(), byLat_.end(), [](const Entry& a, const Entry& b) { return a.lat < b.lat; });
+        buildCells();
         std::sort(byCode_.begin(), byCode_.end());
     }
 
@@ -137,34 +142,46 @@ public:
         if (!(hsep_ > 0))
             return;
         constexpr double r = 0.017453292519943295;
-        // One minute of latitude is at least 1842 m anywhere on the ellipsoid.
-        const double band = hsep_ * kMetresPerNm / 1842.0 / 60.0 * 1.001 + 1e-9;
-        // Along a parallel the bound shrinks with the cosine of the latitude farthest from the
-        // equator in the band: beyond this longitude difference no pair can be near.
-        const double cosMax = std::cos(std::min(90.0, std::fabs(lat) + band) * r);
-        const double sinHalf = std::sin(hsep_ / kLowerBoundRadiusNm / 2);
-        const double lonBand
-            = cosMax <= sinHalf ? 360.0 : 2 * std::asin(sinHalf / cosMax) / r * 1.001 + 1e-9;
+        const double band = latBand();
+        const double lonBand = lonBandAt(lat);
         // distanceLowerBoundNm() < hsep, tested on the haversine term before its arcsine: the
         // same test up to rounding, which the bound's 1 % margin leaves far behind (the pairs
         // are only candidates for the exact test). The cosines are taken once per traffic.
+        const double sinHalf = std::sin(hsep_ / kLowerBoundRadiusNm / 2);
         const double hMax = hsep_ / kLowerBoundRadiusNm / 2 >= 1.5707963267948966 ? 2.0 : sinHalf * sinHalf * (1 + 1e-9);
         const double cosLat = std::cos(lat * r);
-        auto it = std::lower_bound(byLat_.begin(), byLat_.end(), lat - band,
-            [](const Entry& e, double v) { return e.lat < v; });
-        for (; it != byLat_.end() && it->lat <= lat + band; ++it) {
-            if (!it->level.mayConflict(alt, vsep))
-                continue;
-            double dlon = std::fabs(it->lon - lon);
-            if (dlon > 180.0)
-                dlon = std::fabs(std::fmod(dlon + 180.0, 360.0) - 180.0);
-            if (dlon > lonBand)
-                continue;
-            const double sdlat = std::sin((it->lat - lat) * r / 2);
-            const double sdlon = std::sin((it->lon - lon) * r / 2);
-            const double h = sdlat * sdlat + cosLat * it->cosLat * sdlon * sdlon;
-            if (h < hMax)
-                out.push_back(it->index);
+        auto scanCell = [&](int cell) {
+            const auto first = entries_.begin() + cellStart_[std::size_t(cell)];
+            const auto last = entries_.begin() + cellStart_[std::size_t(cell) + 1];
+            auto it = std::lower_bound(first, last, lat - band, [](const Entry& e, double v) { return e.lat < v; });
+            for (; it != last && it->lat <= lat + band; ++it) {
+                if (!it->level.mayConflict(alt, vsep))
+                    continue;
+                double dlon = std::fabs(it->lon - lon);
+                if (dlon > 180.0)
+                    dlon = std::fabs(std::fmod(dlon + 180.0, 360.0) - 180.0);
+                if (dlon > lonBand)
+                    continue;
+                const double sdlat = std::sin((it->lat - lat) * r / 2);
+                const double sdlon = std::sin((it->lon - lon) * r / 2);
+                const double h = sdlat * sdlat + cosLat * it->cosLat * sdlon * sdlon;
+                if (h < hMax)
+                    out.push_back(it->index);
+            }
+        };
+        // The cells that meet lon +- lonBand, walked eastwards round the antimeridian; a little
+        // wider, so that rounding in the cell arithmetic cannot leave a candidate out.
+        const double reach = lonBand + 1e-9;
+        if (cells_ == 1 || 2 * reach + cellWidth_ >= 360.0) {
+            for (int c = 0; c < cells_; ++c)
+                scanCell(c);
+        } else {
+            const int last = cellOf(lon + reach);
+            for (int c = cellOf(lon - reach);; c = (c + 1) % cells_) {
+                scanCell(c);
+                if (c == last)
+                    break;
+            }
         }
         finish(out);
     }
@@ -201,6 +218,7 @@ private:
         double cosLat;
         Level level;
         int index;
+        int cell;
     };
 
     static void finish(std::vector<int>& out)
@@ -225,7 +243,64 @@ private:
     void addPos(const oTrafPos& p, const Level& level, int i)
     {
         constexpr double r = 0.017453292519943295;
-        byLat_.push_back({ p.RGEO.LAT, p.RGEO.LON, std::cos(p.RGEO.LAT * r), level, i });
+        entries_.push_back({ p.RGEO.LAT, p.RGEO.LON, std::cos(p.RGEO.LAT * r), level, i, 0 });
+    }
+
+    // Half the height of the band of latitude that can hold a pair: one minute of latitude is at
+    // least 1842 m anywhere on the ellipsoid.
+    double latBand() const { return hsep_ * kMetresPerNm / 1842.0 / 60.0 * 1.001 + 1e-9; }
+
+    // Along a parallel the bound shrinks with the cosine of the latitude farthest from the
+    // equator in the band: beyond this longitude difference from a position at `lat` no pair
+    // can be near. It grows with |lat|, up to 360 near the poles.
+    double lonBandAt(double lat) const
+    {
+        constexpr double r = 0.017453292519943295;
+        const double cosMax = std::cos(std::min(90.0, std::fabs(lat) + latBand()) * r);
+        const double sinHalf = std::sin(hsep_ / kLowerBoundRadiusNm / 2);
+        return cosMax <= sinHalf ? 360.0 : 2 * std::asin(sinHalf / cosMax) / r * 1.001 + 1e-9;
+    }
+
+    int cellOf(double lon) const
+    {
+        double x = std::fmod(lon + 180.0, 360.0);
+        if (x < 0)
+            x += 360.0;
+        if (!(x >= 0)) // not a number: any cell will do, the exact tests reject it
+            return 0;
+        return std::min(int(x / cellWidth_), cells_ - 1);
+    }
+
+    // A query only needs the entries of the same band of latitude and a few degrees of
+    // longitude around it: entries are kept in cells of longitude as wide as the longitude
+    // bound at the highest latitude indexed (so a query walks at most three cells), each cell
+    // sorted by latitude.
+    void buildCells()
+    {
+        double maxAbsLat = 0;
+        for (const Entry& e : entries_)
+            if (std::isfinite(e.lat))
+                maxAbsLat = std::max(maxAbsLat, std::fabs(e.lat));
+        const double width = hsep_ > 0 ? lonBandAt(maxAbsLat) : 360.0;
+        constexpr int kMaxCells = 4096;
+        if (std::isfinite(width) && width < 90.0) {
+            cellWidth_ = std::max(width, 360.0 / kMaxCells);
+            cells_ = int(std::ceil(360.0 / cellWidth_));
+        }
+        for (Entry& e : entries_)
+            e.cell = cellOf(e.lon);
+        // Latitudes that are not numbers go last in their cell, where no band reaches them.
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            if (a.cell != b.cell)
+                return a.cell < b.cell;
+            const bool an = std::isnan(a.lat), bn = std::isnan(b.lat);
+            return an != bn ? bn : a.lat < b.lat;
+        });
+        cellStart_.assign(std::size_t(cells_) + 1, 0);
+        for (const Entry& e : entries_)
+            ++cellStart_[std::size_t(e.cell) + 1];
+        for (int c = 0; c < cells_; ++c)
+            cellStart_[std::size_t(c) + 1] += cellStart_[std::size_t(c)];
     }
     void addCode(const QString& code, int i)
     {
@@ -238,7 +313,10 @@ private:
     }
 
     double hsep_;
-    std::vector<Entry> byLat_;
+    std::vector<Entry> entries_; // by cell, then by latitude
+    std::vector<int> cellStart_; // cell c holds entries cellStart_[c] .. cellStart_[c + 1]
+    double cellWidth_ = 360.0;   // degrees of longitude
+    int cells_ = 1;
     std::vector<std::pair<CodeKey, int>> byCode_;
     bool codesComplete_ = true;
 };
@@ -354,8 +432,151 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
     }
 }
 
+// The geodesics of one new report, worked out before the report is taken (on several threads
+// when there are), from the record as it stands then. Each is used only where its inputs turn
+// out to be exactly those the update asks for.
+struct ReportAhead {
+    KeptQdm fromCentre;            // RQDMCTR, when NPOSQDM does not hold it
+    ProjectedStart position;       // the new position's projection
+    SpeedVectorGeodesics vector;   // when the traffic will show a speed vector
+};
+
+// What the refresh pass reads the same for every traffic, taken once.
+struct PassFrame {
+    MapFrame frame;
+    double nvar = 0;
+    const oGeoPos* centrePoint = nullptr; // the station's centre point; null without a sector
+    QString own;
+};
+
+// Reads `t` and the pass's constants only, and writes `out`: it may run on any thread while the
+// table stands still.
+void workAhead(const Settings& s, const PassFrame& pf, const oTraffic& t, ReportAhead& out)
+{
+    clearVectorState();
+    // The history and the distance from the centre as newReport() will have them.
+    const oHisPos prev = oHisPos::fromPath(t.NPOS);
+    const oHisPos h0 = t.AHIS[0].LAT != prev.LAT && t.AHIS[0].LON != prev.LON ? prev : t.AHIS[0];
+    const oHisPos& h1 = t.AHIS[0];
+    oQDM fromCentre;
+    if (pf.centrePoint) {
+        if (t.NPOSQDM.keptFor(*pf.centrePoint, t.NPOS.FRGEO)) {
+            fromCentre = t.NPOSQDM.qdm;
+        } else {
+            fromCentre = FQDM(*pf.centrePoint, t.NPOS.FRGEO);
+            out.fromCentre = { pf.centrePoint->LAT, pf.centrePoint->LON, t.NPOS.FRGEO.LAT, t.NPOS.FRGEO.LON, true, fromCentre };
+        }
+    }
+    out.position = pointGeodesics(pf.frame, pf.nvar, t.RPOST.RGEO);
+    const bool visible = t.RLBL.OWNBY == pf.own
+        || !(fromCentre.DIST > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor);
+    if (visible && s.vectorMinutes > 0)
+        out.vector = speedVectorGeodesics(pf.frame, pf.nvar, s.vectorMinutes, h0, h1, t.RPOST);
+}
+
+// Asks for the parts of a record that workAhead() reads.
+void prefetchForAhead(const oTraffic& t)
+{
+    auto line = [](const void* p) { __builtin_prefetch(p, 0, 3); };
+    line(&t.NPOS.FRX);
+    line(&t.NPOS.FRGEO.LAT);
+    line(&t.NPOS.LVIS);
+    line(&t.RPOS.NALT);
+    line(&t.RPOST.RGEO.LAT);
+    line(&t.RPOST.NTRC);
+    line(&t.AHIS[0]);
+    line(&t.NPOSQDM);
+    line(&t.RLBL.OWNBY);
+}
+
+// Runs workAhead for every listed traffic, on the calling thread and the pool's threads at once.
+// Nothing writes to the table meanwhile.
+void workAheadOnAll(QThreadPool& pool, const Settings& s, const PassFrame& pf, const TrafficTable& table,
+    const std::vector<qsizetype>& items, std::vector<ReportAhead>& out)
+{
+    constexpr std::size_t kChunk = 32;
+    std::atomic<std::size_t> next { 0 };
+    auto work = [&] {
+        for (;;) {
+            const std::size_t first = next.fetch_add(kChunk, std::memory_order_relaxed);
+            if (first >= items.size())
+                return;
+            const std::size_t last = std::min(items.size(), first + kChunk);
+            for (std::size_t k = first; k < last; ++k) {
+                if (k + 2 < last)
+                    prefetchForAhead(table[items[k + 2]]);
+                workAhead(s, pf, table[items[k]], out[k]);
+            }
+        }
+    };
+    // A helper that has not started by the time this thread ran out of work is not waited for:
+    // it finds the gate closed and returns without touching anything of this call.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable idle;
+        bool closed = false;
+        int running = 0;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const int helpers = std::max(1, pool.maxThreadCount());
+    for (int h = 0; h < helpers; ++h) {
+        pool.start([gate, &work] {
+            {
+                const std::lock_guard lock(gate->m);
+                if (gate->closed)
+                    return;
+                ++gate->running;
+            }
+            work();
+            const std::lock_guard lock(gate->m);
+            if (--gate->running == 0)
+                gate->idle.notify_all();
+        });
+    }
+    work();
+    std::unique_lock lock(gate->m);
+    gate->closed = true;
+    gate->idle.wait(lock, [&] { return gate->running == 0; });
+}
+
+// Asks for the parts of a record that newReport() reads and writes: the record is large and its
+// parts scattered, so without this every part is a separate wait on memory.
+void prefetchForUpdate(const oTraffic& t)
+{
+    auto line = [](const void* p) { __builtin_prefetch(p, 1, 3); };
+    line(&t.LVIS);
+    line(&t.NPOS.FRX);
+    line(&t.NPOS.FRGEO.LAT);
+    line(&t.NPOS.TOGEO.LAT);
+    line(&t.NPOS.FRGEOV.LAT);
+    line(&t.NPOS.TOGEOV.LAT);
+    line(&t.NPOS.LVIS);
+    line(&t.NSPV.FRX);
+    line(&t.NSPV.FRGEO.LAT);
+    line(&t.NSPV.TOGEO.LAT);
+    line(&t.NSPV.FRGEOV.LAT);
+    line(&t.NSPV.TOGEOV.LAT);
+    line(&t.NSPV.LVIS);
+    for (const auto* p : { &t.RPOS, &t.RPOST }) {
+        line(&p->SQKID);
+        line(&p->RGEO.LAT);
+        line(&p->CSSR);
+        line(&p->LONGR);
+    }
+    line(&t.AHIS[0]);
+    line(&t.AHIS[1]);
+    line(&t.AHIS[TrafHistory::kSize - 1]);
+    line(&t.RFP.CDEP);
+    line(&t.RFP.CARR);
+    line(&t.RFP.NTRANSALT);
+    line(&t.NPSIT);
+    line(&t.RQDMCTR);
+    line(&t.NPOSQDM);
+    line(&t.RLBL.OWNBY);
+}
+
 void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
-    const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t)
+    const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t, const ReportAhead* ahead)
 {
     clearVectorState();
     if (s.anchor)
@@ -371,7 +592,12 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
 
     if (env.RSECTOR) {
         const oGeoPos& centre = env.RSECTOR->LCTRPNT.FRGEO;
-        t.RQDMCTR = t.NPOSQDM.keptFor(centre, t.NPOS.FRGEO) ? t.NPOSQDM.qdm : FQDM(centre, t.NPOS.FRGEO);
+        if (t.NPOSQDM.keptFor(centre, t.NPOS.FRGEO))
+            t.RQDMCTR = t.NPOSQDM.qdm;
+        else if (ahead && ahead->fromCentre.keptFor(centre, t.NPOS.FRGEO))
+            t.RQDMCTR = ahead->fromCentre.qdm;
+        else
+            t.RQDMCTR = FQDM(centre, t.NPOS.FRGEO);
     }
 
     t.NPOS.FRGEO = t.RPOST.RGEO;
@@ -385,7 +611,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
 
     // The speed vector below starts at this same position: its geodesics are kept for it.
     ProjectedStart projected;
-    projectTrafficPosition(env, t.NPOS, &projected);
+    projectTrafficPosition(env, t.NPOS, &projected, ahead ? &ahead->position : nullptr);
     t.NPOSQDM = KeptQdm();
     if (projected.hasQdm)
         t.NPOSQDM = { projected.ctrLat, projected.ctrLon, projected.lat, projected.lon, true, projected.qdm };
@@ -411,7 +637,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     t.LVSBASE = true;
 
     if (t.LVIS && s.vectorMinutes > 0)
-        PTRAFSPDVCT(env, t, &projected);
+        PTRAFSPDVCT(env, t, &projected, ahead ? &ahead->vector : nullptr);
 }
 
 } // namespace
@@ -452,20 +678,34 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         std::unique_ptr<PairIndex> index;
         if (scan == PairScan::Prefiltered)
             index = std::make_unique<PairIndex>(table, s.hsep);
+        // The geodesics of the new reports, the bulk of the pass, are worked out first on all
+        // threads; the rest runs in table order on this thread, as do the hooks.
+        std::vector<qsizetype> fresh;
+        for (qsizetype i = 0; i < table.size(); ++i)
+            if (table[i].RPOS.NTM != table[i].RPOST.NTM)
+                fresh.push_back(i);
+        std::vector<ReportAhead> ahead;
+        constexpr std::size_t kMinForThreads = 64;
+        if (env.pool && fresh.size() >= kMinForThreads) {
+            PassFrame pf;
+            pf.frame = env.frame();
+            pf.nvar = env.NVAR();
+            pf.centrePoint = env.RSECTOR ? &env.RSECTOR->LCTRPNT.FRGEO : nullptr;
+            pf.own = env.ownCall();
+            ahead.resize(fresh.size());
+            workAheadOnAll(*env.pool, s, pf, table, fresh, ahead);
+        }
         std::vector<int> scratch;
-        for (qsizetype i = 0; i < table.size(); ++i) {
-            oTraffic& t = table[i];
-            // The records are large and scattered: ask for the next one's times early.
-            if (i + 1 < table.size()) {
-                const oTraffic& next = table[i + 1];
-                __builtin_prefetch(&next.RPOS.NTM);
-                __builtin_prefetch(&next.RPOST.NTM);
-            }
-            if (t.RPOS.NTM == t.RPOST.NTM)
-                continue;
+        constexpr std::size_t kAheadRecords = 2;
+        for (std::size_t k = 0; k < std::min(fresh.size(), kAheadRecords); ++k)
+            prefetchForUpdate(table[fresh[k]]);
+        for (std::size_t k = 0; k < fresh.size(); ++k) {
+            if (k + kAheadRecords < fresh.size())
+                prefetchForUpdate(table[fresh[k + kAheadRecords]]);
+            const qsizetype i = fresh[k];
             ++result.newReports;
             try {
-                newReport(env, s, airports, index.get(), scratch, i, t);
+                newReport(env, s, airports, index.get(), scratch, i, table[i], ahead.empty() ? nullptr : &ahead[k]);
             } catch (const std::exception&) {
                 // A failing hook spoils this traffic's update only; the pass goes on.
             }

@@ -36,8 +36,9 @@ void mapPoint(const MapFrame& f, const oGeoPos& g, double& x, double& y)
 
 
 // What FLINEC does for a speed vector (both ends turned), with the first end's geodesics taken
-// from `start` when they were made from the same inputs.
-void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const ProjectedStart* start)
+// from `start` and the second's from `end` when they were made from the same inputs.
+void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const ProjectedStart* start,
+    const ProjectedStart* end)
 {
     const oGeoPos& LCTR = f.RGEO;
     const double a = NVAR + f.NRDRROT;
@@ -48,7 +49,8 @@ void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const P
     } else {
         const bool known = start && start->hasQdm && start->sameInputs(LCTR, path.FRGEO, a);
         const oQDM q1 = known ? start->qdm : FQDM(LCTR, path.FRGEO);
-        const oQDM q2 = FQDM(LCTR, path.TOGEO);
+        const bool endKnown = end && end->hasQdm && end->sameInputs(LCTR, path.TOGEO, a);
+        const oQDM q2 = endKnown ? end->qdm : FQDM(LCTR, path.TOGEO);
         d1 = q1.DIST;
         d2 = q2.DIST;
         if (a == 0) {
@@ -70,7 +72,14 @@ void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const P
             path.FRGEOV = oGeoPos();
             path.FRGEOV.LAT = lat;
             path.FRGEOV.LON = lon;
-            if (!geoDirect(LCTR.LAT, LCTR.LON, q2.DIST, q2.BEAR + a, lat, lon))
+            if (endKnown && end->hasDirect) {
+                ok = end->directOk;
+                lat = end->turnedLat;
+                lon = end->turnedLon;
+            } else {
+                ok = geoDirect(LCTR.LAT, LCTR.LON, q2.DIST, q2.BEAR + a, lat, lon);
+            }
+            if (!ok)
                 return;
             path.TOGEOV = oGeoPos();
             path.TOGEOV.LAT = lat;
@@ -92,7 +101,27 @@ bool ProjectedStart::sameInputs(const oGeoPos& ctr, const oGeoPos& pos, double a
         && same(turn, a);
 }
 
-void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep)
+ProjectedStart pointGeodesics(const MapFrame& f, double NVAR, const oGeoPos& pos)
+{
+    const oGeoPos& LCTR = f.RGEO;
+    ProjectedStart g;
+    g.ctrLat = LCTR.LAT;
+    g.ctrLon = LCTR.LON;
+    g.lat = pos.LAT;
+    g.lon = pos.LON;
+    g.turn = NVAR + f.NRDRROT;
+    if (g.turn == 0 && nearInLongitude(LCTR, pos))
+        return g;
+    g.hasQdm = true;
+    g.qdm = FQDM(LCTR, pos);
+    if (g.turn != 0) {
+        g.hasDirect = true;
+        g.directOk = geoDirect(LCTR.LAT, LCTR.LON, g.qdm.DIST, g.qdm.BEAR + g.turn, g.turnedLat, g.turnedLon);
+    }
+    return g;
+}
+
+void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep, const ProjectedStart* ahead)
 {
     const MapFrame f = env.frame();
     const double NVAR = env.NVAR();
@@ -102,45 +131,24 @@ void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedSta
         projectLinePath(f, f.RGEO, path, NVAR, true);
         return;
     }
-    const oGeoPos& LCTR = f.RGEO;
-    const double a = NVAR + f.NRDRROT;
-    if (keep) {
-        keep->ctrLat = LCTR.LAT;
-        keep->ctrLon = LCTR.LON;
-        keep->lat = path.FRGEO.LAT;
-        keep->lon = path.FRGEO.LON;
-        keep->turn = a;
-    }
+    const ProjectedStart g = ahead && ahead->sameInputs(f.RGEO, path.FRGEO, NVAR + f.NRDRROT)
+        ? *ahead
+        : pointGeodesics(f, NVAR, path.FRGEO);
+    if (keep)
+        *keep = g;
     double d = 0;
-    if (a == 0 && nearInLongitude(LCTR, path.FRGEO)) {
+    if (!g.hasQdm || !g.hasDirect) {
         path.FRGEOV = path.FRGEO;
         path.TOGEOV = path.TOGEO;
+        d = g.hasQdm ? g.qdm.DIST : 0;
     } else {
-        const oQDM q = FQDM(LCTR, path.FRGEO);
-        if (keep) {
-            keep->hasQdm = true;
-            keep->qdm = q;
-        }
-        d = q.DIST;
-        if (a == 0) {
-            path.FRGEOV = path.FRGEO;
-            path.TOGEOV = path.TOGEO;
-        } else {
-            double lat = 0, lon = 0;
-            const bool ok = geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon);
-            if (keep) {
-                keep->hasDirect = true;
-                keep->directOk = ok;
-                keep->turnedLat = lat;
-                keep->turnedLon = lon;
-            }
-            if (!ok)
-                return;
-            path.FRGEOV = oGeoPos();
-            path.FRGEOV.LAT = lat;
-            path.FRGEOV.LON = lon;
-            path.TOGEOV = path.TOGEO;
-        }
+        d = g.qdm.DIST;
+        if (!g.directOk)
+            return;
+        path.FRGEOV = oGeoPos();
+        path.FRGEOV.LAT = g.turnedLat;
+        path.FRGEOV.LON = g.turnedLon;
+        path.TOGEOV = path.TOGEO;
     }
     mapPoint(f, path.FRGEOV, path.FRX, path.FRY);
     mapPoint(f, path.TOGEOV, path.TOX, path.TOY);
@@ -237,36 +245,91 @@ void PTRAFSPDVCT(const TrafficEnv& env, const QString& call)
         PTRAFSPDVCT(env, *t);
 }
 
-void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start)
+namespace {
+
+// The track the speed vector starts from: the last one, as a bearing from 0 to below 360.
+double startTrack(double trc)
 {
-    double trc = t.RPOS.NTRC;
     if (!std::isfinite(trc))
         trc = 0;
     trc = std::fmod(trc, 360.0);
     if (trc < 0)
         trc += 360.0;
+    return trc;
+}
 
+// Whether the two newest history points give a track.
+bool historyGivesTrack(const oHisPos& h0, const oHisPos& h1)
+{
+    return !(h0.LAT == 0 && h0.LON == 0) && !h0.samePoint(h1);
+}
+
+oGeoPos plainPos(double lat, double lon)
+{
+    oGeoPos g;
+    g.LAT = lat;
+    g.LON = lon;
+    return g;
+}
+
+double vectorLength(qint32 minutes, double trc, qint32 speed)
+{
+    return trc == 0 ? 0.0 : minutes * speed / 60.0;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+} // namespace
+
+bool SpeedVectorGeodesics::End::keptFor(const oGeoPos& from, double d, double b) const
+{
+    return valid && sameBits(fromLat, from.LAT) && sameBits(fromLon, from.LON) && sameBits(dist, d) && sameBits(bear, b);
+}
+
+SpeedVectorGeodesics speedVectorGeodesics(const MapFrame& frame, double NVAR, qint32 minutes, const oHisPos& h0,
+    const oHisPos& h1, const oTrafPos& report)
+{
+    SpeedVectorGeodesics g;
+    double trc = startTrack(report.NTRC);
+    if (historyGivesTrack(h0, h1)) {
+        const oGeoPos a = plainPos(h1.LAT, h1.LON), b = plainPos(h0.LAT, h0.LON);
+        g.track = { a.LAT, a.LON, b.LAT, b.LON, true, FQDM(a, b) };
+        if (!g.track.qdm.failed())
+            trc = std::round(g.track.qdm.BEAR);
+    }
+    const double d = vectorLength(minutes, trc, report.NSPD);
+    g.end.fromLat = report.RGEO.LAT;
+    g.end.fromLon = report.RGEO.LON;
+    g.end.dist = d;
+    g.end.bear = trc;
+    g.end.valid = true;
+    g.end.to = FGEOPOSBRGDST(report.RGEO, d, trc);
+    g.endProjected = pointGeodesics(frame, NVAR, g.end.to);
+    return g;
+}
+
+void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start, const SpeedVectorGeodesics* ahead)
+{
+    double trc = startTrack(t.RPOS.NTRC);
     const oHisPos& h0 = t.AHIS[0];
     const oHisPos& h1 = t.AHIS[1];
-    if (!(h0.LAT == 0 && h0.LON == 0) && !h0.samePoint(h1)) {
-        oGeoPos a, b;
-        a.LAT = h1.LAT;
-        a.LON = h1.LON;
-        b.LAT = h0.LAT;
-        b.LON = h0.LON;
-        const oQDM q = FQDM(a, b);
+    if (historyGivesTrack(h0, h1)) {
+        const oGeoPos a = plainPos(h1.LAT, h1.LON), b = plainPos(h0.LAT, h0.LON);
+        const oQDM q = ahead && ahead->track.keptFor(a, b) ? ahead->track.qdm : FQDM(a, b);
         if (!q.failed()) {
             trc = std::round(q.BEAR);
             t.RPOS.NTRC = trc;
             t.RPOST.NTRC = trc;
         }
     }
-    const qint32 minutes = env.RCPREF ? env.RCPREF->NACSPVCT : 0;
-    const double d = trc == 0 ? 0.0 : minutes * t.RPOS.NSPD / 60.0;
+    const double d = vectorLength(env.RCPREF ? env.RCPREF->NACSPVCT : 0, trc, t.RPOS.NSPD);
 
     t.NSPV.FRGEO = t.RPOS.RGEO;
-    t.NSPV.TOGEO = FGEOPOSBRGDST(t.RPOS.RGEO, d, trc);
-    projectSpeedVector(env.frame(), env.NVAR(), t.NSPV, start);
+    t.NSPV.TOGEO = ahead && ahead->end.keptFor(t.RPOS.RGEO, d, trc) ? ahead->end.to : FGEOPOSBRGDST(t.RPOS.RGEO, d, trc);
+    projectSpeedVector(env.frame(), env.NVAR(), t.NSPV, start, ahead ? &ahead->endProjected : nullptr);
 }
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "geo/geodesy.h"
+#include "traffic/traffic.h"
 #include "traffic/trafficenv.h"
 
 namespace kelm {
@@ -34,14 +35,41 @@ struct ProjectedStart {
     bool sameInputs(const oGeoPos& ctr, const oGeoPos& pos, double a) const;
 };
 
+// The geodesics of a speed vector, with the inputs each was made from: the track between the two
+// newest history points, the far end (from the position along the track), and what projecting
+// the far end needs.
+struct SpeedVectorGeodesics {
+    KeptQdm track;
+    struct End {
+        double fromLat = 0, fromLon = 0, dist = 0, bear = 0; // inputs
+        bool valid = false;
+        oGeoPos to; // FGEOPOSBRGDST of them (only LAT and LON set)
+        bool keptFor(const oGeoPos& from, double d, double b) const;
+    } end;
+    ProjectedStart endProjected;
+};
+
 // Recomputes the speed vector NSPV (and the track from the two newest history points). `start`,
-// when given, is what projectTrafficPosition computed; it is used only when its inputs are
-// exactly those of the vector's first end, so the result is the same as without it.
+// when given, is what projectTrafficPosition computed; `ahead`, what speedVectorGeodesics worked
+// out beforehand. Each is used only where its inputs are exactly those of the vector, so the
+// result is the same as without them.
 void PTRAFSPDVCT(const TrafficEnv& env, const QString& call);
-void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start = nullptr);
+void PTRAFSPDVCT(const TrafficEnv& env, oTraffic& t, const ProjectedStart* start = nullptr,
+    const SpeedVectorGeodesics* ahead = nullptr);
+
+// The geodesics PTRAFSPDVCT will need once `report` is the displayed report and h0, h1 the two
+// newest history points. Reads nothing else, so it may run on any thread.
+SpeedVectorGeodesics speedVectorGeodesics(const MapFrame& frame, double NVAR, qint32 minutes, const oHisPos& h0,
+    const oHisPos& h1, const oTrafPos& report);
+
+// The geodesics projecting the point `pos` as a traffic position needs (none when the map is not
+// turned and the point lies near the centre), with the inputs they were made from. Pure: it may
+// run on any thread.
+ProjectedStart pointGeodesics(const MapFrame& frame, double NVAR, const oGeoPos& pos);
 
 // Projects a traffic position path (both ends the aircraft) as the map shows aircraft; `keep`,
-// when given, receives its geodesics.
-void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep = nullptr);
+// when given, receives its geodesics; `ahead`, when its inputs match, gives them.
+void projectTrafficPosition(const TrafficEnv& env, oLinePath& path, ProjectedStart* keep = nullptr,
+    const ProjectedStart* ahead = nullptr);
 
 } // namespace kelm

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QThreadPool>
+
+#include <bit>
 
 #include "trafficfixture.h"
 #include "traffic/trafficrefresh.h"
@@ -362,20 +365,28 @@ TEST(TrafficRefresh, AnchorTimeOfOwnedTraffic)
     EXPECT_TRUE(t->RLBL.CANTXT.isEmpty());
 }
 
-// The prefiltered pass must give exactly what the all-pairs pass gives.
+// The prefiltered pass must give exactly what the all-pairs pass gives, and working out the
+// geodesics ahead on other threads must change nothing the pass writes.
 TEST(TrafficRefresh, PrefilterMatchesAllPairs)
 {
-    // Around the sector, across the antimeridian and round the pole.
+    // Around the sector, across the antimeridian (on the equator and far south, where the
+    // longitude cells of the index are wide), round the pole.
+    QThreadPool pool;
+    pool.setMaxThreadCount(2); // helpers even on a one-core machine
     struct Area {
         quint32 seed;
         double lat, lon;
     };
     for (const Area area : { Area { 1u, kCentreLat, kCentreLon }, Area { 7u, kCentreLat, kCentreLon },
-             Area { 42u, kCentreLat, kCentreLon }, Area { 3u, 0.5, 179.9 }, Area { 5u, 89.5, 30.0 } }) {
+             Area { 42u, kCentreLat, kCentreLon }, Area { 3u, 0.5, 179.9 }, Area { 9u, -65.0, -179.95 },
+             Area { 5u, 89.5, 30.0 } }) {
         const quint32 seed = area.seed;
-        TrafficWorld plain, fast;
-        int soundsPlain = 0, soundsFast = 0;
-        for (TrafficWorld* w : { &plain, &fast }) {
+        TrafficWorld plain, fast, threaded;
+        threaded.env.pool = &pool;
+        int soundsPlain = 0, soundsFast = 0, soundsThreaded = 0;
+        for (TrafficWorld* w : { &plain, &fast, &threaded }) {
+            w->prefs.NACSPVCT = 2;
+            w->sector.NVAR = -2;
             w->prefs.NCNFLVSEP = 1000;
             w->prefs.NCNFLHSEP = 5;
             w->prefs.NCNFLALT = 3000;
@@ -386,6 +397,7 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
         }
         plain.env.hooks.conflictSound = [&] { ++soundsPlain; };
         fast.env.hooks.conflictSound = [&] { ++soundsFast; };
+        threaded.env.hooks.conflictSound = [&] { ++soundsThreaded; };
         QRandomGenerator rng(seed);
         const QStringList codes { QStringLiteral("1234"), QStringLiteral("4521"), QStringLiteral("7000"),
             QStringLiteral("2000"), QStringLiteral("6601") };
@@ -399,21 +411,40 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
                 const int spd = rng.bounded(5) == 0 ? 20 : 280;
                 const QString code = codes.at(int(rng.bounded(codes.size())));
                 const QString line = report(QStringLiteral("T%1").arg(i), p, alt, spd, code);
-                PANTCPTRAF(plain.env, line);
-                PANTCPTRAF(fast.env, line);
-                if (round == 0 && i % 7 == 0) {
-                    plain.table[i].RLBL.OWNBY = plain.prof.RCON.CALLS;
-                    fast.table[i].RLBL.OWNBY = fast.prof.RCON.CALLS;
+                for (TrafficWorld* w : { &plain, &fast, &threaded }) {
+                    PANTCPTRAF(w->env, line);
+                    if (round == 0 && i % 7 == 0)
+                        w->table[i].RLBL.OWNBY = w->prof.RCON.CALLS;
                 }
             }
-            plain.advance(3000);
-            fast.advance(3000);
+            for (TrafficWorld* w : { &plain, &fast, &threaded })
+                w->advance(3000);
             PTRAFREFR(plain.env, PairScan::AllPairs);
             PTRAFREFR(fast.env, PairScan::Prefiltered);
+            PTRAFREFR(threaded.env, PairScan::Prefiltered);
             int alerts = 0, dupes = 0;
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(plain.table[i].LALRT, fast.table[i].LALRT) << seed << " " << i;
                 ASSERT_EQ(plain.table[i].LDUPE, fast.table[i].LDUPE) << seed << " " << i;
+                const oTraffic& a = plain.table[i];
+                const oTraffic& b = threaded.table[i];
+                auto same = [](double x, double y) { return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y); };
+                ASSERT_EQ(a.LALRT, b.LALRT) << seed << " " << i;
+                ASSERT_EQ(a.LDUPE, b.LDUPE) << seed << " " << i;
+                ASSERT_EQ(a.LVIS, b.LVIS) << seed << " " << i;
+                ASSERT_EQ(a.LVISPSR, b.LVISPSR) << seed << " " << i;
+                ASSERT_EQ(a.NPSIT, b.NPSIT) << seed << " " << i;
+                ASSERT_EQ(a.RPOS.NVS, b.RPOS.NVS) << seed << " " << i;
+                ASSERT_TRUE(same(a.RPOS.NTRC, b.RPOS.NTRC)) << seed << " " << i;
+                ASSERT_TRUE(same(a.RQDMCTR.DIST, b.RQDMCTR.DIST) && same(a.RQDMCTR.BEAR, b.RQDMCTR.BEAR)) << seed << " " << i;
+                for (const auto& [p, q] : { std::pair { &a.NPOS, &b.NPOS }, std::pair { &a.NSPV, &b.NSPV } }) {
+                    ASSERT_TRUE(same(p->FRX, q->FRX) && same(p->FRY, q->FRY) && same(p->TOX, q->TOX) && same(p->TOY, q->TOY))
+                        << seed << " " << i;
+                    ASSERT_TRUE(same(p->TOGEO.LAT, q->TOGEO.LAT) && same(p->TOGEO.LON, q->TOGEO.LON)) << seed << " " << i;
+                    ASSERT_TRUE(same(p->FRGEOV.LAT, q->FRGEOV.LAT) && same(p->TOGEOV.LON, q->TOGEOV.LON)) << seed << " " << i;
+                    ASSERT_EQ(p->LVIS, q->LVIS) << seed << " " << i;
+                }
+                ASSERT_TRUE(same(a.AHIS[0].FRX, b.AHIS[0].FRX)) << seed << " " << i;
                 alerts += plain.table[i].LALRT;
                 dupes += plain.table[i].LDUPE;
             }
@@ -423,6 +454,7 @@ TEST(TrafficRefresh, PrefilterMatchesAllPairs)
             }
         }
         EXPECT_EQ(soundsPlain, soundsFast);
+        EXPECT_EQ(soundsPlain, soundsThreaded);
     }
 }
 
