@@ -12,25 +12,20 @@ namespace kelm {
 
 namespace {
 
-double coordinate(const QString& field, double limit)
+double coordinate(QStringView field, double limit)
 {
     bool ok = false;
-    const double v = field.trimmed().toDouble(&ok);
+    const double v = fieldDouble(field.trimmed(), &ok);
     // Qt reads "nan" and "inf" as numbers; neither is a place.
     if (!ok || !std::isfinite(v) || std::fabs(v) > limit)
         return 0.01;
     return v;
 }
 
-qint32 integer(const QString& field)
-{
-    return fieldInt(field, 0);
-}
-
-quint32 unsigned32(const QString& field)
+quint32 unsigned32(QStringView field)
 {
     bool ok = false;
-    const QString t = field.trimmed();
+    const QStringView t = field.trimmed();
     const qulonglong u = t.toULongLong(&ok);
     if (ok)
         return quint32(u & 0xFFFFFFFFull);
@@ -76,18 +71,20 @@ QString padSquawk(const QString& code)
 
 oPilotReport parsePilotReport(const QString& text)
 {
-    const QStringList f = splitFields(text, FieldSplit::KeepEmpty);
+    // Every field but the mode letter is trimmed or read as a number, so the fields are taken
+    // as views of the line (no copy of each): what KeepEmpty's blanks would add, trimming takes.
+    const auto f = splitFieldViews<11>(text);
     oPilotReport r;
-    r.mode = fieldAt(f, 0).left(1);
-    r.callsign = fieldAt(f, 1).trimmed();
-    r.squawk = padSquawk(fieldAt(f, 2).trimmed());
-    r.rating = integer(fieldAt(f, 3));
-    r.lat = coordinate(fieldAt(f, 4), 90.0);
-    r.lon = coordinate(fieldAt(f, 5), 360.0);
-    r.alt = integer(fieldAt(f, 6));
-    r.speed = integer(fieldAt(f, 7));
-    r.packed = unsigned32(fieldAt(f, 8));
-    r.pressureDiff = integer(fieldAt(f, 9));
+    r.mode = f[0].left(1).toString();
+    r.callsign = f[1].trimmed().toString();
+    r.squawk = padSquawk(f[2].trimmed().toString());
+    r.rating = fieldInt(f[3]);
+    r.lat = coordinate(f[4], 90.0);
+    r.lon = coordinate(f[5], 360.0);
+    r.alt = fieldInt(f[6]);
+    r.speed = fieldInt(f[7]);
+    r.packed = unsigned32(f[8]);
+    r.pressureDiff = fieldInt(f[9]);
     return r;
 }
 

@@ -2,6 +2,9 @@
 
 #include "support/qtprint.h"
 
+#include <QRandomGenerator>
+
+#include <bit>
 #include <stdexcept>
 
 #include "net/fields.h"
@@ -104,4 +107,45 @@ TEST(Fields, SplitModes)
     EXPECT_EQ(kelm::fieldInt(QStringLiteral(" 12 ")), 12);
     EXPECT_EQ(kelm::fieldInt(QStringLiteral("^7")), 7);
     EXPECT_EQ(kelm::fieldInt(QStringLiteral("x"), -1), -1);
+}
+
+TEST(Fields, ViewsSplitAsThePlainSplit)
+{
+    const auto f = kelm::splitFieldViews<4>(u"A::B");
+    ASSERT_EQ(f.count, 3);
+    EXPECT_EQ(f[0], u"A");
+    EXPECT_TRUE(f[1].isEmpty());
+    EXPECT_EQ(f[2], u"B");
+    EXPECT_TRUE(f[7].isNull());
+    // The last view keeps the rest of the line.
+    const auto g = kelm::splitFieldViews<2>(u"a:b:c");
+    ASSERT_EQ(g.count, 2);
+    EXPECT_EQ(g[1], u"b:c");
+    EXPECT_EQ(kelm::fieldInt(QStringView(u" ^12")), 12);
+    EXPECT_EQ(kelm::fieldInt(QStringView(u"1x"), -3), -3);
+}
+
+// fieldDouble must read every text exactly as QString::toDouble does, bit for bit, on its own
+// fast path and off it.
+TEST(Fields, DoubleReadsAsQt)
+{
+    auto same = [](const QString& t) {
+        bool okQt = false, ok = false;
+        const double qt = t.toDouble(&okQt);
+        const double v = kelm::fieldDouble(t, &ok);
+        EXPECT_EQ(ok, okQt) << t.toStdString();
+        if (okQt) {
+            EXPECT_EQ(std::bit_cast<quint64>(v), std::bit_cast<quint64>(qt)) << t.toStdString();
+        }
+    };
+    for (const char* t : { "52.308611", "-4.763889", "0", "-0", "-0.0", "007.50", "1.", ".5", "-", "", "+5", "1e3",
+             "nan", "inf", " 5", "5 ", "1,5", "1.2.3", "--1", "1-", "12345678901234567890.123456789012345",
+             "0.1000000000000000055511151231257827", "179.99999999999999999", "٣" })
+        same(QString::fromUtf8(t));
+    QRandomGenerator rng(17);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = (rng.generateDouble() - 0.5) * 720.0;
+        same(QString::number(v, 'f', int(rng.bounded(17))));
+        same(QString::number(v, 'g', 17));
+    }
 }
