@@ -489,55 +489,92 @@ void prefetchForAhead(const oTraffic& t)
     line(&t.RLBL.OWNBY);
 }
 
-// Runs workAhead for every listed traffic, on the calling thread and the pool's threads at once.
-// Nothing writes to the table meanwhile.
-void workAheadOnAll(QThreadPool& pool, const Settings& s, const PassFrame& pf, const TrafficTable& table,
-    const std::vector<qsizetype>& items, std::vector<ReportAhead>& out)
-{
-    constexpr std::size_t kChunk = 32;
-    std::atomic<std::size_t> next { 0 };
-    auto work = [&] {
-        for (;;) {
-            const std::size_t first = next.fetch_add(kChunk, std::memory_order_relaxed);
-            if (first >= items.size())
-                return;
-            const std::size_t last = std::min(items.size(), first + kChunk);
-            for (std::size_t k = first; k < last; ++k) {
-                if (k + 2 < last)
-                    prefetchForAhead(table[items[k + 2]]);
-                workAhead(s, pf, table[items[k]], out[k]);
-            }
+// The geodesics of the new reports, worked out by the pool's threads while the calling thread
+// takes the reports in table order. Whoever comes to a report first claims it: the calling
+// thread uses a helper's result once it is finished, and works a report out itself when no
+// helper has claimed it yet, so it never waits for a helper that has not started. Nothing else
+// writes to the records a helper reads: the calling thread changes only the report it takes.
+class AheadWork {
+public:
+    AheadWork(QThreadPool& pool, const Settings& s, const PassFrame& pf, const TrafficTable& table,
+        const std::vector<qsizetype>& items)
+        : s_(s), pf_(pf), table_(table), items_(items), state_(items.size()), out_(items.size())
+    {
+        const int helpers = std::max(1, pool.maxThreadCount());
+        for (int h = 0; h < helpers; ++h) {
+            pool.start([gate = gate_, this] {
+                {
+                    const std::lock_guard lock(gate->m);
+                    if (gate->closed)
+                        return; // started after the pass: `this` is gone
+                    ++gate->running;
+                }
+                help();
+                const std::lock_guard lock(gate->m);
+                if (--gate->running == 0)
+                    gate->idle.notify_all();
+            });
         }
-    };
-    // A helper that has not started by the time this thread ran out of work is not waited for:
-    // it finds the gate closed and returns without touching anything of this call.
+    }
+    ~AheadWork()
+    {
+        std::unique_lock lock(gate_->m);
+        gate_->closed = true;
+        gate_->idle.wait(lock, [&] { return gate_->running == 0; });
+    }
+    AheadWork(const AheadWork&) = delete;
+    AheadWork& operator=(const AheadWork&) = delete;
+
+    // Report k's geodesics, or null when the caller is to work them out itself. Called for
+    // k = 0, 1, 2 ... in turn.
+    const ReportAhead* take(std::size_t k)
+    {
+        quint8 st = Free;
+        if (state_[k].compare_exchange_strong(st, Caller, std::memory_order_acquire))
+            return nullptr;
+        while (st != Done) { // a helper is at it: a few microseconds
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            st = state_[k].load(std::memory_order_acquire);
+        }
+        return &out_[k];
+    }
+
+private:
+    enum : quint8 { Free, Helper, Caller, Done };
     struct Gate {
         std::mutex m;
         std::condition_variable idle;
         bool closed = false;
         int running = 0;
     };
-    const auto gate = std::make_shared<Gate>();
-    const int helpers = std::max(1, pool.maxThreadCount());
-    for (int h = 0; h < helpers; ++h) {
-        pool.start([gate, &work] {
-            {
-                const std::lock_guard lock(gate->m);
-                if (gate->closed)
-                    return;
-                ++gate->running;
-            }
-            work();
-            const std::lock_guard lock(gate->m);
-            if (--gate->running == 0)
-                gate->idle.notify_all();
-        });
+
+    void help()
+    {
+        for (;;) {
+            const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+            if (k >= items_.size())
+                return;
+            quint8 st = Free;
+            if (!state_[k].compare_exchange_strong(st, Helper, std::memory_order_relaxed))
+                continue; // the caller is past it
+            if (k + 2 < items_.size())
+                prefetchForAhead(table_[items_[k + 2]]);
+            workAhead(s_, pf_, table_[items_[k]], out_[k]);
+            state_[k].store(Done, std::memory_order_release);
+        }
     }
-    work();
-    std::unique_lock lock(gate->m);
-    gate->closed = true;
-    gate->idle.wait(lock, [&] { return gate->running == 0; });
-}
+
+    const Settings& s_;
+    const PassFrame& pf_;
+    const TrafficTable& table_;
+    const std::vector<qsizetype>& items_;
+    std::vector<std::atomic<quint8>> state_;
+    std::vector<ReportAhead> out_;
+    std::atomic<std::size_t> next_ { 0 };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
 
 // Asks for the parts of a record that newReport() reads and writes: the record is large and its
 // parts scattered, so without this every part is a separate wait on memory.
@@ -678,22 +715,22 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         std::unique_ptr<PairIndex> index;
         if (scan == PairScan::Prefiltered)
             index = std::make_unique<PairIndex>(table, s.hsep);
-        // The geodesics of the new reports, the bulk of the pass, are worked out first on all
-        // threads; the rest runs in table order on this thread, as do the hooks.
         std::vector<qsizetype> fresh;
         for (qsizetype i = 0; i < table.size(); ++i)
             if (table[i].RPOS.NTM != table[i].RPOST.NTM)
                 fresh.push_back(i);
-        std::vector<ReportAhead> ahead;
+        // The geodesics of the new reports, the bulk of the pass, are worked out on the other
+        // cores meanwhile (see AheadWork); the rest runs in table order on this thread, as do
+        // the hooks.
+        PassFrame pf;
+        std::optional<AheadWork> ahead;
         constexpr std::size_t kMinForThreads = 64;
         if (env.pool && fresh.size() >= kMinForThreads) {
-            PassFrame pf;
             pf.frame = env.frame();
             pf.nvar = env.NVAR();
             pf.centrePoint = env.RSECTOR ? &env.RSECTOR->LCTRPNT.FRGEO : nullptr;
             pf.own = env.ownCall();
-            ahead.resize(fresh.size());
-            workAheadOnAll(*env.pool, s, pf, table, fresh, ahead);
+            ahead.emplace(*env.pool, s, pf, table, fresh);
         }
         std::vector<int> scratch;
         constexpr std::size_t kAheadRecords = 2;
@@ -704,12 +741,14 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
                 prefetchForUpdate(table[fresh[k + kAheadRecords]]);
             const qsizetype i = fresh[k];
             ++result.newReports;
+            const ReportAhead* worked = ahead ? ahead->take(k) : nullptr;
             try {
-                newReport(env, s, airports, index.get(), scratch, i, table[i], ahead.empty() ? nullptr : &ahead[k]);
+                newReport(env, s, airports, index.get(), scratch, i, table[i], worked);
             } catch (const std::exception&) {
                 // A failing hook spoils this traffic's update only; the pass goes on.
             }
         }
+        ahead.reset();
         if (env.hooks.repaint)
             env.hooks.repaint();
     }
