@@ -287,20 +287,30 @@ private:
             cellWidth_ = std::max(width, 360.0 / kMaxCells);
             cells_ = int(std::ceil(360.0 / cellWidth_));
         }
-        for (Entry& e : entries_)
-            e.cell = cellOf(e.lon);
-        // Latitudes that are not numbers go last in their cell, where no band reaches them.
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            if (a.cell != b.cell)
-                return a.cell < b.cell;
-            const bool an = std::isnan(a.lat), bn = std::isnan(b.lat);
-            return an != bn ? bn : a.lat < b.lat;
-        });
+        // Counted into their cells first, then each cell sorted by latitude: a few dozen
+        // entries a cell sort far quicker than the whole table at once.
         cellStart_.assign(std::size_t(cells_) + 1, 0);
-        for (const Entry& e : entries_)
+        for (Entry& e : entries_) {
+            e.cell = cellOf(e.lon);
             ++cellStart_[std::size_t(e.cell) + 1];
+        }
         for (int c = 0; c < cells_; ++c)
             cellStart_[std::size_t(c) + 1] += cellStart_[std::size_t(c)];
+        std::vector<Entry> byCell(entries_.size());
+        std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+        for (const Entry& e : entries_)
+            byCell[std::size_t(fill[std::size_t(e.cell)]++)] = e;
+        entries_.swap(byCell);
+        // Latitudes that are not numbers go last in their cell, where no band reaches them.
+        for (int c = 0; c < cells_; ++c) {
+            const auto first = entries_.begin() + cellStart_[std::size_t(c)];
+            const auto last = entries_.begin() + cellStart_[std::size_t(c) + 1];
+            if (last - first > 1)
+                std::sort(first, last, [](const Entry& a, const Entry& b) {
+                    const bool an = std::isnan(a.lat), bn = std::isnan(b.lat);
+                    return an != bn ? bn : a.lat < b.lat;
+                });
+        }
     }
     void addCode(const QString& code, int i)
     {
