@@ -721,17 +721,13 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         if (env.hooks.gatesRefreshed)
             env.hooks.gatesRefreshed();
 
-        const auto airports = controlledAirports(env.RSECTOR);
-        std::unique_ptr<PairIndex> index;
-        if (scan == PairScan::Prefiltered)
-            index = std::make_unique<PairIndex>(table, s.hsep);
         std::vector<qsizetype> fresh;
         for (qsizetype i = 0; i < table.size(); ++i)
             if (table[i].RPOS.NTM != table[i].RPOST.NTM)
                 fresh.push_back(i);
         // The geodesics of the new reports, the bulk of the pass, are worked out on the other
-        // cores meanwhile (see AheadWork); the rest runs in table order on this thread, as do
-        // the hooks.
+        // cores meanwhile (see AheadWork), starting while this thread builds the indexes; the
+        // rest runs in table order on this thread, as do the hooks.
         PassFrame pf;
         std::optional<AheadWork> ahead;
         constexpr std::size_t kMinForThreads = 64;
@@ -742,6 +738,10 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
             pf.own = env.ownCall();
             ahead.emplace(*env.pool, s, pf, table, fresh);
         }
+        const auto airports = controlledAirports(env.RSECTOR);
+        std::unique_ptr<PairIndex> index;
+        if (scan == PairScan::Prefiltered)
+            index = std::make_unique<PairIndex>(table, s.hsep);
         std::vector<int> scratch;
         constexpr std::size_t kAheadRecords = 2;
         for (std::size_t k = 0; k < std::min(fresh.size(), kAheadRecords); ++k)
