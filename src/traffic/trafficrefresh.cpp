@@ -502,13 +502,15 @@ void prefetchForAhead(const oTraffic& t)
 // The geodesics of the new reports, worked out by the pool's threads while the calling thread
 // takes the reports in table order. Whoever comes to a report first claims it: the calling
 // thread uses a helper's result once it is finished, and works a report out itself when no
-// helper has claimed it yet, so it never waits for a helper that has not started. Nothing else
-// writes to the records a helper reads: the calling thread changes only the report it takes.
+// helper has claimed it yet, so it never waits for a helper that has not started. While a
+// helper finishes the report the caller has come to, the caller works out a later one instead of
+// waiting. Nothing else writes to the records a helper reads: the calling thread changes only
+// the report it takes.
 class AheadWork {
 public:
     AheadWork(QThreadPool& pool, const Settings& s, const PassFrame& pf, const TrafficTable& table,
         const std::vector<qsizetype>& items)
-        : s_(s), pf_(pf), table_(table), items_(items), state_(items.size()), out_(items.size())
+        : s_(s), pf_(pf), table_(table), items_(items), slots_(items.size())
     {
         const int helpers = std::max(1, pool.maxThreadCount());
         for (int h = 0; h < helpers; ++h) {
@@ -539,16 +541,18 @@ public:
     // k = 0, 1, 2 ... in turn.
     const ReportAhead* take(std::size_t k)
     {
+        Slot& slot = slots_[k];
         quint8 st = Free;
-        if (state_[k].compare_exchange_strong(st, Caller, std::memory_order_acquire))
+        if (slot.state.compare_exchange_strong(st, Caller, std::memory_order_acquire))
             return nullptr;
-        while (st != Done) { // a helper is at it: a few microseconds
+        while (slot.state.load(std::memory_order_acquire) != Done) {
+            if (!workOne()) { // nothing left to take on: the helper is a few microseconds from done
 #if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
+                __builtin_ia32_pause();
 #endif
-            st = state_[k].load(std::memory_order_acquire);
+            }
         }
-        return &out_[k];
+        return &slot.result;
     }
 
 private:
@@ -559,20 +563,31 @@ private:
         bool closed = false;
         int running = 0;
     };
+    // Each report's state beside its result, so that threads working on neighbouring reports
+    // do not share a cache line.
+    struct Slot {
+        std::atomic<quint8> state { Free };
+        ReportAhead result;
+    };
 
+    // Works out the next report nobody has claimed; false when none is left.
+    bool workOne()
+    {
+        const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+        if (k >= items_.size())
+            return false;
+        quint8 st = Free;
+        if (!slots_[k].state.compare_exchange_strong(st, Helper, std::memory_order_relaxed))
+            return true; // the caller is past it
+        if (k + 2 < items_.size())
+            prefetchForAhead(table_[items_[k + 2]]);
+        workAhead(s_, pf_, table_[items_[k]], slots_[k].result);
+        slots_[k].state.store(Done, std::memory_order_release);
+        return true;
+    }
     void help()
     {
-        for (;;) {
-            const std::size_t k = next_.fetch_add(1, std::memory_order_relaxed);
-            if (k >= items_.size())
-                return;
-            quint8 st = Free;
-            if (!state_[k].compare_exchange_strong(st, Helper, std::memory_order_relaxed))
-                continue; // the caller is past it
-            if (k + 2 < items_.size())
-                prefetchForAhead(table_[items_[k + 2]]);
-            workAhead(s_, pf_, table_[items_[k]], out_[k]);
-            state_[k].store(Done, std::memory_order_release);
+        while (workOne()) {
         }
     }
 
@@ -580,8 +595,7 @@ private:
     const PassFrame& pf_;
     const TrafficTable& table_;
     const std::vector<qsizetype>& items_;
-    std::vector<std::atomic<quint8>> state_;
-    std::vector<ReportAhead> out_;
+    std::vector<Slot> slots_;
     std::atomic<std::size_t> next_ { 0 };
     std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 };

@@ -174,9 +174,15 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
             return nullptr;
     }
 
+    // Texts that did not change keep the string the displayed report shares: taking a fresh
+    // copy of each at every report would free the old one at the next promotion.
+    auto keepOrTake = [](QString& to, const QString& from) {
+        if (to != from)
+            to = from;
+    };
     oTrafPos& p = t->RPOST;
-    p.SQKID = r.mode;
-    p.CSSR = r.squawk;
+    keepOrTake(p.SQKID, r.mode);
+    keepOrTake(p.CSSR, r.squawk);
     t->NRATE = r.rating;
     p.RGEO = oGeoPos();
     p.RGEO.LAT = r.lat;
@@ -184,7 +190,8 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
     p.NALT = r.alt;
     p.NSPD = r.speed;
     const oPackedAttitude a = decodePacked(r.packed);
-    p.CPS = FINTTOBIN(r.packed);
+    if (p.CPS.size() != 32 || quint32(FBINTOINT(p.CPS)) != r.packed)
+        p.CPS = FINTTOBIN(r.packed);
     p.NPTCH = a.NPTCH;
     p.NBNK = a.NBNK;
     p.NHDG = a.NHDG;
