@@ -155,6 +155,11 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     auto reachesView = [&](const oTraffic& t, const QPointF& target) {
         if (t.LRTPTH || t.LSEL || t.LALRT || t.NRINGS > 0 || t.NHALO > 0)
             return true;
+        // A target inside the view needs no more: the box below holds it. Most targets of a
+        // wide view are, and their vectors and history are then not read here at all.
+        if (target.x() > viewBox.left() && target.x() < viewBox.right() && target.y() > viewBox.top()
+            && target.y() < viewBox.bottom())
+            return true;
         double l = target.x(), r = target.x(), top = target.y(), b = target.y();
         auto extend = [&](double u, double v) {
             const QPointF s = view.toScreen(u, v);
