@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ void InsetView::mousePressEvent(QMouseEvent* event)
         m.CBUTTON = event->button();
         m.LACT = true;
         inset_.zoomSquare().LVIS = false;
+        inset_.closeContextPanel();
     }
     m.X = pos.x();
     m.Y = pos.y();
@@ -122,6 +124,8 @@ void InsetView::mousePressEvent(QMouseEvent* event)
             t.LSEL = hit && t.CCALL == call;
         c.view().requestRadarRepaint();
     }
+    if (event->button() == Qt::RightButton)
+        inset_.openContextPanel(pos.toPoint());
     update();
 }
 
@@ -206,10 +210,12 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
     auto* v = new QVBoxLayout(body());
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(buildBar(kGeoTags));
+    geoBar_ = buildBar(kGeoTags);
+    v->addWidget(geoBar_);
     view_ = new InsetView(*this, &transform_);
     v->addWidget(view_, 1);
-    v->addWidget(buildBar(kNavTags));
+    navBar_ = buildBar(kNavTags);
+    v->addWidget(navBar_);
     bindSource();
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &TfInset::refreshTick);
@@ -292,6 +298,50 @@ QWidget* TfInset::buildBar(const QList<int>& tags)
     }
     row->addStretch(1);
     return bar;
+}
+
+void TfInset::openContextPanel(const QPoint& atView)
+{
+    if (!panel_) {
+        panel_ = new QFrame(this);
+        panel_->setObjectName(QStringLiteral("pnlRClick"));
+        panel_->setStyleSheet(QStringLiteral("QFrame#pnlRClick { background: #494949; border: 1px solid #A0A0A0; }"
+                                             "QLabel { background: #494949; color: white; padding: 2px 14px; }"
+                                             "QLabel:hover { background: #A0A0A0; }"));
+        auto* rows = new QVBoxLayout(panel_);
+        rows->setContentsMargins(1, 1, 1, 1);
+        rows->setSpacing(1);
+        // Each row shows or hides one bar; the view takes the room it leaves.
+        for (QWidget* bar : { geoBar_, navBar_ }) {
+            auto* row = new HoverLabel(bar == geoBar_ ? QStringLiteral("GEO") : QStringLiteral("NAV"), panel_);
+            row->setAttribute(Qt::WA_Hover);
+            rows->addWidget(row);
+            connect(row, &HoverLabel::clicked, this, [this, bar] {
+                closeContextPanel();
+                bar->setVisible(!bar->isVisible());
+                view_->update();
+            });
+        }
+        panel_->adjustSize();
+    }
+    // At the mouse, centred on it; kept 22 pixels above the window's bottom edge and 5 inside
+    // its right edge.
+    const QPoint at = view_->mapTo(this, atView);
+    int left = at.x() - panel_->width() / 2;
+    int top = at.y();
+    if (top + panel_->height() > height() - 22)
+        top = height() - 22 - panel_->height();
+    if (left + panel_->width() > width() - 5)
+        left = width() - 5 - panel_->width();
+    panel_->move(std::max(0, left), std::max(0, top));
+    panel_->show();
+    panel_->raise();
+}
+
+void TfInset::closeContextPanel()
+{
+    if (panel_)
+        panel_->hide();
 }
 
 BarButton* TfInset::toggle(int tag) const

@@ -79,6 +79,15 @@ public:
     // lblCapICAO: the airport nearest to the mouse (within 20 NM) beside the caption.
     void showNearestAirport(const oGeoPos& mouse);
 
+    // The context panel (right button on the view), placed at the mouse and kept inside the
+    // window: "GEO" and "NAV" show or hide the inset's geography and navigation bars. A left or
+    // middle press on the view closes it.
+    void openContextPanel(const QPoint& atView);
+    void closeContextPanel();
+    QWidget* contextPanel() const { return panel_; }
+    QWidget* geoBar() const { return geoBar_; }
+    QWidget* navBar() const { return navBar_; }
+
     // The height button: collapse to the title strip, or expand to the stored height.
     void toggleSmall();
     bool isSmall() const { return LSMALL; }
@@ -117,6 +126,9 @@ private:
     bool everShown_ = false;
     bool LSMALL = false; // collapsed to the title strip
     HoverLabel* heightButton_ = nullptr;
+    QWidget* geoBar_ = nullptr;
+    QWidget* navBar_ = nullptr;
+    QWidget* panel_ = nullptr;
 };
 
 // The window rectangle of a saved place, moved (and if need be shrunk) onto the available area of

@@ -270,6 +270,55 @@ TEST(Insets, CollapseAndExpand)
     EXPECT_EQ(f.client.profile().RCPREF.SCINS[6].HEIGHT, 300);
 }
 
+TEST(Insets, ContextPanelShowsAndHidesTheBars)
+{
+    InsetFixture f;
+    oScreenSet& s = f.client.profile().RCPREF.SCINS[1];
+    s.LEFT = 40;
+    s.TOP = 40;
+    s.WIDTH = 360;
+    s.HEIGHT = 300;
+    f.press(2, false);
+    TfInset* w = f.insets.inset(1);
+    ASSERT_TRUE(w->isVisible());
+    InsetView* v = w->view();
+    const int viewHeight = v->height();
+    auto row = [&](const QString& caption) -> QLabel* {
+        for (QLabel* l : w->contextPanel()->findChildren<QLabel*>())
+            if (l->text() == caption)
+                return l;
+        return nullptr;
+    };
+    // Near the bottom-right corner: the panel stays inside the window, 22 px above its bottom.
+    QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(v->width() - 2, v->height() - 2));
+    QTest::mouseRelease(v, Qt::RightButton, Qt::NoModifier, QPoint(v->width() - 2, v->height() - 2));
+    ASSERT_TRUE(w->contextPanel() && w->contextPanel()->isVisible());
+    const QRect panel = w->contextPanel()->geometry();
+    EXPECT_LE(panel.right(), w->width() - 5);
+    EXPECT_LE(panel.bottom(), w->height() - 22);
+    ASSERT_TRUE(row(QStringLiteral("GEO")) && row(QStringLiteral("NAV")));
+    // "GEO" hides the geography bar and the view takes its room; the panel closes.
+    QTest::mouseClick(row(QStringLiteral("GEO")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->contextPanel()->isVisible());
+    EXPECT_FALSE(w->geoBar()->isVisible());
+    EXPECT_TRUE(w->navBar()->isVisible());
+    EXPECT_GT(v->height(), viewHeight);
+    // "NAV" hides the other; "GEO" again brings the first back.
+    QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseClick(row(QStringLiteral("NAV")), Qt::LeftButton);
+    EXPECT_FALSE(w->navBar()->isVisible());
+    QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseClick(row(QStringLiteral("GEO")), Qt::LeftButton);
+    EXPECT_TRUE(w->geoBar()->isVisible());
+    // A left press on the view closes an open panel.
+    QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
+    ASSERT_TRUE(w->contextPanel()->isVisible());
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_FALSE(w->contextPanel()->isVisible());
+}
+
 TEST(Insets, WhatChangesEveryViewMarksTheInsetsForRefresh)
 {
     InsetFixture f;
