@@ -442,6 +442,20 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
     }
 }
 
+// Whether the history takes the previous position at a new report; otherwise it repeats its
+// newest point (the aircraft moved along a meridian or a parallel).
+bool historyTakesPrevious(const oTraffic& t, const oHisPos& prev)
+{
+    return t.AHIS[0].LAT != prev.LAT && t.AHIS[0].LON != prev.LON;
+}
+
+// Whether a traffic this far from the centre is shown (LVIS): within the radar range, or
+// controlled here.
+bool shownAt(const Settings& s, const oTraffic& t, const QString& own, double distFromCentre)
+{
+    return t.RLBL.OWNBY == own || !(distFromCentre > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor);
+}
+
 // The geodesics of one new report, worked out before the report is taken (on several threads
 // when there are), from the record as it stands then. Each is used only where its inputs turn
 // out to be exactly those the update asks for.
@@ -466,7 +480,7 @@ void workAhead(const Settings& s, const PassFrame& pf, const oTraffic& t, Report
     clearVectorState();
     // The history and the distance from the centre as newReport() will have them.
     const oHisPos prev = oHisPos::fromPath(t.NPOS);
-    const oHisPos h0 = t.AHIS[0].LAT != prev.LAT && t.AHIS[0].LON != prev.LON ? prev : t.AHIS[0];
+    const oHisPos h0 = historyTakesPrevious(t, prev) ? prev : t.AHIS[0];
     const oHisPos& h1 = t.AHIS[0];
     oQDM fromCentre;
     if (pf.centrePoint) {
@@ -478,9 +492,7 @@ void workAhead(const Settings& s, const PassFrame& pf, const oTraffic& t, Report
         }
     }
     out.position = pointGeodesics(pf.frame, pf.nvar, t.RPOST.RGEO);
-    const bool visible = t.RLBL.OWNBY == pf.own
-        || !(fromCentre.DIST > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor);
-    if (visible && s.vectorMinutes > 0)
+    if (shownAt(s, t, pf.own, fromCentre.DIST) && s.vectorMinutes > 0)
         out.vector = speedVectorGeodesics(pf.frame, pf.nvar, s.vectorMinutes, h0, h1, t.RPOST);
 }
 
@@ -606,18 +618,14 @@ void prefetchForUpdate(const oTraffic& t)
 {
     auto line = [](const void* p) { __builtin_prefetch(p, 1, 3); };
     line(&t.LVIS);
-    line(&t.NPOS.FRX);
-    line(&t.NPOS.FRGEO.LAT);
-    line(&t.NPOS.TOGEO.LAT);
-    line(&t.NPOS.FRGEOV.LAT);
-    line(&t.NPOS.TOGEOV.LAT);
-    line(&t.NPOS.LVIS);
-    line(&t.NSPV.FRX);
-    line(&t.NSPV.FRGEO.LAT);
-    line(&t.NSPV.TOGEO.LAT);
-    line(&t.NSPV.FRGEOV.LAT);
-    line(&t.NSPV.TOGEOV.LAT);
-    line(&t.NSPV.LVIS);
+    for (const oLinePath* path : { &t.NPOS, &t.NSPV }) {
+        line(&path->FRX);
+        line(&path->FRGEO.LAT);
+        line(&path->TOGEO.LAT);
+        line(&path->FRGEOV.LAT);
+        line(&path->TOGEOV.LAT);
+        line(&path->LVIS);
+    }
     for (const auto* p : { &t.RPOS, &t.RPOST }) {
         line(&p->SQKID);
         line(&p->RGEO.LAT);
@@ -643,10 +651,8 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     if (s.anchor)
         anchorTime(env, t);
 
-    // The history takes the previous position, or repeats its newest point when the aircraft
-    // moved along a meridian or a parallel.
     const oHisPos prev = oHisPos::fromPath(t.NPOS);
-    if (t.AHIS[0].LAT != prev.LAT && t.AHIS[0].LON != prev.LON)
+    if (historyTakesPrevious(t, prev))
         t.AHIS.push(prev);
     else
         t.AHIS.repeatNewest();
@@ -664,10 +670,7 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     t.NPOS.FRGEO = t.RPOST.RGEO;
     t.NPOS.TOGEO = t.RPOST.RGEO;
 
-    t.LVIS = true;
-    if (t.RLBL.OWNBY != env.ownCall()
-        && (t.RQDMCTR.DIST > s.rangeH || t.RPOS.NALT > s.ceiling || t.RPOS.NALT < s.floor))
-        t.LVIS = false;
+    t.LVIS = shownAt(s, t, env.ownCall(), t.RQDMCTR.DIST);
     t.LVISPSR = t.RQDMCTR.DIST < s.rangeHPsr && s.floorPsr <= t.RPOS.NALT && t.RPOS.NALT <= s.ceilingPsr;
 
     // The speed vector below starts at this same position: its geodesics are kept for it.

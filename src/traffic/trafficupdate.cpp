@@ -57,33 +57,27 @@ void projectSpeedVector(const MapFrame& f, double NVAR, oLinePath& path, const P
             path.FRGEOV = path.FRGEO;
             path.TOGEOV = path.TOGEO;
         } else {
-            // A direct computation that breaks down leaves the rest as it was.
-            double lat, lon;
-            bool ok;
-            if (known && start->hasDirect) {
-                ok = start->directOk;
-                lat = start->turnedLat;
-                lon = start->turnedLon;
-            } else {
-                ok = geoDirect(LCTR.LAT, LCTR.LON, q1.DIST, q1.BEAR + a, lat, lon);
-            }
-            if (!ok)
+            // An end turned by the rotation: taken from what was kept for it, or computed. A
+            // direct computation that breaks down leaves the rest as it was.
+            auto turn = [&](const ProjectedStart* kept, const oQDM& q, oGeoPos& out) {
+                double lat = 0, lon = 0;
+                bool ok;
+                if (kept && kept->hasDirect) {
+                    ok = kept->directOk;
+                    lat = kept->turnedLat;
+                    lon = kept->turnedLon;
+                } else {
+                    ok = geoDirect(LCTR.LAT, LCTR.LON, q.DIST, q.BEAR + a, lat, lon);
+                }
+                if (ok) {
+                    out = oGeoPos();
+                    out.LAT = lat;
+                    out.LON = lon;
+                }
+                return ok;
+            };
+            if (!turn(known ? start : nullptr, q1, path.FRGEOV) || !turn(endKnown ? end : nullptr, q2, path.TOGEOV))
                 return;
-            path.FRGEOV = oGeoPos();
-            path.FRGEOV.LAT = lat;
-            path.FRGEOV.LON = lon;
-            if (endKnown && end->hasDirect) {
-                ok = end->directOk;
-                lat = end->turnedLat;
-                lon = end->turnedLon;
-            } else {
-                ok = geoDirect(LCTR.LAT, LCTR.LON, q2.DIST, q2.BEAR + a, lat, lon);
-            }
-            if (!ok)
-                return;
-            path.TOGEOV = oGeoPos();
-            path.TOGEOV.LAT = lat;
-            path.TOGEOV.LON = lon;
         }
     }
     mapPoint(f, path.FRGEOV, path.FRX, path.FRY);

@@ -52,6 +52,16 @@ struct InsetFixture {
         client.view().RVIEW.setView(-20, 30, 6);
         QApplication::processEvents();
     }
+    // Inset i's saved place in the profile.
+    oScreenSet& place(int i, int left, int top, int width, int height)
+    {
+        oScreenSet& s = client.profile().RCPREF.SCINS[i];
+        s.LEFT = left;
+        s.TOP = top;
+        s.WIDTH = width;
+        s.HEIGHT = height;
+        return s;
+    }
     void press(int n, bool shift)
     {
         ToggleOutcome o;
@@ -238,11 +248,7 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
 TEST(Insets, CollapseAndExpand)
 {
     InsetFixture f;
-    oScreenSet& s = f.client.profile().RCPREF.SCINS[4];
-    s.LEFT = 50;
-    s.TOP = 60;
-    s.WIDTH = 320;
-    s.HEIGHT = 260;
+    oScreenSet& s = f.place(4, 50, 60, 320, 260);
     f.client.profile().RCPREF.SCINS[6].WIDTH = 300;
     f.client.profile().RCPREF.SCINS[6].HEIGHT = 22;
     f.press(5, false);
@@ -273,11 +279,7 @@ TEST(Insets, CollapseAndExpand)
 TEST(Insets, ContextPanelShowsAndHidesTheBars)
 {
     InsetFixture f;
-    oScreenSet& s = f.client.profile().RCPREF.SCINS[1];
-    s.LEFT = 40;
-    s.TOP = 40;
-    s.WIDTH = 360;
-    s.HEIGHT = 300;
+    f.place(1, 40, 40, 360, 300);
     f.press(2, false);
     TfInset* w = f.insets.inset(1);
     ASSERT_TRUE(w->isVisible());
