@@ -5,7 +5,10 @@ The layering is the table of KELM_DEPS_<subsystem> rows in src/CMakeLists.txt (t
 build links by). A file in src/<sub>/ may include its own subsystem and the subsystems its row
 names, and what those name in turn; never a window (any "<x>/ui/..." header). src/app/ is the
 composition root and may include every subsystem's core. The windows (src/<sub>/ui/) and the
-program's main() sit on top and may include anything.
+program's main() sit on top and may include anything. Both include forms count ("..." and <...>),
+relative paths ("../app/client.h") are resolved from the including file, and no core file may
+include a QtWidgets header (<QtWidgets/...>): the core never links QtWidgets, but Qt's include
+folder would let such a header compile.
 
     scripts/check-includes.py SRC_DIR [--table CMAKELISTS]
 """
@@ -15,7 +18,7 @@ import re
 import sys
 
 ROW = re.compile(r"^\s*set\(KELM_DEPS_(\w+)\b([^)]*)\)", re.M)
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def read_table(cmakelists):
@@ -53,12 +56,21 @@ def check(src, table):
         allowed = subsystems if sub == "app" else allowed_for(sub, table)
         text = path.read_text(encoding="utf-8", errors="replace")
         for match in INCLUDE.finditer(text):
-            target = match.group(1)
+            target = match.group(1) or match.group(2)
+            line = text.count("\n", 0, match.start()) + 1
+            where = f"src/{rel.as_posix()}:{line}"
+            if target == "QtWidgets" or target.startswith("QtWidgets/"):
+                faults.append(f"{where}: {sub} is core and may not include the widget header {target}")
+                continue
+            if target.startswith("."):
+                resolved = (path.parent / target).resolve()
+                try:
+                    target = resolved.relative_to(src.resolve()).as_posix()
+                except ValueError:
+                    continue  # outside src/: not ours to judge
             parts = target.split("/")
             if len(parts) < 2 or parts[0] not in subsystems:
                 continue
-            line = text.count("\n", 0, match.start()) + 1
-            where = f"src/{rel.as_posix()}:{line}"
             if "ui" in parts[1:-1]:
                 faults.append(f"{where}: {sub} is core and may not include the window header {target}")
             elif parts[0] not in allowed:
