@@ -13,11 +13,16 @@ PACKAGES=(
   libzip-dev qtkeychain-qt6-dev libgeographiclib-dev zip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  # the include-layering check
-  python3
+  # the include-layering check; the install check validates the menu entry and the metainfo
+  python3 desktop-file-utils appstream
   # headless windows for tests and screenshots
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
 )
+
+# scripts/package.sh also checks the Debian package it makes.
+if [ "${1:-}" = "--packaging" ]; then
+  PACKAGES+=(lintian dpkg-dev file)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

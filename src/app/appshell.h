@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/clocktick.h"
+#include "app/datafolder.h"
 #include "app/deploysettings.h"
 #include "app/prog.h"
 
@@ -22,6 +23,7 @@ public:
     void FSHOWMESSAGE(const QString& message, const QString& title);
 
     oProg RKELCPR;          // program folder and data folders
+    InstallLayout RINSTALL; // how the program was installed (main() sets it)
     DeploySettings RDEPLOY; // network servers, web hosts, voice domain
     bool LERRMSG = false;   // CERRMSG waits to be shown by the clock tick
     QString CERRMSG;

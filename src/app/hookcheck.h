@@ -1,7 +1,7 @@
 #pragma once
 // Every hook between subsystems must be set when the program is wired: an unset one fails
 // silently (a feature that does nothing). wiringHooks() names each hook the wiring must set, so
-// that a test can build the real wiring and find any that is left empty, and a debug build can
+// that a test can build the real wiring and find any that is left empty, and the program can
 // say so at start. Hooks that are optional by design (a test clock, "now") are not listed.
 #include <QList>
 #include <QString>
@@ -25,7 +25,7 @@ QStringList unsetHooks(const Client& client);
 // The planned features whose hooks are unset in this build.
 QStringList unavailableFeatures(const Client& client);
 // A warning in the log for each unset hook and one line of the features not available yet
-// (main() calls it in a debug build).
+// (main() calls it at every start; ABOUT shows the same list).
 void reportUnsetHooks(const Client& client);
 
 } // namespace kelm

@@ -10,6 +10,7 @@
 #include "app/profileops.h"
 #include "app/recordingops.h"
 #include "app/diagnostics.h"
+#include "app/about.h"
 
 namespace kelm {
 
@@ -49,6 +50,7 @@ constexpr MenuDef kMenu[] = {
     {menutag::Record, "RECORD", "Start / Stop recording the session to a file", nullptr},
     {menutag::Lines, "LINES", "Open / Close the protocol inspector", nullptr},
     {menutag::Diagnostics, "DIAGNOSTICS", "Write a diagnostics bundle for a bug report", nullptr},
+    {menutag::About, "ABOUT", "Version, data folder and the features not available in this build", nullptr},
     {menutag::Sector, "SECTOR", "OPEN Sector file", "F1"},
     {menutag::Colors, "COLORS", "Open Colorscherm editor", "F5"},
     {menutag::Sounds, "SOUNDS", "Open Sound settings screen", "F6"},
@@ -67,7 +69,7 @@ const MenuDef& def(int tag)
 bool inProfileList(int tag)
 {
     return tag == menutag::Profile || tag == menutag::Open || tag == menutag::Save || tag == menutag::Supervisor
-        || tag == menutag::Record || tag == menutag::Lines || tag == menutag::Diagnostics;
+        || tag == menutag::Record || tag == menutag::Lines || tag == menutag::Diagnostics || tag == menutag::About;
 }
 
 bool inDisplayList(int tag)
@@ -97,7 +99,7 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
                     menutag::Airports, menutag::Profile, menutag::Pvd})
         makeButton(tag, def(tag).caption, def(tag).hint, this);
     pnlCProf_ = makeList("pnlCProf", {menutag::Open, menutag::Save, menutag::Supervisor, menutag::Record,
-                                       menutag::Lines, menutag::Diagnostics});
+                                       menutag::Lines, menutag::Diagnostics, menutag::About});
     pnlCPVD_ = makeList("pnlCPVD", {menutag::Sector, menutag::Colors, menutag::Sounds, menutag::Settings});
 
     imgText_ = new QLabel(QStringLiteral("✉"), this);
@@ -120,6 +122,7 @@ MenuBar::MenuBar(Client& client, QWidget* listParent, QWidget* parent)
               [this] { return client_.recorder().isRecording(); });
     connect(&client_.recorder(), &SessionRecorder::recordingChanged, this, &MenuBar::refreshLabels);
     setAction(menutag::Diagnostics, [this] { writeDiagnosticsFromMenu(client_); });
+    setAction(menutag::About, [this] { client_.FSHOWMESSAGE(FABOUTTEXT(client_), QStringLiteral("ABOUT")); });
     connect(&client_.profile(), &ProfileState::preferencesChanged, this, &MenuBar::refreshLabels);
     refreshLabels();
 }
@@ -227,6 +230,7 @@ void MenuBar::press(int tag)
     case menutag::Record:
     case menutag::Lines:
     case menutag::Diagnostics:
+    case menutag::About:
         hideLists();
         break;
     case menutag::Save:

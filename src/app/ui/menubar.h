@@ -20,7 +20,7 @@ class Client;
 namespace menutag {
 constexpr int Connect = 0, Atis = 1, Com = 2, Atc = 3, Traffic = 4, Airports = 5, Profile = 10, Pvd = 11,
               Open = 12, Save = 13, Sector = 14, Colors = 15, Settings = 16, Supervisor = 17, Sounds = 18,
-              Record = 19, Lines = 20, Diagnostics = 21;
+              Record = 19, Lines = 20, Diagnostics = 21, About = 22;
 }
 
 class MenuBar : public QWidget {

@@ -4,8 +4,12 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
+#include <QDir>
+#include <QLabel>
 
 #include "app/client.h"
+#include "app/hookcheck.h"
+#include "net/clientversion.h"
 #include "app/ui/barbutton.h"
 #include "app/ui/mainbars.h"
 #include "app/ui/tfh.h"
@@ -281,4 +285,38 @@ TEST(MainBars, InsetKeysToolWindowsAndTheAirportsScreen)
     EXPECT_EQ(airports->sgAirp()->rowCount(), 1);
     bars.menu->press(menutag::Airports);
     EXPECT_FALSE(airports->isVisible());
+}
+
+TEST(MainBars, AboutShowsTheVersionTheDataFolderAndWhatIsNotAvailable)
+{
+    QTemporaryDir tmp;
+    TfH window(tmp.path());
+    RadarView* view = RadarView::install(window);
+    MainBars bars = MainBars::install(window, *view);
+    QWidget* box = window.findChild<QWidget*>(QStringLiteral("fShowInfo"));
+    ASSERT_NE(box, nullptr);
+    QLabel* message = box->findChild<QLabel*>(QStringLiteral("lblMessage"));
+    ASSERT_NE(message, nullptr);
+
+    struct Case {
+        InstallLayout layout;
+        const char* says;
+    } cases[] = {
+        {{}, "Run from its build folder."},
+        {{"/usr/share/kelm-atc", true, true}, "Installed by the package manager: updates come through it"},
+        {{"/opt/kelm/share/kelm-atc", true, false}, "Installed from /opt/kelm/share/kelm-atc."},
+    };
+    for (const Case& c : cases) {
+        window.client().shell().RINSTALL = c.layout;
+        bars.menu->profileList()->show();
+        bars.menu->press(menutag::About);
+        EXPECT_FALSE(bars.menu->profileList()->isVisible());
+        EXPECT_TRUE(box->isVisible());
+        const QString text = message->text();
+        EXPECT_TRUE(text.startsWith("KELM ATC Client " + clientVersionText())) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir(tmp.path()).absolutePath()))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << qPrintable(text);
+        for (const QString& feature : unavailableFeatures(window.client()))
+            EXPECT_TRUE(text.contains(feature)) << qPrintable(feature);
+    }
 }
