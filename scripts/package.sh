@@ -19,5 +19,5 @@ echo "package: making the .deb"
 deb=$(ls -t build-deb/kelm-atc_*.deb | head -n 1)
 echo "package: checking $deb with lintian"
 # Errors fail the script; warnings are printed for the record.
-lintian --no-tag-display-limit "$deb" || { echo "package: lintian reports errors" >&2; exit 1; }
+lintian --tag-display-limit 0 "$deb" || { echo "package: lintian reports errors" >&2; exit 1; }
 echo "package: $deb"
