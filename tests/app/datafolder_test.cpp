@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/datafolder.h"
+#include "support/testdirs.h"
 
 using namespace kelm;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 QByteArray readFile(const QString& path)
 {

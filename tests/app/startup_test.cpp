@@ -8,17 +8,13 @@
 #include "app/client.h"
 #include "app/startup.h"
 
+#include "support/testdirs.h"
+
 using namespace kelm;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+using test::writeFile;
 
 struct StartUp : ::testing::Test {
     QTemporaryDir tmp;

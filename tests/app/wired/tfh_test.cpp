@@ -18,6 +18,8 @@
 #include "app/ui/windowchrome.h"
 #include "support/uitest.h"
 
+#include "support/testdirs.h"
+
 using namespace kelm;
 using kelm::test::answerNextModal;
 using kelm::test::waitUntil;
@@ -39,13 +41,7 @@ void dragBy(QWidget* handle, const QPoint& from, const QPoint& by)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint());
 }
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+using test::writeFile;
 
 } // namespace
 
