@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "net/displaytext.h"
 #include "weather/metaranalyze.h"
 
 namespace kelm {
@@ -14,7 +15,9 @@ constexpr QChar kSep = QLatin1Char(';');
 
 QString metarListFromDownload(const QByteArray& body)
 {
-    QString text = QString::fromLatin1(body.left(kMaxMetarListBytes));
+    // Nothing of a downloaded line that could reorder or hide text is kept (it is shown in the
+    // ATIS, the airports screen and the MSG pane).
+    QString text = displaySafeLines(QString::fromLatin1(body.left(kMaxMetarListBytes)));
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), kSep);
     return text;

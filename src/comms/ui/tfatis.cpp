@@ -104,6 +104,8 @@ TfATIS::TfATIS(AtisState& atis, std::function<int()> facility, std::function<int
 
     lblAtis_ = new QLabel(this);
     lblAtis_->setObjectName(QStringLiteral("lblAtis"));
+    // The preview holds the METAR as downloaded: never read as rich text.
+    lblAtis_->setTextFormat(Qt::PlainText);
     lblAtis_->setWordWrap(true);
     lblAtis_->setMinimumSize(420, 110);
     lblAtis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

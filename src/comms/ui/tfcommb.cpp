@@ -56,6 +56,7 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
         auto* l = new QLabel(body());
         l->setObjectName(QLatin1String(names[t]));
         l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
         l->setFont(chrome::uiFont(8, true));
         l->setAutoFillBackground(true);
         l->setMinimumWidth(40);
