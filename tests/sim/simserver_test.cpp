@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "memberstore.h"
+#include "querypacer.h"
 #include "simserver.h"
 #include "support/linepeer.h"
 
@@ -85,6 +86,14 @@ TEST_F(ServerFixture, RefusedSignOnsGetTheirCodeAndAreClosed)
         { "#AAEDDF_APP:SERVER:X:555:demo:11:B", ":3:" },     // unknown member
         { "#AAEDDF_APP:SERVER:X:100001:wrong:11:B", ":6:" }, // wrong password
         { "#AAEDDF_APP:SERVER:X", ":13:" },                  // incomplete
+        // Reserved and malformed call signs.
+        { "#AASERVER:SERVER:X:100001:demo:11:B", ":2:Reserved callsign:" },
+        { "#AAserver:SERVER:X:100001:demo:11:B", ":2:Reserved callsign:" },
+        { "#AA@EDDF:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AA*EDDF:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AA:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:No callsign" },
+        { "#AAEDDF_N_APP_LONGER_THAN_20:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AAEDDF/TWR:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
     };
     for (const auto& c : cases) {
         LinePeer p;
