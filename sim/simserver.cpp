@@ -600,6 +600,10 @@ void SimServer::onStationReport(SimStation* from, const QString& line)
     r->CALLS = from->callsign;
     r->rating = QString::number(from->shownRating());
     from->frequency = r->CFREQX;
+    from->hasPosition = true;
+    from->lat = r->lat;
+    from->lon = r->lon;
+    from->rangeNm = r->range;
     from->lastReport = formatStationReport(*r);
     relayToOthers(from, from->lastReport, false);
 }

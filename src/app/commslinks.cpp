@@ -41,6 +41,12 @@ ReferenceJob* linkCommsToClient(Client& c)
     };
     // The connect dialog or the automatic sign-on took the position's frequency: COM1 shows it.
     QObject::connect(&c.session(), &TcpSession::primaryFrequencyChanged, &comms, &CommsState::notifyFrequenciesChanged);
+    // A new frequency is announced at once, not with the next report up to 15 s later: until then
+    // the others would address the old one.
+    QObject::connect(&comms, &CommsState::frequenciesChanged, &c.session(), [&c] {
+        if (c.session().state() == TcpSession::State::Registered)
+            c.session().send(c.session().stationReportLine());
+    });
     QObject::connect(&comms, &CommsState::cueRequested, &c.sounds(), &SoundCues::PPLAYSND);
     QObject::connect(&c.sounds(), &SoundCues::problem, &comms, &CommsState::addMessageLine);
     QObject::connect(&comms, &CommsState::messageRequested, &c.shell(), &AppShell::FSHOWMESSAGE);
