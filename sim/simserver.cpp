@@ -627,7 +627,27 @@ void SimServer::onText(SimStation* from, const QString& line)
         return;
     }
     const auto m = parseTextMessage(line.mid(3));
-    for (SimStation* to : route.to) {
+    QList<SimStation*> receivers = route.to;
+    // Bay lines: an offer opens a negotiation between the two stations; only they may settle it.
+    QString aircraft;
+    if (m && textAddressKind(m->to) == TextAddress::Private) {
+        switch (BayLedger::kindOf(m->text, &aircraft)) {
+        case BayLedger::Kind::Offer:
+            for (SimStation* to : std::as_const(receivers))
+                bay_.offered(from->callsign, to->callsign, aircraft);
+            break;
+        case BayLedger::Kind::Settle:
+            receivers.removeIf([&](SimStation* to) { return !bay_.settle(from->callsign, to->callsign, aircraft); });
+            if (receivers.isEmpty()) {
+                drop(from, line, "bay answer from a station the entry is not with");
+                return;
+            }
+            break;
+        case BayLedger::Kind::None:
+            break;
+        }
+    }
+    for (SimStation* to : std::as_const(receivers)) {
         const QString call = to->callsign;
         sendTo(to, line);
         // A simulated pilot called on its frequency reads back a moment later.

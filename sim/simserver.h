@@ -125,6 +125,7 @@ private:
     QHash<QString, TcpStation*> reserved_; // call signs of sign-ons in progress
     QHash<QString, QString> metar_;
     QueryLedger relayed_; // queries passed on, awaiting their "$CR"
+    BayLedger bay_;       // bay negotiations in progress
     static constexpr int kReadbackMs = 1500;
     quint64 droppedLines_ = 0;
 };

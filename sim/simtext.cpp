@@ -159,4 +159,43 @@ bool QueryLedger::answered(const QString& target, const QString& asker, const QS
     return false;
 }
 
+BayLedger::Kind BayLedger::kindOf(const QString& text, QString* aircraft)
+{
+    const QString t = text.trimmed();
+    Kind k = Kind::None;
+    if (t.startsWith(QLatin1String("<bo>")))
+        k = Kind::Offer;
+    else if (t.startsWith(QLatin1String("<ba>")) || t.startsWith(QLatin1String("<br>")))
+        k = Kind::Settle;
+    if (k != Kind::None && aircraft)
+        *aircraft = t.mid(4).section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
+    return k;
+}
+
+QString BayLedger::key(const QString& a, const QString& b, const QString& aircraft)
+{
+    // Either station may revise an offer: the pair is unordered.
+    const QString x = a.trimmed().toUpper(), y = b.trimmed().toUpper();
+    return (x < y ? x + QLatin1Char('|') + y : y + QLatin1Char('|') + x) + QLatin1Char('|') + aircraft.trimmed().toUpper();
+}
+
+void BayLedger::offered(const QString& from, const QString& to, const QString& aircraft)
+{
+    const QString k = key(from, to, aircraft);
+    if (std::find(open_.begin(), open_.end(), k) != open_.end())
+        return;
+    while (open_.size() >= size_t(kMaxOpen))
+        open_.pop_front();
+    open_.push_back(k);
+}
+
+bool BayLedger::settle(const QString& from, const QString& to, const QString& aircraft)
+{
+    const auto it = std::find(open_.begin(), open_.end(), key(from, to, aircraft));
+    if (it == open_.end())
+        return false;
+    open_.erase(it);
+    return true;
+}
+
 } // namespace kelm::sim

@@ -72,4 +72,23 @@ private:
     QElapsedTimer clock_;
 };
 
+// Bay negotiations in progress ("<bo>" offers and revisions in private text): an accept ("<ba>")
+// or reject ("<br>") passes only between the two stations the aircraft's entry is with.
+class BayLedger {
+public:
+    static constexpr qsizetype kMaxOpen = 4000;
+
+    enum class Kind { None, Offer, Settle };
+    // The bay tag of a private text ("<bo>" offer, "<ba>"/"<br>" settle) and its aircraft.
+    static Kind kindOf(const QString& text, QString* aircraft = nullptr);
+
+    void offered(const QString& from, const QString& to, const QString& aircraft);
+    // True (and the negotiation closed) when from and to negotiate about aircraft.
+    bool settle(const QString& from, const QString& to, const QString& aircraft);
+
+private:
+    static QString key(const QString& a, const QString& b, const QString& aircraft);
+    std::deque<QString> open_;
+};
+
 } // namespace kelm::sim

@@ -241,9 +241,13 @@ void CommsState::takeBay(const QString& sender, const QString& text)
         rest.replace(QLatin1String(";;"), QLatin1String("; ;"));
         const QStringList p = rest.split(QLatin1Char(';'));
         const QString aircraft = p.value(0).trimmed().left(20);
+        if (aircraft.isEmpty())
+            return;
+        // A revision refreshes only the entry negotiated with its sender; an offer of the same
+        // aircraft from another station is an entry of its own.
         int found = -1;
         for (int i = 0; i < ABAY.size(); ++i)
-            if (ABAY.at(i).NSTATE == 1 && ABAY.at(i).CTRAF == aircraft)
+            if (ABAY.at(i).NSTATE == 1 && ABAY.at(i).CTRAF == aircraft && bayPartner(ABAY.at(i)) == sender)
                 found = i;
         if (found < 0) {
             if (ABAY.size() >= kMaxBayEntries)
@@ -270,13 +274,19 @@ void CommsState::takeBay(const QString& sender, const QString& text)
     }
     const int state = tag == QLatin1String("<ba>") ? 2 : 3;
     rest = rest.trimmed();
+    // Only the station the entry is with may accept or reject it.
     for (oBayList& b : ABAY) {
-        if (b.NSTATE == 1 && b.CTRAF == rest) {
+        if (b.NSTATE == 1 && b.CTRAF == rest && bayPartner(b) == sender) {
             b.NSTATE = state;
             b.CTM = time;
             b.LSEND = true;
         }
     }
+}
+
+QString CommsState::bayPartner(const oBayList& b) const
+{
+    return (b.CATCRV.compare(ownCall(), Qt::CaseInsensitive) != 0 ? b.CATCRV : b.CATCSEND).trimmed().toUpper();
 }
 
 void CommsState::takeWallop(const QString& from, const QString& text)

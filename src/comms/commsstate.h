@@ -127,6 +127,10 @@ private:
     void takeBay(const QString& sender, const QString& text);
     void takeWallop(const QString& from, const QString& text);
     int findConversation(const QString& call) const;
+    static bool isGroupMember(const oCommBoxPriv& p, const QString& call);
+    // The station a bay entry is negotiated with: CATCRV unless that is this station, else
+    // CATCSEND (upper case).
+    QString bayPartner(const oBayList& b) const;
     int appendConversation(const QString& call);
     void showSelectedConversation();
 

@@ -152,6 +152,12 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
         { "A", "#TMEDDF_TWR:*S:help please", "S", {} },
         { "A", "#TMEDDF_TWR:EDDF_APP&DLH1:private", "BP", {} },
         { "A", "#TMEDDF_TWR:NOBODY:private", "", {} },
+        // A bay entry is settled only by the station it is with, once.
+        { "A", "#TMEDDF_TWR:EDDF_APP:<bo>DLH1;ARTIP;100;", "B", {} },
+        { "S", "#TMEDDF_SUP:EDDF_TWR:<ba>DLH1", "", {} },
+        { "S", "#TMEDDF_SUP:EDDF_APP:<br>DLH1", "", {} },
+        { "B", "#TMEDDF_APP:EDDF_TWR:<ba>DLH1", "A", {} },
+        { "B", "#TMEDDF_APP:EDDF_TWR:<br>DLH1", "", {} },
         { "A", "#TMEDDF_APP:@19900:spoofed sender", "", {} },
         { "A", "=AEDDF_TWR:DLH1", "BS", {} },
         { "A", "=FEDDF_TWR:SERVER:DLH1:100", "BS", {} },
