@@ -48,6 +48,7 @@ protected:
 private:
     void PSETSEL();
     void PSETPRIV();
+    void fitPrivateList();
     void refreshLabels();
     void tmrBlnkTimer();
     void markDirty(int tab);

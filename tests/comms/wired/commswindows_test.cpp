@@ -1,5 +1,9 @@
 // The communication box, the ATC window and the sound window driven like a user would.
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTableWidget>
@@ -214,4 +218,81 @@ TEST(SoundWindow, SlidersSwitchCuesAndPlayShowsOnlyExistingFiles)
     QTest::mouseClick(w.playLabel(0), Qt::LeftButton);
     QTest::mouseClick(w.playLabel(1), Qt::LeftButton);
     EXPECT_EQ(played, QStringList { QStringLiteral("atc.wav") });
+}
+
+// --- issue 25 -------------------------------------------------------------------------------------
+
+TEST(CommBox, DeletingAConversationShowsTheOneTheNextLineGoesTo)
+{
+    Comms c;
+    c.state.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:one"));
+    c.state.PANTCPMESS(QStringLiteral("EHRD_TWR:EHAM_TWR:two"));
+    TfCommB box(c.state, {});
+    box.show();
+    c.state.PSETSEL(commtab::Private);
+    c.state.selectConversation(0);
+    box.flush();
+    QTableWidget* list = box.sgPriv();
+    // Column 2 deletes the row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    box.flush();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->currentRow() < 0 ? list->selectionModel()->selectedRows().value(0).row() : list->currentRow(), 0);
+    EXPECT_TRUE(box.paneView(commtab::Private)->toPlainText().contains(QStringLiteral(")>two")));
+    typeLine(box.edMSG(), QStringLiteral("reply"));
+    EXPECT_EQ(c.sent.last(), QStringLiteral("#TMEHAM_TWR:EHRD_TWR:reply"));
+}
+
+TEST(CommBox, LongCallSignsAreNotCutAndCom1IsReadOnEntering)
+{
+    Comms c;
+    const QString longCall = QStringLiteral("EDDF_N_APP_12345678");
+    c.state.PANTCPMESS(longCall + QStringLiteral(":EHAM_TWR:hello"));
+    c.state.PANTCPMESS(QStringLiteral("EHAM_APP:@18100:on COM1"));
+    TfCommB box(c.state, {});
+    box.resize(700, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    c.state.PSETSEL(commtab::Private);
+    box.flush();
+    QTest::qWait(20);
+    QTableWidget* list = box.sgPriv();
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(longCall);
+    EXPECT_GE(list->columnWidth(1), needed) << list->columnWidth(1) << " < " << needed;
+
+    // COM1's unread mark clears when the pointer enters its pane.
+    c.state.PSETSEL(commtab::Com1);
+    c.state.PANTCPMESS(QStringLiteral("EHAM_APP:@18100:another"));
+    ASSERT_TRUE(c.state.unread(commtab::Com1));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(box.paneView(commtab::Com1), &enter);
+    EXPECT_FALSE(c.state.unread(commtab::Com1));
+}
+
+TEST(CommBox, TouchpadScrollingAddsUpSmallSteps)
+{
+    PaneView pane;
+    pane.resize(300, 100);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    pane.setPlainText(lines.join(QLatin1Char('\n')));
+    pane.show();
+    QScrollBar* bar = pane.verticalScrollBar();
+    bar->setValue(100);
+    auto wheel = [&](QPoint pixel, QPoint angle) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), pixel, angle, Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(pane.viewport(), &e);
+    };
+    // Four eighth-steps of a wheel notch (angle 30 each) make one line, not none.
+    for (int i = 0; i < 4; ++i)
+        wheel({}, QPoint(0, -30));
+    EXPECT_EQ(bar->value(), 101);
+    // Pixel deltas (touchpads): three lines' worth of pixels scroll three lines.
+    const int line = pane.fontMetrics().lineSpacing();
+    wheel(QPoint(0, -3 * line), QPoint(0, -360));
+    EXPECT_EQ(bar->value(), 104);
+    // A mouse wheel notch is still one line.
+    wheel({}, QPoint(0, 120));
+    EXPECT_EQ(bar->value(), 103);
 }
