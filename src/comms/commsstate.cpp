@@ -613,6 +613,11 @@ void CommsState::PANTCPATC(const QString& text)
         return;
     if (r.isNew && !ownCall().isEmpty())
         send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + atc_.at(r.index).CCALL + QStringLiteral(":RN"));
+    // By row: a window showing the list updates that row, not every row for every line.
+    if (r.isNew)
+        emit atcInserted(int(r.index));
+    else
+        emit atcChanged(int(r.index));
     emit atcListChanged();
     if (r.isNew)
         emit radarRepaintRequested(); // its sector may be drawn now
@@ -632,10 +637,11 @@ void CommsState::PANTCPATCNM(const QString& text)
             RCREQINF.CNM = name.left(120);
         }
         bool matched = false;
-        for (oATC& a : atc_) {
-            if (a.CCALL == station) {
-                a.CNM = name.left(80);
+        for (int i = 0; i < atc_.size(); ++i) {
+            if (atc_[i].CCALL == station) {
+                atc_[i].CNM = name.left(80);
                 matched = true;
+                emit atcChanged(i);
             }
         }
         if (matched)
@@ -668,6 +674,7 @@ bool CommsState::removeAtc(const QString& call)
 {
     if (!kelm::removeAtc(atc_, call))
         return false;
+    emit atcReset();
     emit atcListChanged();
     emit radarRepaintRequested();
     return true;
@@ -683,15 +690,19 @@ void CommsState::clearAtc()
     if (atc_.isEmpty())
         return;
     atc_.clear();
+    emit atcReset();
     emit atcListChanged();
     emit radarRepaintRequested();
 }
 
 void CommsState::toggleTransfer(const QString& call)
 {
-    for (oATC& a : atc_)
-        if (a.CCALL == call && a.NFACI > 0)
-            a.LTRANS = !a.LTRANS;
+    for (int i = 0; i < atc_.size(); ++i) {
+        if (atc_[i].CCALL == call && atc_[i].NFACI > 0) {
+            atc_[i].LTRANS = !atc_[i].LTRANS;
+            emit atcChanged(i);
+        }
+    }
     emit atcListChanged();
     emit radarRepaintRequested();
 }

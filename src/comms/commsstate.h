@@ -124,6 +124,11 @@ signals:
     void tabChanged(int tab);
     void frequenciesChanged();
     void atcListChanged();
+    // Row-level changes of AATC (for item models): appended at row, row changed, and a reset
+    // after rows were removed.
+    void atcInserted(int row);
+    void atcChanged(int row);
+    void atcReset();
     void radarRepaintRequested();
     void cueRequested(int cue);
     void messageRequested(const QString& message, const QString& title);

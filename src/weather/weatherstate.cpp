@@ -3,6 +3,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+#include "weather/metaranalyze.h"
+
 namespace kelm {
 
 WeatherState::WeatherState(QObject* parent)
@@ -78,7 +80,15 @@ void WeatherState::PANTCPMETAR(const QString& text)
 {
     if (!appendServerMetar(CLSTMETAR, text))
         return;
-    PCHECKMETAR();
+    // One reply names one station: only its airport is evaluated again (the whole list for every
+    // reply made the fallback quadratic in the number of airports).
+    const qsizetype end = CLSTMETAR.size() - 1; // the ";" just appended
+    const qsizetype start = CLSTMETAR.lastIndexOf(QLatin1Char(';'), end - 1) + 1;
+    const QString metar = CLSTMETAR.mid(start, end - start);
+    QList<oAirport>* airports = links_.airports ? links_.airports() : nullptr;
+    if (airports && evaluateStation(metar, *airports))
+        emit stationMetar(metar.left(4), metar.left(kMaxMetarChars));
+    emit metarsChecked();
 }
 
 QString WeatherState::FGETMETAR(const QString& station) const

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,12 +164,17 @@ TEST(AtcWindow, ListsStationsAndActsOnItsColumns)
     TfATC w(c.state);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTableWidget* g = w.sgATC();
-    ASSERT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(g->item(0, TfATC::kColCall)->text(), QStringLiteral("EDDF_TWR")); // sorted
-    EXPECT_EQ(g->item(1, TfATC::kColFreq)->text(), QStringLiteral("121.500"));
-    EXPECT_EQ(g->item(1, TfATC::kColRate)->text(), QStringLiteral("APC"));
-    EXPECT_EQ(g->item(1, TfATC::kColName)->text(), QStringLiteral("Anna de Boer"));
+    QTableView* g = w.sgATC();
+    ASSERT_EQ(w.listedRows(), 3);
+    EXPECT_EQ(w.cellText(0, TfATC::kColCall), QStringLiteral("EDDF_TWR")); // sorted
+    EXPECT_EQ(w.cellText(1, TfATC::kColFreq), QStringLiteral("121.500"));
+    EXPECT_EQ(w.cellText(1, TfATC::kColRate), QStringLiteral("APC"));
+    EXPECT_EQ(w.cellText(1, TfATC::kColName), QStringLiteral("Anna de Boer"));
+    // The ATIS column is plain text every font has (no missing-glyph box).
+    EXPECT_EQ(w.cellText(0, TfATC::kColAtis), QStringLiteral("ATIS"));
+    for (int col = TfATC::kColKind; col <= TfATC::kColAtis; ++col)
+        for (const QChar ch : w.cellText(0, col))
+            EXPECT_TRUE(QFontMetrics(g->font()).inFont(ch)) << "column " << col << " U+" << std::hex << int(ch.unicode());
 
     auto click = [&](int row, int col) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
@@ -186,12 +192,40 @@ TEST(AtcWindow, ListsStationsAndActsOnItsColumns)
 
     // FIND highlights; hiding both kinds leaves only the header.
     w.find()->setText(QStringLiteral("anna"));
-    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(g->item(0, 0)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(g->model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_FALSE(g->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     QTest::mouseClick(w.atcButton(), Qt::LeftButton);
-    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(w.listedRows(), 1);
     QTest::mouseClick(w.obsButton(), Qt::LeftButton);
-    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(w.listedRows(), 0);
+}
+
+TEST(AtcWindow, APositionLineUpdatesItsRowOnly)
+{
+    Comms c;
+    for (int i = 0; i < 200; ++i)
+        c.state.PANTCPATC(QStringLiteral("EDDF_%1:19900:4:50:5:50:8:0").arg(i, 3, 10, QLatin1Char('0')));
+    TfATC w(c.state);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.listedRows(), 200);
+    int resets = 0, changedRows = 0, inserted = 0;
+    QAbstractItemModel* m = w.sgATC()->model();
+    QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, [&] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) { changedRows += b.row() - a.row() + 1; });
+    // A known station reports again on a new frequency: one row changes, nothing is refilled.
+    c.state.PANTCPATC(QStringLiteral("EDDF_100:22800:4:50:5:50:8:0"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changedRows, 1);
+    EXPECT_EQ(w.cellText(100, TfATC::kColFreq), QStringLiteral("122.800"));
+    // A new station is one inserted row, in its sorted place.
+    c.state.PANTCPATC(QStringLiteral("EDDF_0995:19900:4:50:5:50:8:0"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(w.cellText(100, TfATC::kColCall), QStringLiteral("EDDF_0995"));
+    EXPECT_EQ(w.listedRows(), 201);
 }
 
 TEST(SoundWindow, SlidersSwitchCuesAndPlayShowsOnlyExistingFiles)
