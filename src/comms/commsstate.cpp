@@ -106,7 +106,8 @@ void CommsState::addToPane(int tab, const QString& line, int cueNo)
 {
     panes_[size_t(tab)].append(line);
     emit paneChanged(tab);
-    if (tab != commtab::Private) {
+    // Only a change of the mark is news: a flood of lines does not repaint the tabs per line.
+    if (tab != commtab::Private && !unread_[size_t(tab)]) {
         unread_[size_t(tab)] = true;
         emit unreadChanged();
     }

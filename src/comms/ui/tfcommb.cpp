@@ -156,7 +156,14 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
 
     connect(&state_, &CommsState::paneChanged, this, &TfCommB::markDirty);
     connect(&state_, &CommsState::tabChanged, this, [this] { PSETSEL(); });
-    connect(&state_, &CommsState::unreadChanged, this, &TfCommB::refreshLabels);
+    // The tab labels are repainted with the panes (at most 20 times a second), not per line.
+    auto labelsChanged = [this] {
+        labelsDirty_ = true;
+        if (!flush_.isActive())
+            flush_.start();
+    };
+    connect(&state_, &CommsState::unreadChanged, this, labelsChanged);
+    // A new frequency is the controller's own doing: its caption follows at once.
     connect(&state_, &CommsState::frequenciesChanged, this, &TfCommB::refreshLabels);
     // The list is refilled with the panes, not once per arriving line.
     auto listChanged = [this] {
@@ -186,9 +193,15 @@ void TfCommB::markDirty(int tab)
 void TfCommB::flush()
 {
     flush_.stop();
+    ++flushes_;
     if (privDirty_) {
         privDirty_ = false;
-        PSETPRIV();
+        labelsDirty_ = false;
+        PSETPRIV(); // refreshes the labels too
+    }
+    if (labelsDirty_) {
+        labelsDirty_ = false;
+        refreshLabels();
     }
     for (int t = 0; t < commtab::Count; ++t) {
         if (dirty_[size_t(t)]) {
