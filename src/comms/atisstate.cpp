@@ -89,10 +89,13 @@ void AtisState::stationMetar(const QString& icao, const QString& line)
     if (const oAirport* ap = links_.airport ? links_.airport(icao) : nullptr) {
         const QString to = activeRunways(*ap, true);
         const QString lnd = activeRunways(*ap, false);
-        if (!typedRunways_) {
+        // An airport with no runway in use (none chosen, no wind to choose by) leaves the
+        // record's runways as they are.
+        const bool inUse = !to.isEmpty() || !lnd.isEmpty();
+        if (inUse && !typedRunways_) {
             rat_.CTO = to;
             rat_.CLND = lnd;
-        } else if ((to != rat_.CTO || lnd != rat_.CLND) && (to != offeredTo_ || lnd != offeredLnd_)) {
+        } else if (inUse && (to != rat_.CTO || lnd != rat_.CLND) && (to != offeredTo_ || lnd != offeredLnd_)) {
             emit notice(QStringLiteral("ATIS keeps the runways typed in (DEP %1, ARR %2); %3 now uses DEP %4, ARR %5. "
                                        "Open ATIS and enter the station again to take them.")
                             .arg(orNone(rat_.CTO), orNone(rat_.CLND), icao, orNone(to), orNone(lnd)));

@@ -349,6 +349,17 @@ oAirport airportUsing(const QStringList& inUse)
     return ap;
 }
 
+TEST_F(AtisFixture, AnAirportWithoutRunwaysInUseLeavesTheRecordsRunways)
+{
+    airports = { airportUsing({}) };
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 121255Z VRB02KT Q1011"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("24"));
+    EXPECT_EQ(rat.CLND, QStringLiteral("18R"));
+    airports = { airportUsing({ QStringLiteral("06") }) };
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 121325Z 06012KT Q1011"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("06"));
+}
+
 TEST(RunwaysInUse, ANameThatDoesNotFitIsLeftOutNotCut)
 {
     oAirport ap;
