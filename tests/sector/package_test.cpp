@@ -259,6 +259,17 @@ TEST(Package, Airlines)
     QList<oPrefix> none;
     PLDPREFIX(none, QString(), program.file("nowhere"));
     EXPECT_TRUE(none.isEmpty());
+
+    // A downloaded list far longer than any real one is read no further than its cap; empty
+    // fields read as one blank, as before.
+    QString huge;
+    for (int i = 0; i < 50000; ++i)
+        huge += QStringLiteral("A%1;;X;Airline %1\n").arg(i % 100, 2, 10, QLatin1Char('0'));
+    QList<oPrefix> capped;
+    PLDPREFIX(capped, huge, QString());
+    EXPECT_EQ(capped.size(), 20000);
+    EXPECT_EQ(capped.at(0).CIATA, " ");
+    EXPECT_EQ(capped.at(1).CCOMPANY, "Airline 01");
 }
 
 } // namespace
