@@ -13,10 +13,11 @@ QueryPacer::QueryPacer(Answer answer, QObject* parent)
     connect(&drainTimer_, &QTimer::timeout, this, &QueryPacer::drain);
 }
 
-void QueryPacer::setLimits(int perSecond, int backlog)
+void QueryPacer::setLimits(int perSecond, int backlog, qint64 backlogBytes)
 {
     perSecond_ = perSecond;
     backlog_ = backlog;
+    backlogBytes_ = backlogBytes;
 }
 
 bool QueryPacer::take(State& s)
@@ -40,11 +41,13 @@ bool QueryPacer::admit(SimStation* from, const QString& line)
     // Earlier queries still waiting go first.
     if (s.waiting.empty() && take(s))
         return true;
-    if (qsizetype(s.waiting.size()) >= backlog_) {
+    const qint64 size = qint64(line.size()) * qint64(sizeof(QChar));
+    if (qsizetype(s.waiting.size()) >= backlog_ || s.bytes + size > backlogBytes_) {
         ++dropped_;
         return false;
     }
     s.waiting.push_back(line);
+    s.bytes += size;
     if (!drainTimer_.isActive())
         drainTimer_.start();
     return false;
@@ -67,6 +70,7 @@ void QueryPacer::drain()
                 break;
             const QString line = std::move(it->waiting.front());
             it->waiting.pop_front();
+            it->bytes -= qint64(line.size()) * qint64(sizeof(QChar));
             answer_(st, line);
         }
         auto it = states_.find(st);

@@ -23,7 +23,11 @@ public:
 
     explicit QueryPacer(Answer answer, QObject* parent = nullptr);
 
-    void setLimits(int perSecond, int backlog);
+    // backlogBytes: what one station's waiting queries may hold in all (their text, in bytes);
+    // a query that would pass it is dropped, however few lines wait.
+    void setLimits(int perSecond, int backlog, qint64 backlogBytes = kDefaultBacklogBytes);
+    static constexpr qint64 kDefaultBacklogBytes = 1024 * 1024;
+    qint64 waitingBytes(SimStation* station) const { return states_.value(station).bytes; }
     // True: answer the query now. False: it waits its turn (or, with the backlog full, is dropped).
     bool admit(SimStation* from, const QString& line);
     // The station left: its waiting queries go with it.
@@ -35,6 +39,7 @@ private:
         qint64 second = -1;
         int used = 0;
         std::deque<QString> waiting;
+        qint64 bytes = 0; // of the waiting lines
     };
     bool take(State& s);
     void drain();
@@ -42,6 +47,7 @@ private:
     Answer answer_;
     int perSecond_ = 1000;
     int backlog_ = 20000;
+    qint64 backlogBytes_ = kDefaultBacklogBytes;
     QHash<SimStation*, State> states_;
     QTimer drainTimer_;
     QElapsedTimer clock_;

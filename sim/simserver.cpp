@@ -64,10 +64,30 @@ QString upper(const QString& s)
     return s.toUpper();
 }
 
+// Why a call sign cannot sign on, in words for the controller; empty when it can. Reserved are
+// the server's own name (lines from it are shown as server notices) and the addressee forms of
+// the protocol ("@" frequencies, "*" broadcast and supervisors).
+QString callsignProblem(const QString& c)
+{
+    if (c.trimmed().isEmpty())
+        return QStringLiteral("No callsign was given.");
+    if (c.compare(kServer, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("%1 is reserved for the server itself; choose another callsign.").arg(c.left(20));
+    if (c.startsWith(QLatin1Char('@')) || c.startsWith(QLatin1Char('*')))
+        return QStringLiteral("A callsign may not start with \"%1\", which addresses frequencies and broadcasts.").arg(c.at(0));
+    if (c.size() > 20)
+        return QStringLiteral("The callsign has %1 characters; at most 20 are allowed.").arg(c.size());
+    if (c.size() < 2)
+        return QStringLiteral("The callsign needs at least 2 characters.");
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!re.match(c).hasMatch())
+        return QStringLiteral("Use only letters, digits, - and _ in the callsign.");
+    return {};
+}
+
 bool validCallsign(const QString& c)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{2,20}$"));
-    return re.match(c).hasMatch();
+    return callsignProblem(c).isEmpty();
 }
 
 QString freshToken()
@@ -132,7 +152,7 @@ void SimServer::setOptions(const SimServerOptions& o)
 {
     options_ = o;
     gate_.setLimits(o.signOn);
-    queries_.setLimits(o.serverQueriesPerSecond, o.maxQueryBacklog);
+    queries_.setLimits(o.serverQueriesPerSecond, o.maxQueryBacklog, o.maxQueryBacklogBytes);
 }
 
 void SimServer::setMetarLines(const QStringList& lines)
@@ -216,9 +236,28 @@ void SimServer::onNewConnection()
         });
         if (log_)
             log_->note(QStringLiteral("connection from %1").arg(s->peer));
-        if (!gate_.mayWait(fromAddress, waiting))
-            refuse(s, kErrSignOnFailed, QStringLiteral("Too many connections"),
-                QStringLiteral("Too many connections wait to sign on; try again in a minute."));
+        if (!gate_.mayWait(fromAddress, waiting)) {
+            // The pool of connections that have not signed on is full. Holding it with idle
+            // connections must not lock members out: the oldest connection that has not even
+            // sent its sign-on line (from the same address when that address is over its own
+            // limit) makes room. Sign-ons under way (password check, identification) are never
+            // evicted, so a genuine sign-on that gets its line in is not undone by a flood.
+            const bool addressFull = fromAddress >= gate_.limits().maxUnsignedPerAddress;
+            TcpStation* oldest = nullptr;
+            for (TcpStation* other : connections_) {
+                if (other == s || other->phase != TcpStation::Phase::AwaitSignOn || (addressFull && other->peer != s->peer))
+                    continue;
+                if (!oldest || other->opened.elapsed() > oldest->opened.elapsed())
+                    oldest = other;
+            }
+            if (oldest) {
+                refuse(oldest, kErrSignOnTimeout, QStringLiteral("Sign-on timed out"),
+                    QStringLiteral("Newer connections are waiting; connect again and sign on at once."));
+            } else {
+                refuse(s, kErrSignOnFailed, QStringLiteral("Too many connections"),
+                    QStringLiteral("Too many connections wait to sign on; try again in a minute."));
+            }
+        }
     }
 }
 
@@ -282,10 +321,11 @@ void SimServer::signOn(TcpStation* s, const QString& text)
         return;
     }
     s->callsign = a->CALLS;
-    if (!validCallsign(a->CALLS)) {
+    if (const QString problem = callsignProblem(a->CALLS); !problem.isEmpty()) {
         s->callsign.clear();
-        refuse(s, kErrCallsignInvalid, QStringLiteral("Invalid callsign"),
-            QStringLiteral("Use 2 to 20 letters, digits, - or _."));
+        const bool reserved = a->CALLS.compare(kServer, Qt::CaseInsensitive) == 0;
+        refuse(s, kErrCallsignInvalid, reserved ? QStringLiteral("Reserved callsign") : QStringLiteral("Invalid callsign"),
+            problem);
         return;
     }
     const QString key = upper(a->CALLS);
@@ -560,6 +600,10 @@ void SimServer::onStationReport(SimStation* from, const QString& line)
     r->CALLS = from->callsign;
     r->rating = QString::number(from->shownRating());
     from->frequency = r->CFREQX;
+    from->hasPosition = true;
+    from->lat = r->lat;
+    from->lon = r->lon;
+    from->rangeNm = r->range;
     from->lastReport = formatStationReport(*r);
     relayToOthers(from, from->lastReport, false);
 }
@@ -583,7 +627,27 @@ void SimServer::onText(SimStation* from, const QString& line)
         return;
     }
     const auto m = parseTextMessage(line.mid(3));
-    for (SimStation* to : route.to) {
+    QList<SimStation*> receivers = route.to;
+    // Bay lines: an offer opens a negotiation between the two stations; only they may settle it.
+    QString aircraft;
+    if (m && textAddressKind(m->to) == TextAddress::Private) {
+        switch (BayLedger::kindOf(m->text, &aircraft)) {
+        case BayLedger::Kind::Offer:
+            for (SimStation* to : std::as_const(receivers))
+                bay_.offered(from->callsign, to->callsign, aircraft);
+            break;
+        case BayLedger::Kind::Settle:
+            receivers.removeIf([&](SimStation* to) { return !bay_.settle(from->callsign, to->callsign, aircraft); });
+            if (receivers.isEmpty()) {
+                drop(from, line, "bay answer from a station the entry is not with");
+                return;
+            }
+            break;
+        case BayLedger::Kind::None:
+            break;
+        }
+    }
+    for (SimStation* to : std::as_const(receivers)) {
         const QString call = to->callsign;
         sendTo(to, line);
         // A simulated pilot called on its frequency reads back a moment later.

@@ -32,6 +32,7 @@ struct SimServerOptions {
     // up to the backlog.
     int serverQueriesPerSecond = 1000;
     int maxQueryBacklog = 20000;
+    qint64 maxQueryBacklogBytes = 1024 * 1024; // per station: the text of its waiting queries
     SignOnLimits signOn;
     qsizetype maxPendingOutput = 4 * 1024 * 1024; // a peer that does not read is dropped
     int maxAtisLines = 20;
@@ -124,6 +125,7 @@ private:
     QHash<QString, TcpStation*> reserved_; // call signs of sign-ons in progress
     QHash<QString, QString> metar_;
     QueryLedger relayed_; // queries passed on, awaiting their "$CR"
+    BayLedger bay_;       // bay negotiations in progress
     static constexpr int kReadbackMs = 1500;
     quint64 droppedLines_ = 0;
 };

@@ -29,6 +29,12 @@ public:
     int supervisorLevel = 0;
     bool hideSupervisor = false;
     QString frequency;       // primary frequency, five-digit network form, from its reports
+    // Where the station is and how far it sees (nautical miles), from its "%" reports; unknown
+    // (hasPosition false) until the first one.
+    bool hasPosition = false;
+    double lat = 0;
+    double lon = 0;
+    int rangeNm = 0;
     QString lastReport;      // last "%" or "@" line as passed on, for stations that sign on later
     QString flightPlan;      // a pilot's "$FP" text after the prefix
     QStringList atis;        // a controller's published ATIS lines

@@ -1,5 +1,8 @@
 #include "simtext.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "net/connection.h"
 
 namespace kelm::sim {
@@ -12,6 +15,20 @@ QString frequencyText(const QString& code)
 }
 
 } // namespace
+
+bool inRadioRange(const SimStation& a, const SimStation& b)
+{
+    if (!a.hasPosition || !b.hasPosition)
+        return true;
+    // Great-circle distance on a sphere of one nautical mile per minute of arc.
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double dLat = (b.lat - a.lat) * kRad;
+    const double dLon = (b.lon - a.lon) * kRad;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
+        + std::cos(a.lat * kRad) * std::cos(b.lat * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    const double nm = 2 * std::asin(std::min(1.0, std::sqrt(h))) / kRad * 60.0;
+    return nm <= std::max({ a.rangeNm, b.rangeNm, kMinRadioRangeNm });
+}
 
 TextRoute routeText(const SimStation& from, const QString& line, const QList<SimStation*>& stations,
     const std::function<SimStation*(const QString& call)>& byCall)
@@ -33,8 +50,15 @@ TextRoute routeText(const SimStation& from, const QString& line, const QList<Sim
     };
     switch (textAddressKind(m->to)) {
     case TextAddress::Frequency: {
+        // As the network does: radio text reaches every controller in range, whatever its primary
+        // frequency (a client keeps what its COM1 to COM3 are tuned to); a simulated pilot has
+        // one radio, so only pilots tuned to the frequency hear it.
         const QString code = m->to.mid(1);
-        everyone([&](const SimStation& s) { return !s.frequency.isEmpty() && s.frequency == code; });
+        everyone([&](const SimStation& s) {
+            if (s.kind == SimStation::Kind::Pilot)
+                return !s.frequency.isEmpty() && s.frequency == code;
+            return inRadioRange(from, s);
+        });
         break;
     }
     case TextAddress::Guard:
@@ -133,6 +157,45 @@ bool QueryLedger::answered(const QString& target, const QString& asker, const QS
         }
     }
     return false;
+}
+
+BayLedger::Kind BayLedger::kindOf(const QString& text, QString* aircraft)
+{
+    const QString t = text.trimmed();
+    Kind k = Kind::None;
+    if (t.startsWith(QLatin1String("<bo>")))
+        k = Kind::Offer;
+    else if (t.startsWith(QLatin1String("<ba>")) || t.startsWith(QLatin1String("<br>")))
+        k = Kind::Settle;
+    if (k != Kind::None && aircraft)
+        *aircraft = t.mid(4).section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
+    return k;
+}
+
+QString BayLedger::key(const QString& a, const QString& b, const QString& aircraft)
+{
+    // Either station may revise an offer: the pair is unordered.
+    const QString x = a.trimmed().toUpper(), y = b.trimmed().toUpper();
+    return (x < y ? x + QLatin1Char('|') + y : y + QLatin1Char('|') + x) + QLatin1Char('|') + aircraft.trimmed().toUpper();
+}
+
+void BayLedger::offered(const QString& from, const QString& to, const QString& aircraft)
+{
+    const QString k = key(from, to, aircraft);
+    if (std::find(open_.begin(), open_.end(), k) != open_.end())
+        return;
+    while (open_.size() >= size_t(kMaxOpen))
+        open_.pop_front();
+    open_.push_back(k);
+}
+
+bool BayLedger::settle(const QString& from, const QString& to, const QString& aircraft)
+{
+    const auto it = std::find(open_.begin(), open_.end(), key(from, to, aircraft));
+    if (it == open_.end())
+        return false;
+    open_.erase(it);
+    return true;
 }
 
 } // namespace kelm::sim

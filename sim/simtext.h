@@ -19,13 +19,21 @@ namespace kelm::sim {
 // Longest "#TM" line passed on (characters); a longer one is refused.
 constexpr qsizetype kMaxTextLineChars = 1024;
 
+// Controllers closer than this always hear each other on a frequency.
+constexpr int kMinRadioRangeNm = 50;
+
+// Two stations hear each other's radio text: either position is unknown yet, or they are within
+// the larger of their visibility ranges.
+bool inRadioRange(const SimStation& a, const SimStation& b);
+
 struct TextRoute {
     QList<SimStation*> to;
     const char* refused = nullptr; // why nothing was passed on
 };
 
-// Receivers of a "#TM" line from `from`: on a frequency every station tuned to it (controllers
-// by the frequency of their "%" report, pilots by their scenario frequency), guard everybody,
+// Receivers of a "#TM" line from `from`: on a frequency every controller in radio range (its
+// client shows what it is tuned to on COM1 to COM3) and every pilot tuned to it (by its scenario
+// frequency), guard everybody,
 // "@49999" the controllers, "*" everybody (only from a supervisor), "*S" the supervisors, a
 // private line its addressees ("A&B").
 TextRoute routeText(const SimStation& from, const QString& line, const QList<SimStation*>& stations,
@@ -62,6 +70,25 @@ private:
     qint64 now();
     std::deque<Open> open_;
     QElapsedTimer clock_;
+};
+
+// Bay negotiations in progress ("<bo>" offers and revisions in private text): an accept ("<ba>")
+// or reject ("<br>") passes only between the two stations the aircraft's entry is with.
+class BayLedger {
+public:
+    static constexpr qsizetype kMaxOpen = 4000;
+
+    enum class Kind { None, Offer, Settle };
+    // The bay tag of a private text ("<bo>" offer, "<ba>"/"<br>" settle) and its aircraft.
+    static Kind kindOf(const QString& text, QString* aircraft = nullptr);
+
+    void offered(const QString& from, const QString& to, const QString& aircraft);
+    // True (and the negotiation closed) when from and to negotiate about aircraft.
+    bool settle(const QString& from, const QString& to, const QString& aircraft);
+
+private:
+    static QString key(const QString& a, const QString& b, const QString& aircraft);
+    std::deque<QString> open_;
 };
 
 } // namespace kelm::sim

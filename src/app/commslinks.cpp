@@ -4,9 +4,18 @@
 #include "comms/commfreq.h"
 #include "comms/referencejob.h"
 #include "comms/reflists.h"
+#include "net/displaytext.h"
 #include "sector/prefix.h"
 
 namespace kelm {
+
+namespace {
+// A downloaded list as text, without anything that could hide or reorder what is shown of it.
+QString listText(const QByteArray& body)
+{
+    return displaySafeLines(QString::fromUtf8(body));
+}
+} // namespace
 
 ReferenceJob* linkCommsToClient(Client& c)
 {
@@ -32,6 +41,12 @@ ReferenceJob* linkCommsToClient(Client& c)
     };
     // The connect dialog or the automatic sign-on took the position's frequency: COM1 shows it.
     QObject::connect(&c.session(), &TcpSession::primaryFrequencyChanged, &comms, &CommsState::notifyFrequenciesChanged);
+    // A new frequency is announced at once, not with the next report up to 15 s later: until then
+    // the others would address the old one.
+    QObject::connect(&comms, &CommsState::frequenciesChanged, &c.session(), [&c] {
+        if (c.session().state() == TcpSession::State::Registered)
+            c.session().send(c.session().stationReportLine());
+    });
     QObject::connect(&comms, &CommsState::cueRequested, &c.sounds(), &SoundCues::PPLAYSND);
     QObject::connect(&c.sounds(), &SoundCues::problem, &comms, &CommsState::addMessageLine);
     QObject::connect(&comms, &CommsState::messageRequested, &c.shell(), &AppShell::FSHOWMESSAGE);
@@ -42,23 +57,23 @@ ReferenceJob* linkCommsToClient(Client& c)
     auto* job = new ReferenceJob(&c);
     job->addStep({ QStringLiteral("voice servers"), {}, ReferenceJob::kVoiceTimeoutMs, false, {},
         [&c](const QByteArray& body) {
-            c.session().AVCSERVER += parseVoiceServers(QString::fromUtf8(body), c.shell().RDEPLOY.voiceDomain);
+            c.session().AVCSERVER += parseVoiceServers(listText(body), c.shell().RDEPLOY.voiceDomain);
         } });
     job->addStep({ QStringLiteral("airlines"), {}, ReferenceJob::kListTimeoutMs, false, [&c] { return c.sector().APREFIX.isEmpty(); },
         [&c](const QByteArray& body) {
-            const QString text = QString::fromUtf8(body);
+            const QString text = listText(body);
             if (!text.trimmed().isEmpty())
                 PLDPREFIX(c.sector().APREFIX, text, c.shell().RKELCPR.CMNDIR);
         } });
     job->addStep({ QStringLiteral("supervisor texts"), {}, ReferenceJob::kListTimeoutMs, false,
         [&c] { return c.comms().supervisorTexts.ASUPM.isEmpty(); },
-        [&c](const QByteArray& body) { c.comms().supervisorTexts = PLDSUPTXT(QString::fromUtf8(body)); } });
+        [&c](const QByteArray& body) { c.comms().supervisorTexts = PLDSUPTXT(listText(body)); } });
     job->addStep({ QStringLiteral("sector packages"), {}, ReferenceJob::kListTimeoutMs, true, {},
-        [&c](const QByteArray& body) { c.sector().PLDSSECDWNLD(QString::fromUtf8(body)); } });
+        [&c](const QByteArray& body) { c.sector().PLDSSECDWNLD(listText(body)); } });
     job->addStep({ QStringLiteral("examiners"), {}, ReferenceJob::kListTimeoutMs, false, [&c] {
         c.comms().AEXAMVID.clear();
         return true;
-    }, [&c](const QByteArray& body) { c.comms().AEXAMVID = PLDEXAMINERS(QString::fromUtf8(body)); } });
+    }, [&c](const QByteArray& body) { c.comms().AEXAMVID = PLDEXAMINERS(listText(body)); } });
     // The addresses come from the deployment file, read after the core object was made.
     QObject::connect(&c.shell(), &AppShell::startedUp, job, [&c, job] {
         const QString paths[] = { QStringLiteral("/whazzup/voice.asp"), QStringLiteral("/KeLc3/airlines.txt"),

@@ -31,6 +31,7 @@ void linkWeather(Client& client)
     a.facility = [c] { return int(c->profile().RCPROF.RCON.NFACILITY); };
     a.voiceName = [c] { return c->profile().RCPROF.RCON.CADDRVCNM; };
     a.send = [c](const QString& line) { c->session().send(line); };
+    a.online = [c] { return c->session().state() == TcpSession::State::Registered; };
     a.hasAirports = [c] { return !c->sector().RSECTOR.AAIRP.isEmpty(); };
     a.airport = [c](const QString& icao) { return findAirport(*c, icao); };
     c->atis().setLinks(a);
@@ -46,6 +47,9 @@ void linkWeather(Client& client)
     // conversation of the communication box.
     c->session().PANTCPDATA.registerHandler(QStringLiteral("#AT"), [c](const QString& text) { c->atis().PANTCPATIS(text); });
     QObject::connect(&c->atis(), &AtisState::atisAnswer, &c->comms(), &CommsState::showAtisAnswer);
+    // After every sign-on (also the automatic one after a loss) the composed ATIS goes out again.
+    QObject::connect(&c->session(), &TcpSession::registered, &c->atis(), &AtisState::signedOn);
+    QObject::connect(&c->atis(), &AtisState::notice, &c->comms(), &CommsState::addMessageLine);
 
     // The METARs are evaluated again whenever the airports they belong to may have changed.
     QObject::connect(&c->session(), &TcpSession::firstStationReport, &c->weather(), &WeatherState::PCHECKMETAR);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "profile/atis.h"
 #include "sector/airport.h"
@@ -21,6 +22,8 @@ struct AtisLinks {
     std::function<QString()> voiceName;
     // Queues one line to the server.
     std::function<void(const QString& line)> send;
+    // Signed on to the server (lines sent now reach it). Unset: online whenever `send` is set.
+    std::function<bool()> online;
     // Whether the sector has airports, and the one with this code (or null).
     std::function<bool()> hasAirports;
     std::function<const oAirport*(const QString& icao)> airport;
@@ -52,10 +55,22 @@ public:
 
     // The editor's SEND with its copy `edited`: stores it, and publishes under a new letter when
     // something published changed (see the editor), or withdraws an ATIS no longer active.
-    void applyEdited(const oATIS& edited);
+    // runwaysTyped: the editor's runway fields were typed in (true) or taken from the station's
+    // airport (false); unset when the editor left them as they were.
+    void applyEdited(const oATIS& edited, std::optional<bool> runwaysTyped = {});
+    bool runwaysTyped() const { return typedRunways_; }
 
     // The editor's METAR station field: takes the airport's METAR and active runways.
     void takeStation(oATIS& at, const QString& field) const;
+
+    // The station signed on (first time or again after a loss): a composed, active ATIS is
+    // published at once, under the letter it had (a new one when it changed meanwhile). One never
+    // published waits for its station's first METAR, which publishes it.
+    void signedOn();
+
+    // The letter that SEND of `edited` publishes: the next one when something published changed
+    // (or there is no letter yet), otherwise the current one.
+    QString letterAfterSend(const oATIS& edited) const;
 
     // "#AT" handler (prefix removed): station ":" addressee ":" text.
     void PANTCPATIS(const QString& text);
@@ -67,13 +82,24 @@ public:
 signals:
     // An answer to an ATIS request of ours: one line of station's ATIS for its conversation.
     void atisAnswer(const QString& station, const QString& line);
+    // Something the controller should know about the ATIS (one line for the MSG pane).
+    void notice(const QString& text);
 
 private:
+    bool online() const { return links_.online ? links_.online() : bool(links_.send); }
+    bool sameAsPublished(const oATIS& e) const;
+    void publish(); // sends the lines of the current record, letter as it is
     int facility() const { return links_.facility ? links_.facility() : 0; }
     QDateTime now() const { return links_.now ? links_.now() : QDateTime::currentDateTimeUtc(); }
 
     oATIS& rat_;
     AtisLinks links_;
+    // The ATIS changed while nothing could be sent: the next sign-on publishes a new letter.
+    bool newLetterPending_ = false;
+    // The runways of the record were typed into the editor (they differ from the airport's).
+    bool typedRunways_ = false;
+    // The airport's runways in use when they were last looked at (one note per change).
+    QString offeredTo_, offeredLnd_;
 };
 
 } // namespace kelm

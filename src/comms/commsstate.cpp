@@ -7,6 +7,8 @@
 #include "net/fields.h"
 #include "net/tcpsession.h"
 
+#include <QTimer>
+
 namespace kelm {
 
 namespace {
@@ -48,7 +50,33 @@ void CommsState::attach(TcpSession& session)
     d.registerHandler(QStringLiteral("#TM"), [this](const QString& t) { PANTCPMESS(t); });
     d.registerHandler(QStringLiteral("%"), [this](const QString& t) { PANTCPATC(t); });
     d.registerHandler(QStringLiteral("$CR"), [this](const QString& t) { PANTCPATCNM(t); });
+    env.online = [&session] { return session.state() == TcpSession::State::Registered; };
     connect(&session, &TcpSession::listsCleared, this, &CommsState::clearAtc);
+}
+
+bool CommsState::online() const
+{
+    return env.online ? env.online() : bool(env.send);
+}
+
+QString CommsState::notSentText()
+{
+    return QStringLiteral("Not connected: nothing was sent. The line stays in the box; press Enter again once connected.");
+}
+
+bool CommsState::refuseOffline()
+{
+    if (online())
+        return false;
+    // The notice goes where the controller looks: the pane of the selected tab, once in a row.
+    const int tab = NTABSEL;
+    const PaneHistory& p = panes_[size_t(tab)];
+    if (p.isEmpty() || !p.lines().last().endsWith(notSentText())) {
+        panes_[size_t(tab)].append(QStringLiteral("KELM ATC") + minuteStamp() + QStringLiteral("> ") + notSentText());
+        emit paneChanged(tab);
+    }
+    emit notSent(notSentText());
+    return true;
 }
 
 QString CommsState::ownCall() const
@@ -78,7 +106,8 @@ void CommsState::addToPane(int tab, const QString& line, int cueNo)
 {
     panes_[size_t(tab)].append(line);
     emit paneChanged(tab);
-    if (tab != commtab::Private) {
+    // Only a change of the mark is news: a flood of lines does not repaint the tabs per line.
+    if (tab != commtab::Private && !unread_[size_t(tab)]) {
         unread_[size_t(tab)] = true;
         emit unreadChanged();
     }
@@ -158,6 +187,9 @@ void CommsState::PANTCPMESS(const QString& text)
     const QString to = fieldAt(f, 1);
     const QString own = ownCall();
     const QString stamp = minuteStamp();
+    // A line that names no sender belongs to no conversation and no speaker.
+    if (from.trimmed().isEmpty())
+        return;
 
     for (const QString& addressee : to.split(QLatin1Char('&'))) {
         if (own.isEmpty() || addressee.trimmed().compare(own, Qt::CaseInsensitive) != 0)
@@ -198,11 +230,13 @@ void CommsState::PANTCPMESS(const QString& text)
 
 void CommsState::takePrivate(const QString& sender, const QString& text)
 {
+    if (sender.trimmed().isEmpty())
+        return;
     const QString line = sender + minuteStamp() + QLatin1Char('>') + text;
     bool matched = false;
     for (int i = 0; i < priv_.size(); ++i) {
         oCommBoxPriv& p = priv_[i];
-        if (p.CCALL != sender && !p.CRDCALL.contains(sender))
+        if (p.CCALL != sender && !isGroupMember(p, sender))
             continue;
         matched = true;
         appendBounded(p.CMSG, line);
@@ -241,9 +275,13 @@ void CommsState::takeBay(const QString& sender, const QString& text)
         rest.replace(QLatin1String(";;"), QLatin1String("; ;"));
         const QStringList p = rest.split(QLatin1Char(';'));
         const QString aircraft = p.value(0).trimmed().left(20);
+        if (aircraft.isEmpty())
+            return;
+        // A revision refreshes only the entry negotiated with its sender; an offer of the same
+        // aircraft from another station is an entry of its own.
         int found = -1;
         for (int i = 0; i < ABAY.size(); ++i)
-            if (ABAY.at(i).NSTATE == 1 && ABAY.at(i).CTRAF == aircraft)
+            if (ABAY.at(i).NSTATE == 1 && ABAY.at(i).CTRAF == aircraft && bayPartner(ABAY.at(i)) == sender)
                 found = i;
         if (found < 0) {
             if (ABAY.size() >= kMaxBayEntries)
@@ -270,13 +308,19 @@ void CommsState::takeBay(const QString& sender, const QString& text)
     }
     const int state = tag == QLatin1String("<ba>") ? 2 : 3;
     rest = rest.trimmed();
+    // Only the station the entry is with may accept or reject it.
     for (oBayList& b : ABAY) {
-        if (b.NSTATE == 1 && b.CTRAF == rest) {
+        if (b.NSTATE == 1 && b.CTRAF == rest && bayPartner(b) == sender) {
             b.NSTATE = state;
             b.CTM = time;
             b.LSEND = true;
         }
     }
+}
+
+QString CommsState::bayPartner(const oBayList& b) const
+{
+    return (b.CATCRV.compare(ownCall(), Qt::CaseInsensitive) != 0 ? b.CATCRV : b.CATCSEND).trimmed().toUpper();
 }
 
 void CommsState::takeWallop(const QString& from, const QString& text)
@@ -298,6 +342,18 @@ void CommsState::takeWallop(const QString& from, const QString& text)
 }
 
 // --- conversations -------------------------------------------------------------------------------
+
+bool CommsState::isGroupMember(const oCommBoxPriv& p, const QString& call)
+{
+    // CRDCALL lists the further participants, each followed by ":": whole entries only, so
+    // "DLH" is no member of a group with "DLH4".
+    if (call.isEmpty())
+        return false;
+    for (QStringView member : QStringView(p.CRDCALL).tokenize(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (member.trimmed().compare(call, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 int CommsState::findConversation(const QString& call) const
 {
@@ -348,10 +404,12 @@ void CommsState::deleteConversation(int row)
     priv_.removeAt(row);
     if (priv_.isEmpty())
         selPriv_ = -1;
-    else
+    else if (selPriv_ > row || selPriv_ >= priv_.size())
+        selPriv_ = std::max(0, selPriv_ - 1); // the same conversation stays selected, or the one before
+    else if (selPriv_ == row)
         selPriv_ = std::min(row, int(priv_.size()) - 1);
-    panes_[commtab::Private].clear();
-    emit paneChanged(commtab::Private);
+    // The pane shows the conversation the next line goes to: always the selected one.
+    showSelectedConversation();
     emit conversationsChanged();
     emit unreadChanged();
 }
@@ -411,6 +469,7 @@ void CommsState::addPrivateLine(const QString& call, const QString& line, bool p
 
 void CommsState::showAtisAnswer(const QString& station, const QString& line)
 {
+    atisWaiting_.remove(station.trimmed().toUpper().left(15));
     addPrivateLine(station, station + minuteStamp() + QLatin1Char('>') + line, false);
 }
 
@@ -444,8 +503,11 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
     }
     if (startsWithCi(line, QLatin1String(".ATIS"))) {
         const QString station = restAfter(5, true);
-        if (station.size() > 2)
+        if (station.size() > 2) {
+            if (refuseOffline())
+                return false;
             requestAtis(station);
+        }
         return true;
     }
     if (startsWithCi(line, QLatin1String(".WX"))) {
@@ -461,7 +523,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
     }
     if (startsWithCi(line, QLatin1String(".WALLOP"))) {
         const QString text = restAfter(7, false);
-        if (text.size() <= 2)
+        if (text.size() <= 2 || refuseOffline())
             return false;
         send(QStringLiteral("#TM") + calls + QStringLiteral(":*S:") + text);
         emit messageRequested(QStringLiteral("Message : ") + text, QStringLiteral("WALLOP SEND"));
@@ -494,7 +556,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
     const QString selected = env.selectedCalls ? env.selectedCalls() : QString();
     switch (NTABSEL) {
     case commtab::Private: {
-        if (selPriv_ < 0 || selPriv_ >= priv_.size())
+        if (selPriv_ < 0 || selPriv_ >= priv_.size() || refuseOffline())
             return false;
         oCommBoxPriv& p = priv_[selPriv_];
         appendBounded(p.CMSG, echoHead + line);
@@ -508,7 +570,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
     case commtab::Com1:
     case commtab::Com2:
     case commtab::Com3: {
-        if (con.NFACILITY <= 0)
+        if (con.NFACILITY <= 0 || refuseOffline())
             return false;
         const QString code = NTABSEL == commtab::Com1 ? con.CFREQ1X : NTABSEL == commtab::Com2 ? con.CFREQ2X : con.CFREQ3X;
         send(QStringLiteral("#TM") + calls + QStringLiteral(":@") + code + QLatin1Char(':') + selected + line);
@@ -517,21 +579,21 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
         return true;
     }
     case commtab::Guard:
-        if (con.NFACILITY <= 0)
+        if (con.NFACILITY <= 0 || refuseOffline())
             return false;
         send(QStringLiteral("#TM") + calls + QStringLiteral(":@21500:") + line);
         panes_[commtab::Guard].append(echoHead + selected + line);
         emit paneChanged(commtab::Guard);
         return true;
     case commtab::Atc:
-        if (con.NFACILITY <= 0)
+        if (con.NFACILITY <= 0 || refuseOffline())
             return false;
         send(QStringLiteral("#TM") + calls + QStringLiteral(":@49999:") + line);
         panes_[commtab::Atc].append(echoHead + line);
         emit paneChanged(commtab::Atc);
         return true;
     case commtab::Broad:
-        if (con.NSUP <= 10 || !confirm || !confirm(QStringLiteral("BROADCAST"), line))
+        if (con.NSUP <= 10 || refuseOffline() || !confirm || !confirm(QStringLiteral("BROADCAST"), line))
             return false;
         send(QStringLiteral("#TM") + calls + QStringLiteral(":*:") + line);
         panes_[commtab::Broad].append(echoHead + line);
@@ -552,6 +614,11 @@ void CommsState::PANTCPATC(const QString& text)
         return;
     if (r.isNew && !ownCall().isEmpty())
         send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + atc_.at(r.index).CCALL + QStringLiteral(":RN"));
+    // By row: a window showing the list updates that row, not every row for every line.
+    if (r.isNew)
+        emit atcInserted(int(r.index));
+    else
+        emit atcChanged(int(r.index));
     emit atcListChanged();
     if (r.isNew)
         emit radarRepaintRequested(); // its sector may be drawn now
@@ -571,10 +638,11 @@ void CommsState::PANTCPATCNM(const QString& text)
             RCREQINF.CNM = name.left(120);
         }
         bool matched = false;
-        for (oATC& a : atc_) {
-            if (a.CCALL == station) {
-                a.CNM = name.left(80);
+        for (int i = 0; i < atc_.size(); ++i) {
+            if (atc_[i].CCALL == station) {
+                atc_[i].CNM = name.left(80);
                 matched = true;
+                emit atcChanged(i);
             }
         }
         if (matched)
@@ -607,6 +675,7 @@ bool CommsState::removeAtc(const QString& call)
 {
     if (!kelm::removeAtc(atc_, call))
         return false;
+    emit atcReset();
     emit atcListChanged();
     emit radarRepaintRequested();
     return true;
@@ -622,15 +691,19 @@ void CommsState::clearAtc()
     if (atc_.isEmpty())
         return;
     atc_.clear();
+    emit atcReset();
     emit atcListChanged();
     emit radarRepaintRequested();
 }
 
 void CommsState::toggleTransfer(const QString& call)
 {
-    for (oATC& a : atc_)
-        if (a.CCALL == call && a.NFACI > 0)
-            a.LTRANS = !a.LTRANS;
+    for (int i = 0; i < atc_.size(); ++i) {
+        if (atc_[i].CCALL == call && atc_[i].NFACI > 0) {
+            atc_[i].LTRANS = !atc_[i].LTRANS;
+            emit atcChanged(i);
+        }
+    }
     emit atcListChanged();
     emit radarRepaintRequested();
 }
@@ -639,7 +712,22 @@ void CommsState::requestAtis(const QString& call)
 {
     if (ownCall().isEmpty() || call.isEmpty())
         return;
+    if (!online()) {
+        addMessageLine(QStringLiteral("Not connected: the ATIS of ") + call + QStringLiteral(" was not requested."));
+        return;
+    }
     send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + call + QStringLiteral(":ATIS"));
+    // A station without an ATIS does not answer at all: after a while the pane says so.
+    const QString key = call.trimmed().toUpper().left(15);
+    const quint64 ticket = ++atisTicket_;
+    atisWaiting_.insert(key, ticket);
+    QTimer::singleShot(atisAnswerMs, this, [this, key, ticket] {
+        if (atisWaiting_.value(key) != ticket)
+            return; // answered, or asked again since
+        atisWaiting_.remove(key);
+        addPrivateLine(key, QStringLiteral("KELM ATC") + minuteStamp() + QStringLiteral("> No ATIS from ") + key
+            + QStringLiteral(": the station gave none within %1 s.").arg(atisAnswerMs / 1000), false);
+    });
 }
 
 QStringList CommsState::controllersOnline() const

@@ -5,6 +5,7 @@
 // commands typed into the message line and sends through the session's queue.
 // Everything runs on the GUI thread.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ struct CommsEnv {
     // A "$CR" name reply that names no ATC station is offered to the traffic table.
     std::function<bool(const QString& replyText)> trafficNameReply;
     std::function<QDateTime()> now; // local clock; the system clock when unset
+    // Signed on to the server: text can go out. Unset: online whenever `send` is set.
+    std::function<bool()> online;
 };
 
 class CommsState : public QObject {
@@ -69,6 +72,10 @@ public:
     QString tabLabel(int tab) const;
     // A line of this program's own in the MSG pane (marks it unread).
     void addMessageLine(const QString& text);
+    // Whether text typed now can be sent (signed on to the server).
+    bool online() const;
+    // The one-line notice shown in the selected pane when a typed line could not be sent.
+    static QString notSentText();
 
     // --- private conversations ---------------------------------------------------------------
     const QList<oCommBoxPriv>& APRIVMSG() const { return priv_; }
@@ -91,6 +98,8 @@ public:
     void clearAtc();
     void toggleTransfer(const QString& call);
     void requestAtis(const QString& call); // "$CQ" own ":" call ":ATIS"
+    // How long an ATIS request waits for its first answer line before the pane says none came.
+    int atisAnswerMs = 5000;
     // Call signs of the controllers online (their sectors are drawn).
     QStringList controllersOnline() const;
 
@@ -115,9 +124,16 @@ signals:
     void tabChanged(int tab);
     void frequenciesChanged();
     void atcListChanged();
+    // Row-level changes of AATC (for item models): appended at row, row changed, and a reset
+    // after rows were removed.
+    void atcInserted(int row);
+    void atcChanged(int row);
+    void atcReset();
     void radarRepaintRequested();
     void cueRequested(int cue);
     void messageRequested(const QString& message, const QString& title);
+    // A typed line was kept because nothing can be sent now (why, in one line).
+    void notSent(const QString& why);
 
 private:
     void send(const QString& line) const;
@@ -127,8 +143,14 @@ private:
     void takeBay(const QString& sender, const QString& text);
     void takeWallop(const QString& from, const QString& text);
     int findConversation(const QString& call) const;
+    static bool isGroupMember(const oCommBoxPriv& p, const QString& call);
+    // The station a bay entry is negotiated with: CATCRV unless that is this station, else
+    // CATCSEND (upper case).
+    QString bayPartner(const oBayList& b) const;
     int appendConversation(const QString& call);
     void showSelectedConversation();
+    // The typed line needs the server and there is none: says so once in the shown pane.
+    bool refuseOffline();
 
     std::array<PaneHistory, commtab::Count> panes_;
     std::array<bool, commtab::Count> unread_ {};
@@ -136,6 +158,9 @@ private:
     int selPriv_ = -1;
     bool boxShown_ = false;
     QList<oATC> atc_;
+    // ATIS requests without an answer yet: station -> the request's ticket.
+    QHash<QString, quint64> atisWaiting_;
+    quint64 atisTicket_ = 0;
 };
 
 } // namespace kelm

@@ -1,7 +1,8 @@
 #include "comms/referencejob.h"
 
-#include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "sector/boundeddownload.h"
 
 namespace kelm {
 
@@ -28,22 +29,16 @@ void ReferenceJob::next()
             continue;
         }
         QNetworkRequest req(s.url);
-        req.setTransferTimeout(s.timeoutMs);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
             s.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply* reply = nam_.get(req);
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > kMaxBytes)
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
+        // Held to its cap by the bytes that arrive and to its deadline, whatever the host does.
+        auto* d = new BoundedDownload(nam_, req, DownloadLimits { maxBytes_, s.timeoutMs, deadlineMs_ }, this);
+        connect(d, &BoundedDownload::finished, this, [this, d] {
+            d->deleteLater();
             const Step& step = steps_.at(index_);
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-                const QByteArray body = reply->readAll();
+            if (d->ok() && d->httpStatus() >= 200 && d->httpStatus() < 300) {
                 if (step.take)
-                    step.take(body);
+                    step.take(d->body());
             } else {
                 failed_ << step.name;
             }

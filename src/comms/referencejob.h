@@ -21,11 +21,13 @@ public:
     // job is over within 45 s even when every host is silent.
     static constexpr int kListTimeoutMs = 10000;
     static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    // Besides the idle time-out, each step ends by this deadline however slowly its host sends.
+    static constexpr int kStepDeadlineMs = 20000;
 
     struct Step {
         QString name;
         QUrl url;
-        int timeoutMs = kListTimeoutMs;
+        int timeoutMs = kListTimeoutMs; // idle: nothing arrived for this long
         bool followRedirects = false;
         std::function<bool()> wanted;                  // unset: always
         std::function<void(const QByteArray&)> take;   // the body of a successful answer
@@ -43,6 +45,12 @@ public:
     // Runs the steps once; a second call does nothing.
     void start();
     bool running() const { return running_; }
+    // The caps of every step (tests make them small).
+    void setLimits(qint64 maxBytes, int deadlineMs)
+    {
+        maxBytes_ = maxBytes;
+        deadlineMs_ = deadlineMs;
+    }
     QStringList failedSteps() const { return failed_; } // for logs and tests
 
 signals:
@@ -57,6 +65,8 @@ private:
     bool started_ = false;
     bool running_ = false;
     QStringList failed_;
+    qint64 maxBytes_ = kMaxBytes;
+    int deadlineMs_ = kStepDeadlineMs;
 };
 
 } // namespace kelm

@@ -146,10 +146,14 @@ void LineConnection::writeLine(const QString& line)
 void LineConnection::readPass()
 {
     readScheduled_ = false;
+    ++readPasses_;
     QPointer<LineConnection> alive(this);
     qsizetype budget = kReadBatchBytes;
-    char buf[16 * 1024];
-    while (alive && budget > 0 && socket_->bytesAvailable() > 0) {
+    QElapsedTimer pass;
+    pass.start();
+    int lines = 0;
+    char buf[kReadSliceBytes];
+    while (alive && budget > 0 && socket_->bytesAvailable() > 0 && pass.elapsed() < kReadPassMs) {
         const qint64 n = socket_->read(buf, qMin<qint64>(sizeof buf, budget));
         if (n <= 0)
             break;
@@ -159,10 +163,13 @@ void LineConnection::readPass()
             if (!alive || socket_->state() != QAbstractSocket::ConnectedState)
                 return;
             lastLine_.start();
+            ++lines;
             if (sink_)
                 sink_(line);
         });
     }
+    if (alive && lines > mostLinesInAPass_)
+        mostLinesInAPass_ = lines;
     // More waiting: continue in a later pass so timers and other sockets get their turn.
     if (alive && socket_->bytesAvailable() > 0 && !readScheduled_) {
         readScheduled_ = true;

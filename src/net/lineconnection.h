@@ -22,7 +22,12 @@ public:
     using LineSink = std::function<void(const QString& line)>;
 
     static constexpr int kConnectTimeoutMs = 4000;
-    static constexpr qsizetype kReadBatchBytes = 256 * 1024;  // per event-loop pass
+    // One event-loop pass reads at most this much, in slices of kReadSliceBytes, and stops after
+    // kReadPassMs: under a flood the timers, the window and the other sockets get their turn
+    // every few milliseconds.
+    static constexpr qsizetype kReadBatchBytes = 64 * 1024;
+    static constexpr qsizetype kReadSliceBytes = 8 * 1024;
+    static constexpr int kReadPassMs = 8;
     static constexpr qsizetype kSocketBufferBytes = 1024 * 1024;
 
     explicit LineConnection(QObject* parent = nullptr);
@@ -55,6 +60,9 @@ public:
     QString peerAddress() const;
     quint16 localPort() const;
     qint64 msSinceLastLine() const { return lastLine_.isValid() ? lastLine_.elapsed() : -1; }
+    // Read passes so far and the most lines one of them handed on (for tests and diagnostics).
+    quint64 readPasses() const { return readPasses_; }
+    int mostLinesInAPass() const { return mostLinesInAPass_; }
     const LineFramer& framer() const { return framer_; }
 
     oTCPComm RCTCPCOM;
@@ -78,6 +86,8 @@ private:
     qsizetype maxPendingOutput_ = 0;
     bool flushEachLine_ = true;
     bool readScheduled_ = false;
+    quint64 readPasses_ = 0;
+    int mostLinesInAPass_ = 0;
     bool wasConnected_ = false;
 };
 

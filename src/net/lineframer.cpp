@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "net/displaytext.h"
+
 namespace kelm {
 
 QByteArray frameLine(const QString& line)
@@ -27,7 +29,8 @@ void LineFramer::emitLine(const char* begin, qsizetype size, const LineSink& sin
         ++dropped_;
         return;
     }
-    sink(QString::fromUtf8(begin, size));
+    // Control characters and reordering marks never reach a reader (or a display).
+    sink(displaySafe(QString::fromUtf8(begin, size)));
 }
 
 void LineFramer::feed(const char* data, qsizetype size, const LineSink& sink)

@@ -2,6 +2,7 @@
 // Framing of the network line protocol: UTF-8 lines, CR LF out; in, lines end at LF, a CR right
 // before the LF is removed and empty lines are skipped. Lines longer than a cap (or a stream that
 // runs past the cap without a line end) are dropped whole, and the stream goes on after the next LF.
+// Control characters and bidirectional marks are removed from every line (net/displaytext.h).
 #include <QByteArray>
 #include <QString>
 

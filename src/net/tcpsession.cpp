@@ -206,10 +206,12 @@ void TcpSession::PANTCPREG(const QString& text)
         hooks_.setRadarRanges(registeredRange_);
     LISEXAM = hooks_.isExaminer ? hooks_.isExaminer(RCON.CVID) : false;
     signOnTimer_.stop();
-    setState(State::Registered);
-    emit registered();
+    // The voice line stands for the ATIS until the station's own is published: it goes first,
+    // so that an ATIS published on registered() (it starts with its own "#AC") replaces it.
     send(formatAtisClear(RCON.CALLS));
     send(formatAtisLine(RCON.CALLS, RCON.CADDRVCNM + QLatin1Char('/') + RCON.CALLS));
+    setState(State::Registered);
+    emit registered();
 }
 
 void TcpSession::PANTCPERR(const QString& text)

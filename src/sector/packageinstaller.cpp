@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,8 +19,7 @@ PackageInstaller::PackageInstaller(QNetworkAccessManager* network, QObject* pare
 
 PackageInstaller::~PackageInstaller()
 {
-    if (reply_)
-        reply_->abort();
+    delete download_;
     unpacking_.waitForFinished();
     delete archive_;
 }
@@ -59,58 +57,38 @@ bool PackageInstaller::install(const QUrl& webFolder, const QString& fileName, c
         return true;
     }
     QNetworkRequest request(webFolder.resolved(QUrl(QString::fromUtf8(QUrl::toPercentEncoding(name)))));
-    request.setTransferTimeout(timeoutMs_);
-    reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-        // A declared size over the limit is refused before any of it arrives.
-        bool known = false;
-        const qint64 length = reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
-        if (known && length > maxDownloadBytes_)
-            refuseTooLarge();
-    });
-    connect(reply_, &QNetworkReply::readyRead, this, &PackageInstaller::received);
-    connect(reply_, &QNetworkReply::finished, this, &PackageInstaller::downloaded);
+    // The archive is written slice by slice as it arrives, counted against the cap whatever the
+    // server declares; a host that trickles is given up at the deadline.
+    download_ = new BoundedDownload(*network_, request, DownloadLimits { maxDownloadBytes_, timeoutMs_, deadlineMs_ }, this,
+        [this](const QByteArray& slice) { return archive_ && archive_->write(slice) == slice.size(); });
+    connect(download_, &BoundedDownload::finished, this, &PackageInstaller::downloaded);
     return true;
-}
-
-void PackageInstaller::received()
-{
-    if (!reply_ || !archive_)
-        return;
-    archive_->write(reply_->readAll());
-    if (archive_->size() > maxDownloadBytes_)
-        refuseTooLarge();
-}
-
-void PackageInstaller::refuseTooLarge()
-{
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-    finish(false, QStringLiteral("The sector package %1 was refused: it is larger than %2, far more than a sector package holds.")
-                      .arg(fileName_, packageSizeText(maxDownloadBytes_)));
 }
 
 void PackageInstaller::downloaded()
 {
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    if (!reply)
+    BoundedDownload* d = download_;
+    download_.clear();
+    if (!d)
         return;
-    reply->deleteLater();
-    archive_->write(reply->readAll());
-    if (archive_->size() > maxDownloadBytes_) {
-        reply_ = reply;
-        refuseTooLarge();
+    d->deleteLater();
+    switch (d->outcome()) {
+    case BoundedDownload::Outcome::Ok:
+        break;
+    case BoundedDownload::Outcome::TooLarge:
+        finish(false, QStringLiteral("The sector package %1 was refused: it is larger than %2, far more than a sector package holds.")
+                          .arg(fileName_, packageSizeText(maxDownloadBytes_)));
+        return;
+    case BoundedDownload::Outcome::TimedOut:
+        finish(false, QStringLiteral("The sector package %1 could not be downloaded: %2.").arg(fileName_, d->errorText()));
+        return;
+    case BoundedDownload::Outcome::Failed:
+        finish(false, QStringLiteral("The sector package %1 could not be downloaded: %2").arg(fileName_, d->errorText()));
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200)) {
-        finish(false, QStringLiteral("The sector package %1 could not be downloaded: %2").arg(fileName_, reply->errorString()));
+    if (d->httpStatus() != 0 && d->httpStatus() != 200) {
+        finish(false, QStringLiteral("The sector package %1 could not be downloaded: the server answered %2.")
+                          .arg(fileName_).arg(d->httpStatus()));
         return;
     }
     if (!archive_->flush() || archive_->size() == 0) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "sector/boundeddownload.h"
 #include "sector/packageunpacker.h"
 
 class QNetworkAccessManager;
@@ -27,7 +28,9 @@ public:
     bool install(const QUrl& webFolder, const QString& fileName, const QString& sectorDir,
                  const QString& colourDir);
     bool isBusy() const { return busy_; }
+    // Idle time-out (nothing arrived) and total deadline of the download.
     void setTimeout(int ms) { timeoutMs_ = ms; }
+    void setDeadline(int ms) { deadlineMs_ = ms; }
     // The largest download taken (a bigger one is stopped and refused) and what its unpacking
     // may write.
     void setLimits(qint64 maxDownloadBytes, const UnpackLimits& unpack)
@@ -49,19 +52,18 @@ signals:
 
 private:
     void downloaded();
-    void received();
-    void refuseTooLarge();
     void unpacked();
     void finish(bool ok, const QString& error);
 
     QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> reply_;
+    QPointer<BoundedDownload> download_;
     QTemporaryFile* archive_ = nullptr;
     QFutureWatcher<UnpackResult> unpacking_;
     QString fileName_;
     QString sectorDir_;
     QString colourDir_;
     int timeoutMs_ = 60000;
+    int deadlineMs_ = 10 * 60000;
     qint64 maxDownloadBytes_ = qint64(100) << 20;
     UnpackLimits unpackLimits_;
     bool busy_ = false;

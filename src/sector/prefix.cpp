@@ -7,34 +7,44 @@
 namespace kelm {
 
 namespace {
-// Both web lists: ";;" becomes "; ;", lines at line feeds, fields at ';'.
-QList<QStringList> webLines(const QString& text)
+// Far more airlines than exist: a longer downloaded list is read no further, so a huge one
+// cannot hold up the window while it is parsed.
+constexpr qsizetype kMaxAirlines = 20000;
+
+// An empty field of the web lists reads as one blank (";;" is taken as "; ;").
+QString field(QStringView f, qsizetype max)
 {
-    QString t = text;
-    t.replace(QLatin1String(";;"), QLatin1String("; ;"));
-    QList<QStringList> out;
-    for (const QString& line : t.split(QLatin1Char('\n'))) {
-        QString l = line;
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        out.append(l.split(QLatin1Char(';')));
-    }
-    return out;
+    return f.isEmpty() ? QStringLiteral(" ") : f.left(max).toString();
 }
 } // namespace
 
 void PLDPREFIX(QList<oPrefix>& APREFIX, const QString& downloaded, const QString& programDir)
 {
     if (!downloaded.isEmpty()) {
-        for (const QStringList& f : webLines(downloaded)) {
-            if (f.size() < 4)
+        // Lines at line feeds, fields at ';' (an empty field keeps its place); read in place,
+        // one line at a time.
+        qsizetype taken = 0;
+        for (QStringView line : QStringView(downloaded).tokenize(QLatin1Char('\n'))) {
+            if (taken >= kMaxAirlines)
+                break;
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            QStringView f[4];
+            int n = 0;
+            for (QStringView field : line.tokenize(QLatin1Char(';'))) {
+                if (n < 4)
+                    f[n] = field;
+                ++n;
+            }
+            if (n < 4)
                 continue;
             oPrefix p;
-            p.CCALL = f.at(0).left(3);
-            p.CIATA = f.at(1).left(3);
-            p.CCALLCOMPANY = f.at(2).left(100);
-            p.CCOMPANY = f.at(3).left(100);
+            p.CCALL = field(f[0], 3);
+            p.CIATA = field(f[1], 3);
+            p.CCALLCOMPANY = field(f[2], 100);
+            p.CCOMPANY = field(f[3], 100);
             APREFIX.append(p);
+            ++taken;
         }
         return;
     }

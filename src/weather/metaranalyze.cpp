@@ -100,7 +100,7 @@ bool readSpeed(QStringView s, qsizetype& pos, int& value, bool& plus)
     return true;
 }
 
-WindParts readWind(QStringView g)
+WindParts readWind(QStringView g, bool unitMayLack = false)
 {
     using namespace Qt::StringLiterals;
     WindParts w;
@@ -117,6 +117,12 @@ WindParts readWind(QStringView g)
     } else if (g.endsWith(u"KMH"_s)) {
         w.unit = WindUnit::KilometresPerHour;
         unitLen = 3;
+    } else if (unitMayLack && (g.size() == 5 || g.size() == 8) && allDigits(g.mid(3, 2))
+        && (g.size() == 5 || (g[5] == QLatin1Char('G') && allDigits(g.mid(6))))) {
+        // "14008", "14008G15": a wind group without its unit, in the wind group's place. Knots,
+        // as the US practice and both reference decoders read it; only these short forms, so
+        // that no other group of digits is taken for a wind.
+        w.unit = WindUnit::Knots;
     } else {
         return w;
     }
@@ -256,10 +262,10 @@ QStringView peekGroup(QStringView line, qsizetype from)
 // The wind group, also as real reports write it now and then: the unit as a group of its own
 // ("07004 KT", the unit group is then skipped), run together with the time ("272200Z32004KT"),
 // or marked as estimated ("E18020KT").
-bool findWind(oMetar& r, QStringView g, QStringView line, qsizetype& next)
+bool findWind(oMetar& r, QStringView g, QStringView line, qsizetype& next, bool inWindPlace)
 {
     using namespace Qt::StringLiterals;
-    WindParts w = readWind(g);
+    WindParts w = readWind(g, inWindPlace);
     if (w.isWindGroup) {
         applyWind(r, g, w);
         return true;
@@ -301,6 +307,8 @@ oMetar FMETARANALYZE(const oMetar& current, QStringView metar)
 
     bool haveWind = false;
     bool havePressure = false;
+    // The group before was the time ("262053Z") or a report modifier: a wind group comes next.
+    bool windPlace = false;
     int groups = 0;
     qsizetype i = 0;
     while (i < line.size() && groups < kMaxGroups) {
@@ -340,8 +348,9 @@ oMetar FMETARANALYZE(const oMetar& current, QStringView metar)
         } else if (g == u"CAVOK"_s) {
             r.LCAVOK = true;
         } else if (!haveWind && g.size() >= 5) {
-            haveWind = findWind(r, g, line, i);
+            haveWind = findWind(r, g, line, i, windPlace);
         }
+        windPlace = (g.size() == 7 && g[6] == QLatin1Char('Z') && allDigits(g.left(6))) || g == u"AUTO"_s || g == u"COR"_s;
         if (haveWind && r.NWNDVARFROM < 0 && g.size() == 7) {
             int from = 0, to = 0;
             if (readVariableSector(g, from, to)) {

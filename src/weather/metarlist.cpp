@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "net/displaytext.h"
 #include "weather/metaranalyze.h"
 
 namespace kelm {
@@ -14,7 +15,9 @@ constexpr QChar kSep = QLatin1Char(';');
 
 QString metarListFromDownload(const QByteArray& body)
 {
-    QString text = QString::fromLatin1(body.left(kMaxMetarListBytes));
+    // Nothing of a downloaded line that could reorder or hide text is kept (it is shown in the
+    // ATIS, the airports screen and the MSG pane).
+    QString text = displaySafeLines(QString::fromLatin1(body.left(kMaxMetarListBytes)));
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), kSep);
     return text;
@@ -79,25 +82,60 @@ QList<StationMetar> evaluateMetarList(QStringView list, QList<oAirport>& airport
     return out;
 }
 
+double windAngle(double course, int windDirection)
+{
+    double diff = std::fmod(std::abs(course - windDirection), 360.0);
+    return diff > 180 ? 360 - diff : diff;
+}
+
 void PSETRWPREF(QList<oAirport>& airports)
 {
+    for (oAirport& ap : airports)
+        setRunwaysByWind(ap);
+}
+
+bool evaluateStation(QStringView metar, QList<oAirport>& airports)
+{
+    const QStringView code = metar.left(4);
+    bool found = false;
     for (oAirport& ap : airports) {
-        const bool known = ap.RMETAR.hasWindDirection();
-        const int w = ap.RMETAR.WNDDIR;
-        for (oRunWay& rw : ap.ARW) {
-            if (!known) {
-                rw.LPREF = false;
-                continue;
-            }
-            const int c = int(std::lround(rw.CRS));
-            int diff = std::abs(c - w) % 360;
-            if (diff > 180)
-                diff = 360 - diff;
-            rw.LPREF = diff < 101;
-            if (ap.LAUTRW)
-                rw.LDEP = rw.LARR = rw.LPREF;
-        }
+        if (ap.ICAO.size() != 4 || QStringView(ap.ICAO) != code)
+            continue;
+        oMetar cleared;
+        cleared.ICAO = ap.RMETAR.ICAO;
+        cleared.TOTLINE = metar.left(kMaxMetarChars).toString();
+        ap.RMETAR = FMETARANALYZE(cleared, cleared.TOTLINE);
+        setRunwaysByWind(ap);
+        found = true;
     }
+    return found;
+}
+
+void setRunwaysByWind(oAirport& ap)
+{
+    const bool known = ap.RMETAR.hasWindDirection();
+    const int w = ap.RMETAR.WNDDIR;
+    // The radar's marks: every runway within 100 degrees of the wind.
+    double best = 181;
+    for (oRunWay& rw : ap.ARW) {
+        if (!known) {
+            rw.LPREF = false;
+            continue;
+        }
+        const int c = int(std::lround(rw.CRS));
+        int diff = std::abs(c - w) % 360;
+        if (diff > 180)
+            diff = 360 - diff;
+        rw.LPREF = diff < 101;
+        if (rw.LPREF)
+            best = std::min(best, windAngle(rw.CRS, w));
+    }
+    if (!known || !ap.LAUTRW)
+        return;
+    // Runways in use, chosen by the wind: of the marked ones, those with the largest headwind
+    // component (the smallest angle to the wind), parallels with them.
+    for (oRunWay& rw : ap.ARW)
+        rw.LDEP = rw.LARR = rw.LPREF && windAngle(rw.CRS, w) <= best + kParallelRunwayDegrees;
 }
 
 QString metarRequestLine(const QString& callsign, const QString& station)

@@ -37,11 +37,27 @@ struct StationMetar {
 // Returns the airports that have an entry.
 QList<StationMetar> evaluateMetarList(QStringView list, QList<oAirport>& airports);
 
+// Runways whose angle to the wind is this close to the best one's count as equally good: parallel
+// runways (whose published courses differ by a degree or so) are used together.
+inline constexpr double kParallelRunwayDegrees = 5.0;
+
+// The angle between a runway course and the wind direction, 0 to 180 degrees.
+double windAngle(double course, int windDirection);
+
 // Preferred runways by wind, over all airports: a runway whose course is within 100 degrees of
-// the wind direction is preferred; where the airport's runways follow the wind (LAUTRW) they
-// become active for departures and arrivals as well. Without a wind direction (no report, calm,
-// variable or not reported) nothing is preferred and the active runways stay as they are.
+// the wind direction is preferred (LPREF, the radar's marks). Where the airport's runways follow
+// the wind (LAUTRW), the runways in use for departures and arrivals are those preferred runways
+// with the largest headwind component, i.e. the smallest angle between course and wind, together
+// with every preferred runway within kParallelRunwayDegrees of that angle. Without a wind
+// direction (no report, calm, variable or not reported) nothing is preferred and the active
+// runways stay as they are.
 void PSETRWPREF(QList<oAirport>& airports);
+// The same for one airport.
+void setRunwaysByWind(oAirport& ap);
+
+// One new METAR line (a server reply): only the airports of its station are decoded again and
+// their runways marked, not the whole sector. False when no airport has that code.
+bool evaluateStation(QStringView metar, QList<oAirport>& airports);
 
 // The "&D" request for one station.
 QString metarRequestLine(const QString& callsign, const QString& station);

@@ -1,8 +1,9 @@
 #include "weather/weatherstate.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "weather/metaranalyze.h"
 
 namespace kelm {
 
@@ -14,8 +15,7 @@ WeatherState::WeatherState(QObject* parent)
 
 WeatherState::~WeatherState()
 {
-    if (reply_)
-        reply_->abort();
+    delete download_;
 }
 
 void WeatherState::setRunning(bool on)
@@ -28,34 +28,25 @@ void WeatherState::setRunning(bool on)
 
 void WeatherState::startDownload(const QUrl& url)
 {
-    if (reply_)
+    if (download_)
         return;
     QNetworkRequest req(url);
-    req.setTransferTimeout(kDownloadTimeoutMs);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     setRunning(true);
-    QNetworkReply* reply = nam_->get(req);
-    reply_ = reply;
-    // A list bigger than any real one is cut off at once, not read to the end.
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > downloadLimit_)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
+    // A list bigger than any real one is stopped as soon as it is, not read to the end; a host
+    // that trickles is given up at the deadline.
+    auto* d = new BoundedDownload(*nam_, req, limits_, this);
+    download_ = d;
+    connect(d, &BoundedDownload::finished, this, [this, d] { finishDownload(d); });
 }
 
-void WeatherState::finishDownload(QNetworkReply* reply)
+void WeatherState::finishDownload(BoundedDownload* d)
 {
-    reply->deleteLater();
-    if (reply_ == reply)
-        reply_ = nullptr;
-    QByteArray body;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && (status == 0 || status == 200))
-        body = reply->read(downloadLimit_ + 1);
-    // Too long means cut off: not the whole list, so none of it.
-    if (body.size() > downloadLimit_)
-        body.clear();
+    d->deleteLater();
+    if (download_ == d)
+        download_ = nullptr;
+    // A list that was stopped is not the whole list, so none of it is taken.
+    const QByteArray body = d->ok() && (d->httpStatus() == 0 || d->httpStatus() == 200) ? d->body() : QByteArray();
     CLSTMETAR = metarListFromDownload(body);
     PCHECKMETAR();
     setRunning(false);
@@ -89,7 +80,15 @@ void WeatherState::PANTCPMETAR(const QString& text)
 {
     if (!appendServerMetar(CLSTMETAR, text))
         return;
-    PCHECKMETAR();
+    // One reply names one station: only its airport is evaluated again (the whole list for every
+    // reply made the fallback quadratic in the number of airports).
+    const qsizetype end = CLSTMETAR.size() - 1; // the ";" just appended
+    const qsizetype start = CLSTMETAR.lastIndexOf(QLatin1Char(';'), end - 1) + 1;
+    const QString metar = CLSTMETAR.mid(start, end - start);
+    QList<oAirport>* airports = links_.airports ? links_.airports() : nullptr;
+    if (airports && evaluateStation(metar, *airports))
+        emit stationMetar(metar.left(4), metar.left(kMaxMetarChars));
+    emit metarsChecked();
 }
 
 QString WeatherState::FGETMETAR(const QString& station) const

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "sector/airport.h"
+#include "sector/boundeddownload.h"
 #include "weather/metarlist.h"
 
 class QNetworkAccessManager;
@@ -31,8 +32,10 @@ struct WeatherLinks {
 class WeatherState : public QObject {
     Q_OBJECT
 public:
-    // Longest a download may take.
+    // A download is given up after this long without a byte, and after the deadline however
+    // slowly the bytes trickle in (well before the next download is due).
     static constexpr int kDownloadTimeoutMs = 30000;
+    static constexpr int kDownloadDeadlineMs = 90000;
 
     explicit WeatherState(QObject* parent = nullptr);
     ~WeatherState() override;
@@ -46,7 +49,12 @@ public:
     // after either.
     void startDownload(const QUrl& url);
     // The largest answer taken; a longer one is cut off there and counts as failed.
-    void setDownloadLimit(qint64 bytes) { downloadLimit_ = bytes; }
+    void setDownloadLimit(qint64 bytes) { limits_.maxBytes = bytes; }
+    void setDownloadTimes(int idleMs, int totalMs)
+    {
+        limits_.idleMs = idleMs;
+        limits_.totalMs = totalMs;
+    }
 
     // PCHECKMETAR (see metarlist.h): with an empty list, and connected, asks the server for
     // each airport's METAR instead.
@@ -71,13 +79,13 @@ signals:
     void stationMetar(const QString& icao, const QString& line);
 
 private:
-    void finishDownload(QNetworkReply* reply);
+    void finishDownload(BoundedDownload* download);
     void setRunning(bool on);
 
     WeatherLinks links_;
     QNetworkAccessManager* nam_ = nullptr;
-    QPointer<QNetworkReply> reply_;
-    qint64 downloadLimit_ = kMaxMetarListBytes;
+    QPointer<BoundedDownload> download_;
+    DownloadLimits limits_ { kMaxMetarListBytes, kDownloadTimeoutMs, kDownloadDeadlineMs };
 };
 
 } // namespace kelm

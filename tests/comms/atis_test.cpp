@@ -270,3 +270,136 @@ TEST(AtisCompose, Preview)
 
 } // namespace
 } // namespace kelm
+
+namespace kelm {
+namespace {
+
+// --- issue 25 -------------------------------------------------------------------------------------
+
+TEST_F(AtisFixture, SendWhileNotConnectedKeepsTheLetterAndSignOnPublishes)
+{
+    bool online = false;
+    atis.links().online = [&online] { return online; };
+    QSignalSpy notices(&atis, &AtisState::notice);
+    oATIS e = rat;
+    e.CRMK = QStringLiteral("BIRDS");
+    atis.applyEdited(e);
+    EXPECT_EQ(rat.CRMK, QStringLiteral("BIRDS")); // stored
+    EXPECT_TRUE(rat.CATISI.isEmpty());            // no letter used up for an ATIS nobody got
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices[0][0].toString().startsWith(QStringLiteral("Not connected")));
+
+    // Signed on: the composed ATIS goes out at once, under its first letter.
+    online = true;
+    atis.signedOn();
+    EXPECT_EQ(rat.CATISI, QStringLiteral("B"));
+    EXPECT_TRUE(sent.contains(QStringLiteral("#ATEHAM_TWR:SERVER:A:RMK BIRDS")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("#ATEHAM_TWR:SERVER:A: Information BRAVO  recorded at 0905z")));
+
+    // A reconnection publishes the same ATIS again at once, under the same letter.
+    sent.clear();
+    atis.signedOn();
+    EXPECT_EQ(rat.CATISI, QStringLiteral("B"));
+    EXPECT_EQ(sent.first(), QStringLiteral("#ACEHAM_TWR:SERVER"));
+    EXPECT_TRUE(sent.contains(QStringLiteral("#ATEHAM_TWR:SERVER:A: Information BRAVO  recorded at 0905z")));
+
+    // A METAR change while the connection is down gives a new letter once it is back, not before.
+    online = false;
+    sent.clear();
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 121255Z 06015KT Q1011"));
+    EXPECT_EQ(rat.CATISI, QStringLiteral("B"));
+    EXPECT_TRUE(sent.isEmpty());
+    online = true;
+    atis.signedOn();
+    EXPECT_EQ(rat.CATISI, QStringLiteral("C"));
+    EXPECT_TRUE(sent.contains(QStringLiteral("#ATEHAM_TWR:SERVER:A:EHAM 121255Z 06015KT Q1011")));
+
+    // Inactive, or an observer: nothing on sign-on.
+    sent.clear();
+    rat.LATIS = false;
+    atis.signedOn();
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(AtisFixture, ThePreviewLetterIsTheOneSendPublishes)
+{
+    EXPECT_EQ(atis.letterAfterSend(rat), QStringLiteral("B")); // no letter yet
+    atis.FNEXTATIS();
+    EXPECT_EQ(atis.letterAfterSend(rat), QStringLiteral("B")); // nothing changed: SEND keeps it
+    oATIS e = rat;
+    e.CRMK = QStringLiteral("NEW");
+    EXPECT_EQ(atis.letterAfterSend(e), QStringLiteral("C"));
+    atis.applyEdited(e);
+    EXPECT_EQ(rat.CATISI, QStringLiteral("C"));
+}
+
+// Runway ends of one airport, the given ones in use for departures and arrivals.
+oAirport airportUsing(const QStringList& inUse)
+{
+    oAirport ap;
+    ap.ICAO = QStringLiteral("EHAM");
+    ap.LAUTRW = true;
+    for (const char* id : { "06", "24", "18R", "36L" }) {
+        oRunWay rw;
+        rw.ID = QString::fromLatin1(id);
+        rw.LDEP = rw.LARR = inUse.contains(rw.ID);
+        ap.ARW.append(rw);
+    }
+    return ap;
+}
+
+TEST_F(AtisFixture, AnAirportWithoutRunwaysInUseLeavesTheRecordsRunways)
+{
+    airports = { airportUsing({}) };
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 121255Z VRB02KT Q1011"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("24"));
+    EXPECT_EQ(rat.CLND, QStringLiteral("18R"));
+    airports = { airportUsing({ QStringLiteral("06") }) };
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 121325Z 06012KT Q1011"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("06"));
+}
+
+TEST(RunwaysInUse, ANameThatDoesNotFitIsLeftOutNotCut)
+{
+    oAirport ap;
+    for (const char* id : { "18C", "18L", "18R", "09L", "09R", "27C" }) {
+        oRunWay rw;
+        rw.ID = QString::fromLatin1(id);
+        rw.LDEP = true;
+        ap.ARW.append(rw);
+    }
+    const QString s = AtisState::activeRunways(ap, true);
+    EXPECT_EQ(s, QStringLiteral("18C 18L 18R 09L 09R"));
+    EXPECT_LE(s.size(), 20);
+}
+
+TEST_F(AtisFixture, RunwaysTypedInAreKeptAndTheNewOnesOffered)
+{
+    airports = { airportUsing({ QStringLiteral("24") }) };
+    QSignalSpy notices(&atis, &AtisState::notice);
+    oATIS e = rat;
+    e.CTO = QStringLiteral("24");
+    e.CLND = QStringLiteral("18R");
+    atis.applyEdited(e, true); // typed into the editor
+    airports = { airportUsing({ QStringLiteral("06") }) }; // the wind turned
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 141004Z 06012KT Q1018"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("24"));
+    EXPECT_EQ(rat.CLND, QStringLiteral("18R"));
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices[0][0].toString().contains(QStringLiteral("DEP 06, ARR 06"))) << notices[0][0].toString().toStdString();
+    // The same offer is not repeated for the next METAR with the same runways.
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 141034Z 06013KT Q1018"));
+    EXPECT_EQ(notices.count(), 1);
+    // Taken from the airport again (the editor's station field): they follow the wind again.
+    e = rat;
+    atis.takeStation(e, QStringLiteral("EHAM"));
+    atis.applyEdited(e, false);
+    airports = { airportUsing({ QStringLiteral("24") }) };
+    atis.stationMetar(QStringLiteral("EHAM"), QStringLiteral("EHAM 141104Z 24012KT Q1018"));
+    EXPECT_EQ(rat.CTO, QStringLiteral("24"));
+    EXPECT_EQ(rat.CLND, QStringLiteral("24"));
+}
+
+} // namespace
+} // namespace kelm

@@ -2,6 +2,7 @@
 // message line, the routing of incoming "#TM" lines to the panes, the ATC list and the replies
 // to queries.
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -446,4 +447,159 @@ TEST(QueryReplies, InspectedStationAndFrequencyChat)
     // Too few fields, or a station neither listed nor inspected: nothing.
     f.comms.PANTCPATCNM(QStringLiteral("X"));
     f.comms.PANTCPATCNM(QStringLiteral("EDDF_TWR:EHAA_SUP:RV:1"));
+}
+
+// --- issue 25 -------------------------------------------------------------------------------------
+
+TEST(MessageLine, NothingLooksSentWhileNotConnected)
+{
+    Fixture f;
+    bool online = false;
+    f.comms.env.online = [&online] { return online; };
+    QSignalSpy boxes(&f.comms, &CommsState::messageRequested);
+    struct Case {
+        int tab;
+        const char* typed;
+    } cases[] = {
+        { commtab::Com1, "KLM1 descend FL70" },
+        { commtab::Guard, "on guard" },
+        { commtab::Atc, "coordination" },
+        { commtab::Com1, ".wallop please help" },
+        { commtab::Com1, ".atis EHRD_ATIS" },
+    };
+    for (const Case& c : cases) {
+        f.comms.PSETSEL(c.tab);
+        EXPECT_FALSE(f.type(QString::fromLatin1(c.typed))) << c.typed; // the line stays in the box
+        EXPECT_TRUE(f.sent.isEmpty()) << c.typed;
+        // One line says why (once, however often Enter is pressed); the typed text is not echoed
+        // as if it had been sent.
+        const QStringList lines = f.paneLines(c.tab);
+        ASSERT_FALSE(lines.isEmpty()) << c.typed;
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("KELM ATC (07)> Not connected"))) << c.typed;
+        EXPECT_EQ(lines.filter(CommsState::notSentText()).size(), 1) << c.typed;
+        EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QString::fromLatin1(c.typed).section(QLatin1Char(' '), -1)))
+            << c.typed;
+    }
+    EXPECT_EQ(boxes.count(), 0); // no "WALLOP SEND" box for a wallop that went nowhere
+    // Enter again without a connection adds no second notice.
+    f.comms.PSETSEL(commtab::Com1);
+    const qsizetype n = f.paneLines(commtab::Com1).size();
+    EXPECT_FALSE(f.type(QStringLiteral("KLM1 descend FL70")));
+    EXPECT_EQ(f.paneLines(commtab::Com1).size(), n);
+
+    // A private line is not echoed into its conversation either.
+    f.comms.openChat(QStringLiteral("EHAA_CTR"));
+    EXPECT_FALSE(f.type(QStringLiteral("are you there")));
+    EXPECT_TRUE(f.comms.APRIVMSG().at(0).CMSG.isEmpty());
+
+    // Local commands need no server.
+    f.comms.PSETSEL(commtab::Com2);
+    EXPECT_TRUE(f.type(QStringLiteral("//118.1")));
+    EXPECT_TRUE(f.type(QStringLiteral(".chat EHRD_TWR")));
+
+    // Connected again: the same line goes out and is echoed.
+    online = true;
+    f.comms.PSETSEL(commtab::Com1);
+    EXPECT_TRUE(f.type(QStringLiteral("KLM1 descend FL70")));
+    EXPECT_EQ(f.sent, QStringList { QStringLiteral("#TMEHAM_TWR:@18100:KLM1 descend FL70") });
+    EXPECT_EQ(f.paneLines(commtab::Com1).last(), QStringLiteral("EHAM_TWR (07)>KLM1 descend FL70"));
+}
+
+TEST(IncomingText, GroupMembersAreWholeEntriesAndLinesNeedASender)
+{
+    Fixture f;
+    f.comms.openChat(QStringLiteral("EHAA_CTR"));
+    f.type(QStringLiteral(".A DLH4"));
+    ASSERT_EQ(f.comms.APRIVMSG().at(0).CRDCALL, QStringLiteral("DLH4:"));
+    // "DLH" is not "DLH4": its own conversation is made, the group's stays as it was.
+    const QStringList group = f.comms.APRIVMSG().at(0).CMSG;
+    f.comms.PANTCPMESS(QStringLiteral("DLH:EHAM_TWR:from DLH"));
+    ASSERT_EQ(f.comms.APRIVMSG().size(), 2);
+    EXPECT_EQ(f.comms.APRIVMSG().at(0).CMSG, group);
+    EXPECT_EQ(f.comms.APRIVMSG().at(1).CCALL, QStringLiteral("DLH"));
+    // The member itself still reaches the group (in any letter case).
+    f.comms.PANTCPMESS(QStringLiteral("dlh4:EHAM_TWR:from DLH4"));
+    EXPECT_EQ(f.comms.APRIVMSG().at(0).CMSG.last(), QStringLiteral("DLH4 (07)>from DLH4"));
+    EXPECT_EQ(f.comms.APRIVMSG().size(), 2);
+    // A line without a sender reaches no conversation and no pane.
+    const auto before = f.comms.APRIVMSG();
+    f.comms.PANTCPMESS(QStringLiteral(":EHAM_TWR:who am I"));
+    f.comms.PANTCPMESS(QStringLiteral("  :EHAM_TWR:who am I"));
+    f.comms.PANTCPMESS(QStringLiteral(":@18100:who am I"));
+    ASSERT_EQ(f.comms.APRIVMSG().size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(f.comms.APRIVMSG().at(i).CMSG, before.at(i).CMSG);
+    EXPECT_TRUE(f.paneLines(commtab::Com1).isEmpty());
+}
+
+TEST(IncomingText, OnlyTheStationABayEntryIsWithSettlesIt)
+{
+    Fixture f;
+    f.comms.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:<bo>KLM1;ARTIP;FL100"));
+    ASSERT_EQ(f.comms.ABAY.size(), 1);
+    // A third station can neither accept, reject nor revise it.
+    f.comms.PANTCPMESS(QStringLiteral("EDDF_TWR:EHAM_TWR:<ba>KLM1"));
+    f.comms.PANTCPMESS(QStringLiteral("EDDF_TWR:EHAM_TWR:<br>KLM1"));
+    EXPECT_EQ(f.comms.ABAY.at(0).NSTATE, 1);
+    f.comms.PANTCPMESS(QStringLiteral("EDDF_TWR:EHAM_TWR:<bo>KLM1;SUGOL;FL200"));
+    ASSERT_EQ(f.comms.ABAY.size(), 2); // an offer of its own, not a revision of the first
+    EXPECT_EQ(f.comms.ABAY.at(0).CFIX, QStringLiteral("ARTIP"));
+    // An entry this station offered is settled by the station it was offered to.
+    oBayList mine;
+    mine.CTRAF = QStringLiteral("AFR2");
+    mine.CATCSEND = QStringLiteral("EHAM_TWR");
+    mine.CATCRV = QStringLiteral("EHAM_APP");
+    mine.NSTATE = 1;
+    f.comms.ABAY.append(mine);
+    f.comms.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:<ba>AFR2"));
+    EXPECT_EQ(f.comms.ABAY.last().NSTATE, 1);
+    f.comms.PANTCPMESS(QStringLiteral("EHAM_APP:EHAM_TWR:<br>AFR2"));
+    EXPECT_EQ(f.comms.ABAY.last().NSTATE, 3);
+    f.comms.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:<ba>KLM1"));
+    EXPECT_EQ(f.comms.ABAY.at(0).NSTATE, 2);
+    EXPECT_EQ(f.comms.ABAY.at(1).NSTATE, 1);
+}
+
+TEST(Conversations, DeletingShowsTheConversationTheNextLineGoesTo)
+{
+    Fixture f;
+    f.comms.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:one"));
+    f.comms.PANTCPMESS(QStringLiteral("EHRD_TWR:EHAM_TWR:two"));
+    f.comms.PANTCPMESS(QStringLiteral("EHLE_TWR:EHAM_TWR:three"));
+    f.comms.PSETSEL(commtab::Private);
+    f.comms.selectConversation(1);
+    f.comms.deleteConversation(1);
+    // Another row is selected and the pane shows it: the next line goes where the eye is.
+    const int sel = f.comms.selectedConversation();
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(f.paneLines(commtab::Private), f.comms.APRIVMSG().at(sel).CMSG);
+    EXPECT_FALSE(f.paneLines(commtab::Private).isEmpty());
+    ASSERT_TRUE(f.type(QStringLiteral("hello")));
+    EXPECT_EQ(f.sent.last(), QStringLiteral("#TMEHAM_TWR:") + f.comms.APRIVMSG().at(sel).CCALL + QStringLiteral(":hello"));
+    EXPECT_EQ(f.paneLines(commtab::Private).last(), QStringLiteral("EHAM_TWR (07)>hello"));
+    // Deleting a row above the selected one keeps the selected conversation shown.
+    const QString shown = f.comms.APRIVMSG().at(sel).CCALL;
+    f.comms.deleteConversation(0);
+    EXPECT_EQ(f.comms.APRIVMSG().at(f.comms.selectedConversation()).CCALL, shown);
+    EXPECT_EQ(f.paneLines(commtab::Private).last(), QStringLiteral("EHAM_TWR (07)>hello"));
+}
+
+TEST(Conversations, AnAtisRequestWithoutAnswerSaysSo)
+{
+    Fixture f;
+    f.comms.atisAnswerMs = 50;
+    f.comms.PSETSEL(commtab::Com1);
+    ASSERT_TRUE(f.type(QStringLiteral(".atis ehrd_twr")));
+    EXPECT_EQ(f.sent.last(), QStringLiteral("$CQEHAM_TWR:EHRD_TWR:ATIS"));
+    f.comms.requestAtis(QStringLiteral("EHLE_TWR"));
+    f.comms.showAtisAnswer(QStringLiteral("EHLE_TWR"), QStringLiteral("EHLE INFO A"));
+    QTest::qWait(150);
+    ASSERT_EQ(f.comms.APRIVMSG().size(), 2);
+    const oCommBoxPriv& rd = f.comms.APRIVMSG().at(1).CCALL == QLatin1String("EHRD_TWR") ? f.comms.APRIVMSG().at(1) : f.comms.APRIVMSG().at(0);
+    const oCommBoxPriv& le = f.comms.APRIVMSG().at(1).CCALL == QLatin1String("EHRD_TWR") ? f.comms.APRIVMSG().at(0) : f.comms.APRIVMSG().at(1);
+    EXPECT_EQ(rd.CCALL, QStringLiteral("EHRD_TWR"));
+    ASSERT_EQ(rd.CMSG.size(), 1);
+    EXPECT_TRUE(rd.CMSG.last().contains(QStringLiteral("No ATIS from EHRD_TWR"))) << rd.CMSG.last().toStdString();
+    // An answered request says nothing more.
+    EXPECT_EQ(le.CMSG.size(), 1);
 }

@@ -32,9 +32,11 @@ TEST(LineFramer, SplitsLinesAsThePeersWriteThem)
         { "empty lines skipped", { "\r\n\n#TMA:B:hi\r\n\r\n" }, { "#TMA:B:hi" } },
         { "line split over reads", { "#TMA:", "B:h", "i\r", "\n" }, { "#TMA:B:hi" } },
         { "partial line waits", { "$CQA:B:RN" }, {} },
-        { "only the CR before LF goes", { "a\rb\r\r\n" }, { "a\rb\r" } },
+        // The line end's CR goes; a CR inside the line is a control character and goes too.
+        { "only the CR before LF ends the line", { "a\rb\r\r\n" }, { "ab" } },
         { "UTF-8 decoded", { "#TMA:B:Gr\xc3\xbc\xc3\x9f" "e\n" }, { QStringLiteral("#TMA:B:Grüße") } },
-        { "invalid UTF-8 survives", { QByteArray("@\xff\xfe\x00x\n", 6) }, { QString::fromUtf8("@\xff\xfe\x00x", 5) } },
+        { "invalid UTF-8 survives, without the NUL", { QByteArray("@\xff\xfe\x00x\n", 6) },
+            { QString::fromUtf8("@\xff\xfe", 3) + QStringLiteral("x") } },
     };
     for (const Case& c : cases) {
         LineFramer f;

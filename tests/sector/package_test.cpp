@@ -13,6 +13,7 @@
 #include "sector/sectorfilesdownload.h"
 #include "sectortestutil.h"
 #include "support/httpfolder.h"
+#include "support/rawhttp.h"
 #include "support/waituntil.h"
 
 using namespace kelm;
@@ -199,6 +200,34 @@ TEST(Package, OversizedPackagesAreRefused)
     }
 }
 
+// A chunked or length-less package without end is stopped at the cap by the bytes that arrive; a
+// host that trickles is given up at the deadline. Neither leaves the installer busy or a file behind.
+TEST(Package, EndlessAndTricklingDownloadsAreStopped)
+{
+    SectorFolder local;
+    QNetworkAccessManager network;
+    PackageInstaller installer(&network);
+    installer.setLimits(1 << 20, UnpackLimits{4 << 20, 100});
+    installer.setTimeout(1000);
+    installer.setDeadline(1500);
+    for (auto mode : { RawHttp::Mode::Chunked, RawHttp::Mode::Endless, RawHttp::Mode::Trickle }) {
+        RawHttp server(mode, 100);
+        QSignalSpy done(&installer, &PackageInstaller::finished);
+        QUrl folder = server.url(QStringLiteral("/KeLc3/"));
+        installer.install(folder, QStringLiteral("endless.zip"), local.file("sectors"), local.file("colours"));
+        ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }, 10000)) << int(mode);
+        EXPECT_FALSE(done[0][0].toBool());
+        const QString says = done[0][1].toString();
+        if (mode == RawHttp::Mode::Trickle)
+            EXPECT_TRUE(says.contains(QStringLiteral("within 1 s"))) << says.toStdString();
+        else
+            EXPECT_TRUE(says.contains(QStringLiteral("larger than 1 MB"))) << says.toStdString();
+        EXPECT_LT(server.bytesSent, qint64(16) << 20);
+        EXPECT_FALSE(installer.isBusy());
+        EXPECT_TRUE(filesBelow(local.path()).isEmpty()) << filesBelow(local.path()).join(' ').toStdString();
+    }
+}
+
 TEST(Package, DownloadList)
 {
     QList<oSectorFilesDownload> list;
@@ -230,6 +259,17 @@ TEST(Package, Airlines)
     QList<oPrefix> none;
     PLDPREFIX(none, QString(), program.file("nowhere"));
     EXPECT_TRUE(none.isEmpty());
+
+    // A downloaded list far longer than any real one is read no further than its cap; empty
+    // fields read as one blank, as before.
+    QString huge;
+    for (int i = 0; i < 50000; ++i)
+        huge += QStringLiteral("A%1;;X;Airline %1\n").arg(i % 100, 2, 10, QLatin1Char('0'));
+    QList<oPrefix> capped;
+    PLDPREFIX(capped, huge, QString());
+    EXPECT_EQ(capped.size(), 20000);
+    EXPECT_EQ(capped.at(0).CIATA, " ");
+    EXPECT_EQ(capped.at(1).CCOMPANY, "Airline 01");
 }
 
 } // namespace

@@ -63,20 +63,37 @@ struct Shared : ::testing::Test {
 
 TEST_F(Shared, HoldsUpAgainstIdleConnectionsWrongPasswordsAndQueryBursts)
 {
-    // 1. 40 connections from one address that never sign on: beyond 8 they are refused at once,
-    //    and a controller from elsewhere still signs on.
+    // 1. 40 connections from one address that never sign on: it keeps at most 8, each newer one
+    //    evicting its oldest. Then 56 more from seven other addresses fill the whole pool of 64:
+    //    a controller from elsewhere still signs on, because the oldest idle connection makes room.
     std::vector<std::unique_ptr<LinePeer>> idle;
     for (int i = 0; i < 40; ++i) {
         idle.push_back(std::make_unique<LinePeer>());
         ASSERT_TRUE(idle.back()->connectFrom(QStringLiteral("127.0.0.2"), server->port()));
+        QTest::qWait(2); // in order of age
     }
+    const QString evicted = QStringLiteral("$ERSERVER:unknown:12:Sign-on timed out:");
     int refused = 0;
-    for (auto& p : idle)
-        if (!p->waitLine(QStringLiteral("$ERSERVER:unknown:13:Too many connections:"), 200).isEmpty())
-            ++refused;
+    for (size_t i = 0; i < idle.size(); ++i) {
+        const bool gone = !idle[i]->waitLine(evicted, 200).isEmpty();
+        refused += gone;
+        EXPECT_EQ(gone, i < 32) << i; // the oldest went
+    }
     EXPECT_EQ(refused, 32);
+    for (int a = 5; a < 12; ++a) {
+        for (int i = 0; i < 8; ++i) {
+            idle.push_back(std::make_unique<LinePeer>());
+            ASSERT_TRUE(idle.back()->connectFrom(QStringLiteral("127.0.0.%1").arg(a), server->port()));
+            QTest::qWait(2); // the server takes each in turn
+        }
+    }
+    QTest::qWait(300);
     LinePeer first;
     EXPECT_FALSE(signOn(first, QStringLiteral("EDDF_TWR")).isEmpty());
+    int evictedForIt = 0;
+    for (size_t i = 32; i < idle.size(); ++i)
+        evictedForIt += !idle[i]->waitLine(evicted, 50).isEmpty();
+    EXPECT_GE(evictedForIt, 1);
     idle.clear();
 
     // 2. Wrong passwords by the dozen from one address: ten are checked, the rest refused without

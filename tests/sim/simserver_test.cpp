@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "memberstore.h"
+#include "querypacer.h"
 #include "simserver.h"
 #include "support/linepeer.h"
 
@@ -85,6 +86,14 @@ TEST_F(ServerFixture, RefusedSignOnsGetTheirCodeAndAreClosed)
         { "#AAEDDF_APP:SERVER:X:555:demo:11:B", ":3:" },     // unknown member
         { "#AAEDDF_APP:SERVER:X:100001:wrong:11:B", ":6:" }, // wrong password
         { "#AAEDDF_APP:SERVER:X", ":13:" },                  // incomplete
+        // Reserved and malformed call signs.
+        { "#AASERVER:SERVER:X:100001:demo:11:B", ":2:Reserved callsign:" },
+        { "#AAserver:SERVER:X:100001:demo:11:B", ":2:Reserved callsign:" },
+        { "#AA@EDDF:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AA*EDDF:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AA:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:No callsign" },
+        { "#AAEDDF_N_APP_LONGER_THAN_20:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
+        { "#AAEDDF/TWR:SERVER:X:100001:demo:11:B", ":2:Invalid callsign:" },
     };
     for (const auto& c : cases) {
         LinePeer p;
@@ -130,10 +139,12 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
         { "A", "%EDDF_TWR:19900:4:100::50.00000:8.00000:0", "BSP", "%EDDF_TWR:19900:4:100:5:50.00000:8.00000:0" },
         { "S", "%EDDF_SUP:49999:0:1500::50.00000:8.00000:0", "ABP", "%EDDF_SUP:49999:0:1500:11:50.00000:8.00000:0" },
         { "B", "%EDDF_APP:20800:5:100::50.00000:8.00000:0", "ASP", "%EDDF_APP:20800:5:100:5:50.00000:8.00000:0" },
-        { "A", "#TMEDDF_TWR:@19900:hello: there", "P", {} },   // only who is tuned to it
-        { "A", "#TMEDDF_TWR:@20800:on approach", "B", {} },
+        // Radio text reaches every controller in range (its client keeps what it is tuned to on
+        // COM1 to COM3) and the pilots tuned to it.
+        { "A", "#TMEDDF_TWR:@19900:hello: there", "BSP", {} },
+        { "A", "#TMEDDF_TWR:@20800:on approach", "BS", {} },
         { "S", "#TMEDDF_SUP:@49999:on the ATC channel", "AB", {} },
-        { "A", "#TMEDDF_TWR:@12345:nobody there", "", {} },
+        { "A", "#TMEDDF_TWR:@12345:no pilot there", "BS", {} },
         { "A", "#TMEDDF_TWR:@21500:guard", "BSP", {} },
         { "A", "#TMEDDF_TWR:@49999:controllers only", "BS", {} },
         { "A", "#TMEDDF_TWR:*:not a supervisor", "", {} },
@@ -141,6 +152,12 @@ TEST_F(ServerFixture, RoutesEveryFamilyToItsAddressees)
         { "A", "#TMEDDF_TWR:*S:help please", "S", {} },
         { "A", "#TMEDDF_TWR:EDDF_APP&DLH1:private", "BP", {} },
         { "A", "#TMEDDF_TWR:NOBODY:private", "", {} },
+        // A bay entry is settled only by the station it is with, once.
+        { "A", "#TMEDDF_TWR:EDDF_APP:<bo>DLH1;ARTIP;100;", "B", {} },
+        { "S", "#TMEDDF_SUP:EDDF_TWR:<ba>DLH1", "", {} },
+        { "S", "#TMEDDF_SUP:EDDF_APP:<br>DLH1", "", {} },
+        { "B", "#TMEDDF_APP:EDDF_TWR:<ba>DLH1", "A", {} },
+        { "B", "#TMEDDF_APP:EDDF_TWR:<br>DLH1", "", {} },
         { "A", "#TMEDDF_APP:@19900:spoofed sender", "", {} },
         { "A", "=AEDDF_TWR:DLH1", "BS", {} },
         { "A", "=FEDDF_TWR:SERVER:DLH1:100", "BS", {} },
@@ -346,4 +363,43 @@ TEST_F(ServerFixture, APeerThatDoesNotReadIsDropped)
     a.sendRaw(flood);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->stations().size() == 1; }, 15000));
     EXPECT_EQ(a.waitLine(QStringLiteral("#DA"), 5000), QStringLiteral("#DAEDDF_APP"));
+}
+
+TEST(RadioRange, ControllersHearEachOtherWithinTheLargerRange)
+{
+    TestPilot a("A"), b("B");
+    EXPECT_TRUE(kelm::sim::inRadioRange(a, b)); // positions not known yet
+    a.hasPosition = b.hasPosition = true;
+    a.lat = 52.3;
+    a.lon = 4.76; // Schiphol
+    b.lat = 50.03;
+    b.lon = 8.57; // Frankfurt, about 200 NM away
+    a.rangeNm = 100;
+    b.rangeNm = 150;
+    EXPECT_FALSE(kelm::sim::inRadioRange(a, b));
+    b.rangeNm = 300;
+    EXPECT_TRUE(kelm::sim::inRadioRange(a, b));
+    EXPECT_TRUE(kelm::sim::inRadioRange(b, a));
+}
+
+TEST(QueryBacklog, IsCappedInBytesPerStation)
+{
+    struct Remote : TestPilot {
+        Remote() : TestPilot("EDDF_TWR") { kind = Kind::Atc; }
+        bool isRemote() const override { return true; }
+    } remote;
+    int answered = 0;
+    kelm::sim::QueryPacer pacer([&](SimStation*, const QString&) { ++answered; });
+    pacer.setLimits(1, 20000, 1024 * 1024);
+    // 65 KB queries: a line cap of 20,000 would let 1.3 GB wait; the byte cap holds.
+    const QString big = QStringLiteral("$CQEDDF_TWR:SERVER:FP:") + QString(32 * 1024, QLatin1Char('x'));
+    int admitted = 0;
+    for (int i = 0; i < 200; ++i)
+        admitted += pacer.admit(&remote, big);
+    EXPECT_EQ(admitted, 1); // the second's budget
+    EXPECT_LE(pacer.waitingBytes(&remote), 1024 * 1024);
+    EXPECT_GE(pacer.dropped(), 180u);
+    // Small queries of a station are not held up by the cap.
+    TestPilot other("X");
+    EXPECT_TRUE(pacer.admit(&other, QStringLiteral("$CQX:SERVER:FP:Y")));
 }

@@ -147,10 +147,6 @@ const Rule kRules[] = {
      }},
     {0, "reads a three-digit speed with a leading zero (220011KT) as one digit",
      [](const Disagreement& d) { return d.field == Speed && matches(d.raw, " \\d{3}0\\d\\dKT "); }},
-    {-1, "assumes knots for a wind group without a unit (09004, 26026G40)", [](const Disagreement& d) {
-         return d.ours.speed.isEmpty() && d.ours.dir.isEmpty() && d.field != Pressure
-             && matches(d.raw, "Z (\\d{5}|\\d{5}G\\d\\d)( |$)");
-     }},
     {-1, "drops the speed of a wind whose direction is not reported (///04KT)",
      [](const Disagreement& d) { return d.field == Speed && d.theirs.speed.isEmpty() && matches(d.raw, " ///\\d\\dKT "); }},
     {-1, "takes a gust that is not above the mean speed (17004G04KT)",

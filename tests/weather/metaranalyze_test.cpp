@@ -89,7 +89,13 @@ TEST(MetarAnalyze, RealLinesOfEachUnitAndTrap)
         {"hPa and inHg: the first", "SPECI MSLP 221550Z VRB02KT 9999 FEW020 SCT027 FEW037CB 30/23 Q1012 A2991 NOSIG RMK CB W=", "VRB 02KT", -1, 2, -1, KT, 1012, HPA},
         {"end mark", "METAR ZZZZ 041115Z 24005KT 9999 FEW040 25/18 Q1011 NOSIG= STRAY TEXT 1000", "240  05KT", 240, 5, -1, KT, 1011, HPA},
         {"NIL", "SVMC 211703Z AUTO NIL", "", 0, -1, -1, NOWIND, 0, NOQNH},
-        {"wind group without unit", "ENLK 081350Z 26026G40 240V300 9999 VCSH FEW025 BKN030 02/M01 Q0996", "", 0, -1, -1, NOWIND, 996, HPA},
+        // A wind group without its unit, in the wind's place, is in knots (US practice, and both
+        // reference decoders read it so).
+        {"wind group without unit", "ENLK 081350Z 26026G40 240V300 9999 VCSH FEW025 BKN030 02/M01 Q0996", "260  26G40", 260, 26, 40, KT, 996, HPA},
+        {"wind group without unit, no gust", "KWHP 262049Z 14008G15 100V170 20SM SKC 27/13 A2989", "140  08G15", 140, 8, 15, KT, 29.89, INHG},
+        {"five digits without unit", "KAPA 262053Z AUTO 09004 10SM CLR 30/04 A3006", "090  04", 90, 4, -1, KT, 30.06, INHG},
+        // A direction of 000 with a speed is a north wind, not a variable one.
+        {"north wind", "VOGA 272200Z 00004KT 3000 HZ NSC 24/12 Q1009 NOSIG", "000  04KT", 0, 4, -1, KT, 1009, HPA},
     };
     for (const Case& c : cases)
         expectDecoded(c);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "support/httpfolder.h"
+#include "support/rawhttp.h"
 #include "support/waituntil.h"
 #include "weather/metarlist.h"
 #include "weather/weatherstate.h"
@@ -185,6 +187,133 @@ TEST_F(WeatherFixture, OversizedDownloadIsCutOffAndCountsAsFailed)
     EXPECT_TRUE(wx.CLSTMETAR.isEmpty());
     EXPECT_EQ(airports[0].RMETAR.QNH, 0);
     EXPECT_EQ(sent.size(), 2); // the server fallback
+}
+
+TEST_F(WeatherFixture, AServerReplyEvaluatesOnlyItsOwnAirport)
+{
+    // 3,000 airports answered one by one by the server fallback.
+    airports.clear();
+    for (int i = 0; i < 3000; ++i)
+        airports.append(airport(QStringLiteral("K%1").arg(i, 3, 36, QLatin1Char('0')).toUpper().toLatin1().constData(), { 240, 60 }));
+    QSignalSpy stations(&wx, &WeatherState::stationMetar);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 3000; ++i)
+        wx.PANTCPMETAR(QStringLiteral("SERVER:EHAM_APP:0:%1 121225Z 06012KT Q1009").arg(airports[i].ICAO));
+    const qint64 ms = t.elapsed();
+    std::printf("[ figure ] 3000 server METAR replies evaluated in %lld ms\n", static_cast<long long>(ms));
+    EXPECT_EQ(stations.count(), 3000); // one station per reply, not every airport again
+    EXPECT_EQ(airports[2999].RMETAR.QNH, 1009);
+    EXPECT_TRUE(airports[2999].ARW[1].LARR);
+    // An airport's record is left alone by the replies for the others (no re-evaluation of all).
+    airports[0].RMETAR.QNH = 999;
+    wx.PANTCPMETAR(QStringLiteral("SERVER:EHAM_APP:0:%1 121255Z 24012KT Q1011").arg(airports[1].ICAO));
+    EXPECT_EQ(airports[0].RMETAR.QNH, 999);
+    EXPECT_EQ(airports[1].RMETAR.QNH, 1011);
+    EXPECT_TRUE(airports[1].ARW[0].LARR);
+    EXPECT_EQ(wx.FGETMETAR(airports[1].ICAO), QStringLiteral("%1 121255Z 24012KT Q1011").arg(airports[1].ICAO));
+}
+
+TEST_F(WeatherFixture, ChunkedAndTricklingAnswersEndAndTheNextDownloadRuns)
+{
+    // A chunked answer without end is stopped at the cap, not read to the end.
+    test::RawHttp chunked(test::RawHttp::Mode::Chunked);
+    wx.setDownloadLimit(256 * 1024);
+    wx.startDownload(chunked.url(QStringLiteral("/metar.php")));
+    ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }, 10000));
+    EXPECT_TRUE(wx.CLSTMETAR.isEmpty());
+    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024);
+
+    // A host that sends a byte every 100 ms would keep it open for ever: the deadline ends it,
+    // so the METAR list is downloaded again at the next tick.
+    test::RawHttp trickle(test::RawHttp::Mode::Trickle, 100);
+    wx.setDownloadTimes(1000, 1500);
+    wx.startDownload(trickle.url(QStringLiteral("/metar.php")));
+    ASSERT_TRUE(wx.LREADMETAR);
+    ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }, 5000));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("metar.php")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("EHAM 121225Z 06012KT Q1009\n");
+    f.close();
+    test::HttpFolder http(dir.path());
+    wx.startDownload(http.url(QStringLiteral("/metar.php")));
+    ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }));
+    EXPECT_EQ(airports[0].RMETAR.QNH, 1009);
+}
+
+} // namespace
+} // namespace kelm
+
+// --- issue 25: the runways in use by the wind ------------------------------------------------------
+
+namespace kelm {
+namespace {
+
+oAirport demoSchiphol()
+{
+    // The demo sector's runway ends with their courses.
+    oAirport ap;
+    ap.ICAO = QStringLiteral("EHAM");
+    ap.LAUTRW = true;
+    const std::pair<const char*, double> ends[] = { { "04", 41.7 }, { "22", 221.7 }, { "06", 58.2 }, { "24", 238.3 },
+        { "09", 87.0 }, { "27", 267.1 }, { "18C", 183.4 }, { "36C", 3.4 }, { "18L", 183.4 }, { "36R", 3.4 },
+        { "18R", 183.5 }, { "36L", 3.5 } };
+    for (const auto& [id, crs] : ends) {
+        oRunWay rw;
+        rw.ID = QString::fromLatin1(id);
+        rw.CRS = crs;
+        ap.ARW.append(rw);
+    }
+    return ap;
+}
+
+QStringList activeIds(const oAirport& ap)
+{
+    QStringList out;
+    for (const oRunWay& rw : ap.ARW)
+        if (rw.LDEP && rw.LARR)
+            out << rw.ID;
+    return out;
+}
+
+TEST(RunwaysInUse, TheLargestHeadwindComponentWithItsParallels)
+{
+    struct Case {
+        const char* metar;
+        QStringList active;
+        int marked; // runway ends within 100 degrees of the wind (the radar's marks)
+    } cases[] = {
+        { "EHAM 141000Z 06012KT 9999 Q1018", { "06" }, 6 },
+        { "EHAM 141000Z 24014KT 9999 Q1012", { "24" }, 6 },
+        { "EHAM 141000Z 36010KT 9999 Q1012", { "36C", "36R", "36L" }, 7 },
+        { "EHAM 141000Z 18010KT 9999 Q1012", { "18C", "18L", "18R" }, 7 },
+        { "EHAM 141000Z 05010KT 9999 Q1012", { "04", "06" }, 6 }, // equally good: both
+        { "EHAM 141000Z 27020KT 9999 Q1012", { "27" }, 9 },
+        { "EHAM 141000Z 00004KT 9999 Q1012", { "36C", "36R", "36L" }, 7 }, // north, not variable
+        { "EHAM 141000Z 24014 9999 Q1012", { "24" }, 6 },                  // knots without the unit
+    };
+    for (const Case& c : cases) {
+        QList<oAirport> aps { demoSchiphol() };
+        evaluateMetarList(QString::fromLatin1(c.metar), aps);
+        EXPECT_EQ(activeIds(aps[0]), c.active) << c.metar;
+        int marked = 0;
+        for (const oRunWay& rw : aps[0].ARW)
+            marked += rw.LPREF;
+        EXPECT_EQ(marked, c.marked) << c.metar;
+    }
+    // Without a wind direction the runways in use stay as they were.
+    QList<oAirport> aps { demoSchiphol() };
+    evaluateMetarList(QStringLiteral("EHAM 141000Z 24014KT Q1012"), aps);
+    evaluateMetarList(QStringLiteral("EHAM 141030Z VRB02KT Q1012"), aps);
+    EXPECT_EQ(activeIds(aps[0]), QStringList { QStringLiteral("24") });
+    // Runways that do not follow the wind keep the controller's choice.
+    aps = { demoSchiphol() };
+    aps[0].LAUTRW = false;
+    aps[0].ARW[7].LDEP = true; // 36C
+    evaluateMetarList(QStringLiteral("EHAM 141000Z 24014KT Q1012"), aps);
+    EXPECT_TRUE(aps[0].ARW[7].LDEP);
+    EXPECT_FALSE(aps[0].ARW[3].LDEP);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "comms/ui/paneview.h"
 
 #include <QContextMenuEvent>
+#include <QEnterEvent>
+
+#include <algorithm>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -56,10 +59,27 @@ void PaneView::contextMenuEvent(QContextMenuEvent* event)
 
 void PaneView::wheelEvent(QWheelEvent* event)
 {
-    // One line per step.
-    const int steps = event->angleDelta().y() / 120;
-    verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    // One line per wheel step (120 eighths of a degree). Touchpads send pixel deltas, or angle
+    // deltas far smaller than a step: the parts add up instead of being lost.
+    double lines = 0;
+    if (!event->pixelDelta().isNull()) {
+        const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+        lines = double(event->pixelDelta().y()) / lineHeight;
+    } else {
+        lines = event->angleDelta().y() / 120.0;
+    }
+    wheelLines_ += lines;
+    const int whole = int(wheelLines_); // towards zero: the rest stays for the next event
+    wheelLines_ -= whole;
+    if (whole != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - whole);
     event->accept();
+}
+
+void PaneView::enterEvent(QEnterEvent* event)
+{
+    QPlainTextEdit::enterEvent(event);
+    emit pointerEntered();
 }
 
 } // namespace kelm

@@ -17,14 +17,17 @@ public:
 
 signals:
     void clicked();
+    void pointerEntered();
     void clearRequested(const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
 
 private:
+    double wheelLines_ = 0; // part of a line scrolled by small steps, kept for the next one
     quint64 shownUpTo_ = 0; // next serial not shown yet
     quint64 resets_ = 0;
 };

@@ -4,12 +4,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
-#include "comms/atclist.h"
+#include "comms/atcmodel.h"
 #include "comms/commfreq.h"
 #include "comms/commsstate.h"
 
@@ -23,6 +24,49 @@ constexpr quint32 kRowFound = 8421504;
 constexpr quint32 kNameText = 10526880;
 
 } // namespace
+
+// The listed stations: LVIS only, controllers or observers left out by the hide flags, sorted by
+// call sign (plain character order); rows that contain the FIND text are highlighted.
+class AtcRowsProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    bool hideControllers = false;
+    bool hideObservers = false;
+    QString find;
+
+    void refilter() { invalidateFilter(); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole) {
+            if (!find.isEmpty()) {
+                for (int c : { int(AtcListModel::Call), int(AtcListModel::Freq), int(AtcListModel::Name) })
+                    if (QSortFilterProxyModel::data(index.siblingAtColumn(c), Qt::DisplayRole).toString().toUpper().contains(find))
+                        return QBrush(winColor(kRowFound));
+            }
+            return {};
+        }
+        if (role == Qt::ForegroundRole && index.column() == AtcListModel::Name)
+            return QBrush(winColor(kNameText));
+        return QSortFilterProxyModel::data(index, role);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QModelIndex i = sourceModel()->index(row, 0, parent);
+        if (!i.data(AtcListModel::kVisibleRole).toBool())
+            return false;
+        const bool controller = i.data(AtcListModel::kFacilityRole).toInt() > 0;
+        return controller ? !hideControllers : !hideObservers;
+    }
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
+    {
+        const QString x = a.data(AtcListModel::kStationRole).toString();
+        const QString y = b.data(AtcListModel::kStationRole).toString();
+        return x != y ? x < y : a.row() < b.row();
+    }
+};
 
 TfATC::TfATC(CommsState& state, QWidget* parent)
     : ToolWindow(QStringLiteral("ATC"), Options { true, true, true, false, QSize(300, 150) }, parent)
@@ -52,27 +96,27 @@ TfATC::TfATC(CommsState& state, QWidget* parent)
     top->addWidget(btnObs_);
     v->addLayout(top);
 
-    sgATC_ = new QTableWidget(0, 8, body());
+    model_ = new AtcListModel(state_, this);
+    rows_ = new AtcRowsProxy(this);
+    rows_->setSourceModel(model_);
+    rows_->setDynamicSortFilter(true);
+    rows_->sort(0);
+    sgATC_ = new QTableView(body());
     sgATC_->setObjectName(QStringLiteral("sgATC"));
-    sgATC_->setHorizontalHeaderLabels({ QStringLiteral("Call"), QStringLiteral("Freq"), QStringLiteral("R"),
-        QStringLiteral("Name"), QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("A") });
-    const char* const hints[8] = { nullptr, nullptr, "R = Rating", nullptr, "C = Controlling", "T = In transfer list",
-        "M = Open private message", "A = Request ATIS" };
-    for (int c = 0; c < 8; ++c)
-        if (hints[c])
-            sgATC_->horizontalHeaderItem(c)->setToolTip(QLatin1String(hints[c]));
+    sgATC_->setModel(rows_);
     sgATC_->verticalHeader()->hide();
     sgATC_->verticalHeader()->setDefaultSectionSize(18);
     sgATC_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgATC_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgATC_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgATC_->setShowGrid(false);
+    sgATC_->setSortingEnabled(false); // always by call sign
     sgATC_->setFont(chrome::uiFont(8, true));
     sgATC_->horizontalHeader()->setSectionResizeMode(kColName, QHeaderView::Stretch);
     for (int c : { kColCall, kColFreq })
         sgATC_->setColumnWidth(c, 80);
     for (int c : { kColRate, kColKind, kColTrans, kColMsg, kColAtis })
-        sgATC_->setColumnWidth(c, c == kColRate ? 36 : 24);
+        sgATC_->setColumnWidth(c, c == kColRate || c == kColAtis ? 36 : 24);
     QPalette p = sgATC_->palette();
     p.setColor(QPalette::Base, winColor(kRowA));
     p.setColor(QPalette::AlternateBase, winColor(kRowB));
@@ -83,8 +127,11 @@ TfATC::TfATC(CommsState& state, QWidget* parent)
     sgATC_->setAlternatingRowColors(true);
     v->addWidget(sgATC_, 1);
 
-    connect(sgATC_, &QTableWidget::cellClicked, this, &TfATC::cellClicked);
-    connect(edFind_, &QLineEdit::textChanged, this, &TfATC::recolour);
+    connect(sgATC_, &QTableView::clicked, this, [this](const QModelIndex& i) { cellClicked(i.row(), i.column()); });
+    connect(edFind_, &QLineEdit::textChanged, this, [this] {
+        rows_->find = edFind_->text().trimmed().toUpper();
+        sgATC_->viewport()->update();
+    });
     connect(btnAtc_, &QAbstractButton::clicked, this, [this] {
         LHATC = !LHATC;
         PSETDATA();
@@ -92,10 +139,6 @@ TfATC::TfATC(CommsState& state, QWidget* parent)
     connect(btnObs_, &QAbstractButton::clicked, this, [this] {
         LHOBS = !LHOBS;
         PSETDATA();
-    });
-    connect(&state_, &CommsState::atcListChanged, this, [this] {
-        if (isVisible())
-            PSETDATA();
     });
     resize(440, 300);
     PSETDATA();
@@ -105,60 +148,26 @@ void TfATC::PSETDATA()
 {
     btnAtc_->setLabelColor(winColor(LHATC ? chrome::kLabelOff : chrome::kLabelOn));
     btnObs_->setLabelColor(winColor(LHOBS ? chrome::kLabelOff : chrome::kLabelOn));
-    const QString selected = sgATC_->currentRow() >= 0 && sgATC_->item(sgATC_->currentRow(), kColCall)
-        ? sgATC_->item(sgATC_->currentRow(), kColCall)->text()
-        : QString();
-    const QList<oATC> rows = atcListRows(state_.AATC(), LHATC, LHOBS);
-    QSignalBlocker block(sgATC_);
-    sgATC_->setRowCount(int(rows.size()));
-    int reselect = -1;
-    for (int r = 0; r < rows.size(); ++r) {
-        const oATC& a = rows.at(r);
-        const QString cells[8] = { a.CCALL, frequencyFromNetworkForm(a.CFREQ), a.CRATE, a.CNM,
-            a.NFACI > 0 ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"),
-            a.LTRANS ? QStringLiteral("\u2714") : QStringLiteral("\u2716"), QStringLiteral("\u2709"),
-            a.NFACI > 0 ? QStringLiteral("\u24B6") : QString() };
-        for (int c = 0; c < 8; ++c) {
-            QTableWidgetItem* item = sgATC_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                sgATC_->setItem(r, c, item);
-            }
-            item->setText(cells[c]);
-            if (c >= kColKind)
-                item->setTextAlignment(Qt::AlignCenter);
-            if (c == kColName)
-                item->setForeground(winColor(kNameText));
-        }
-        if (a.CCALL == selected)
-            reselect = r;
-    }
-    if (reselect >= 0)
-        sgATC_->selectRow(reselect);
-    recolour();
+    rows_->hideControllers = LHATC;
+    rows_->hideObservers = LHOBS;
+    rows_->refilter();
 }
 
-void TfATC::recolour()
+QString TfATC::cellText(int row, int col) const
 {
-    const QString find = edFind_->text().trimmed().toUpper();
-    for (int r = 0; r < sgATC_->rowCount(); ++r) {
-        bool hit = false;
-        if (!find.isEmpty())
-            for (int c : { kColCall, kColFreq, kColName })
-                if (QTableWidgetItem* i = sgATC_->item(r, c); i && i->text().toUpper().contains(find))
-                    hit = true;
-        for (int c = 0; c < sgATC_->columnCount(); ++c)
-            if (QTableWidgetItem* i = sgATC_->item(r, c))
-                i->setBackground(hit ? QBrush(winColor(kRowFound)) : QBrush());
-    }
+    return rows_->index(row, col).data().toString();
+}
+
+int TfATC::listedRows() const
+{
+    return rows_->rowCount();
 }
 
 void TfATC::cellClicked(int row, int col)
 {
-    QTableWidgetItem* callItem = sgATC_->item(row, kColCall);
-    if (!callItem)
+    const QString call = rows_->index(row, kColCall).data(AtcListModel::kStationRole).toString();
+    if (call.isEmpty())
         return;
-    const QString call = callItem->text();
     const oATC* station = nullptr;
     for (const oATC& a : state_.AATC())
         if (a.CCALL == call)
@@ -169,7 +178,7 @@ void TfATC::cellClicked(int row, int col)
     switch (col) {
     case kColTrans:
         if (controller)
-            state_.toggleTransfer(call); // refills through atcListChanged
+            state_.toggleTransfer(call); // its row follows through the model
         break;
     case kColMsg:
         state_.openChat(call);
@@ -183,7 +192,7 @@ void TfATC::cellClicked(int row, int col)
         break;
     }
     if (col >= kColKind)
-        sgATC_->setCurrentCell(row, kColFreq);
+        sgATC_->setCurrentIndex(rows_->index(row, kColFreq));
 }
 
 void TfATC::showEvent(QShowEvent* event)

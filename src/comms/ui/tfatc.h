@@ -1,14 +1,17 @@
 #pragma once
 // The ATC window: the stations of the ATC list sorted by call sign, with their frequency,
 // rating and name; columns to mark transfer partners, open a private chat and request an ATIS;
-// FIND highlights, "ATC" and "OBS" hide controllers or observers.
+// FIND highlights, "ATC" and "OBS" hide controllers or observers. The table is a view over the
+// ATC list's item model (through a sorting, filtering proxy): a "%" line updates its row only.
 #include "app/ui/toolwindow.h"
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace kelm {
 
+class AtcListModel;
+class AtcRowsProxy;
 class CommsState;
 class FlatButton;
 
@@ -20,13 +23,17 @@ public:
 
     explicit TfATC(CommsState& state, QWidget* parent = nullptr);
 
-    QTableWidget* sgATC() const { return sgATC_; }
+    QTableView* sgATC() const { return sgATC_; }
+    // The text shown in a cell of the view (row as listed, after sorting and filtering).
+    QString cellText(int row, int col) const;
+    int listedRows() const;
     QLineEdit* find() const { return edFind_; }
     FlatButton* atcButton() const { return btnAtc_; }
     FlatButton* obsButton() const { return btnObs_; }
     bool LHATC = false; // hide controllers
     bool LHOBS = false; // hide observers
 
+    // Applies the hide flags and the FIND text (the rows themselves follow the list by row).
     void PSETDATA();
 
 signals:
@@ -40,10 +47,11 @@ protected:
 
 private:
     void cellClicked(int row, int col);
-    void recolour();
 
     CommsState& state_;
-    QTableWidget* sgATC_ = nullptr;
+    AtcListModel* model_ = nullptr;
+    AtcRowsProxy* rows_ = nullptr;
+    QTableView* sgATC_ = nullptr;
     QLineEdit* edFind_ = nullptr;
     FlatButton* btnAtc_ = nullptr;
     FlatButton* btnObs_ = nullptr;

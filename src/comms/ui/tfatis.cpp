@@ -69,8 +69,10 @@ TfATIS::TfATIS(AtisState& atis, std::function<int()> facility, std::function<int
 
     boxActive_ = box("lblActive", QStringLiteral("ATIS Active"));
     addRow(caption(QStringLiteral("ATIS Active")), boxActive_);
-    boxTma_ = box("lblTma", QStringLiteral("TMA ATIS"));
-    addRow(caption(QStringLiteral("TMA ATIS")), boxTma_);
+    // A "TMA ATIS" box ticked when the ATIS is *not* an aerodrome one read the wrong way round:
+    // the box says what a tick gives.
+    boxTma_ = box("lblTma", QStringLiteral("Aerodrome ATIS (runways, letter)"));
+    addRow(caption(QStringLiteral("Aerodrome ATIS (runways, letter)")), boxTma_);
     edPos_ = field("edPos", QStringLiteral("ATC Position"), 70, false, false);
     addRow(caption(QStringLiteral("ATC Position")), edPos_);
     edStation_ = field("edStation", QStringLiteral("METAR station"), kIcao, true, false);
@@ -104,6 +106,8 @@ TfATIS::TfATIS(AtisState& atis, std::function<int()> facility, std::function<int
 
     lblAtis_ = new QLabel(this);
     lblAtis_->setObjectName(QStringLiteral("lblAtis"));
+    // The preview holds the METAR as downloaded: never read as rich text.
+    lblAtis_->setTextFormat(Qt::PlainText);
     lblAtis_->setWordWrap(true);
     lblAtis_->setMinimumSize(420, 110);
     lblAtis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -179,6 +183,7 @@ void TfATIS::showEvent(QShowEvent* event)
 void TfATIS::loadFromRecord()
 {
     ratis_ = atis_.RAT();
+    runwaysTyped_.reset();
     lblTaUnit_->setText(altitudeUnit_ && altitudeUnit_() == 1 ? QStringLiteral("mtr") : QStringLiteral("ft"));
     if (facility_ && facilityWithoutTma(facility_()))
         ratis_.LTMA = false;
@@ -197,7 +202,7 @@ void TfATIS::fillControls()
     edTrA_->setText(ratis_.NTRNSA);
     auto mark = [](FlatButton* b, bool on) { b->setText(on ? QStringLiteral("X") : QStringLiteral(" ")); };
     mark(boxActive_, ratis_.LATIS);
-    mark(boxTma_, !ratis_.LTMA); // "TMA ATIS" is ticked when the ATIS is not the aerodrome's
+    mark(boxTma_, ratis_.LTMA);
     mark(boxTrL_, ratis_.LTRL);
     mark(boxTrA_, ratis_.LTRALT);
 }
@@ -209,12 +214,15 @@ void TfATIS::fieldEdited(QLineEdit* e)
         atis_.takeStation(ratis_, t.left(kIcao));
         edTo_->setText(ratis_.CTO);
         edLnd_->setText(ratis_.CLND);
+        runwaysTyped_ = false;
     } else if (e == edPos_) {
         ratis_.CPOS = t.left(kPos);
     } else if (e == edTo_) {
         ratis_.CTO = t.left(kRunways);
+        runwaysTyped_ = true;
     } else if (e == edLnd_) {
         ratis_.CLND = t.left(kRunways);
+        runwaysTyped_ = true;
     } else if (e == edRmk_) {
         ratis_.CRMK = t.left(kRemarks);
     } else if (e == edTrL_) {
@@ -244,14 +252,18 @@ void TfATIS::toggle(FlatButton* b)
 
 void TfATIS::PSETATIS()
 {
-    QString text = kelm::PSETATIS(ratis_, QDateTime::currentDateTimeUtc());
+    // The preview shows what SEND publishes: under the next letter when SEND gives one.
+    oATIS shown = ratis_;
+    shown.CATISI = atis_.letterAfterSend(ratis_);
+    QString text = kelm::PSETATIS(shown, QDateTime::currentDateTimeUtc());
+    ratis_.CREC = shown.CREC;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblAtis_->setText(text);
 }
 
 void TfATIS::send()
 {
-    atis_.applyEdited(ratis_);
+    atis_.applyEdited(ratis_, runwaysTyped_);
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 #include "profile/atis.h"
 
@@ -46,6 +47,9 @@ private:
     std::function<int()> facility_;
     std::function<int()> altitudeUnit_;
     oATIS ratis_;
+    // Whether the runway fields were typed in (true) or taken from the airport (false) since the
+    // editor opened; unset when untouched.
+    std::optional<bool> runwaysTyped_;
     QLineEdit* edStation_ = nullptr;
     QLineEdit* edPos_ = nullptr;
     QLineEdit* edTo_ = nullptr;

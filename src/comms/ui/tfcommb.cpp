@@ -56,6 +56,7 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
         auto* l = new QLabel(body());
         l->setObjectName(QLatin1String(names[t]));
         l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
         l->setFont(chrome::uiFont(8, true));
         l->setAutoFillBackground(true);
         l->setMinimumWidth(40);
@@ -74,6 +75,9 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
         p->setObjectName(QLatin1String(paneNames[t]));
         panes_[size_t(t)] = p;
         connect(p, &PaneView::clicked, this, [this, t] { state_.markRead(t); });
+        // Moving the pointer into the COM1 pane counts as reading it.
+        if (t == commtab::Com1)
+            connect(p, &PaneView::pointerEntered, this, [this] { state_.markRead(commtab::Com1); });
         connect(p, &PaneView::clearRequested, this, &TfCommB::showClearPanel);
         if (t != commtab::Private)
             stack_->addWidget(p);
@@ -90,6 +94,14 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
     sgPriv_->setShowGrid(false);
     sgPriv_->setFont(chrome::uiFont(8, true));
     sgPriv_->verticalHeader()->setDefaultSectionSize(18);
+    // The call sign column takes what the three icon columns leave, whatever moves the splitter.
+    QHeaderView* cols = sgPriv_->horizontalHeader();
+    cols->setMinimumSectionSize(16);
+    cols->setSectionResizeMode(QHeaderView::Fixed);
+    cols->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int c : { 0, 2, 3 })
+        cols->resizeSection(c, 20);
+    sgPriv_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette lp = sgPriv_->palette();
     lp.setColor(QPalette::Base, winColor(kRowA));
     lp.setColor(QPalette::AlternateBase, winColor(kRowB));
@@ -144,7 +156,14 @@ TfCommB::TfCommB(CommsState& state, std::function<bool(const QString&, const QSt
 
     connect(&state_, &CommsState::paneChanged, this, &TfCommB::markDirty);
     connect(&state_, &CommsState::tabChanged, this, [this] { PSETSEL(); });
-    connect(&state_, &CommsState::unreadChanged, this, &TfCommB::refreshLabels);
+    // The tab labels are repainted with the panes (at most 20 times a second), not per line.
+    auto labelsChanged = [this] {
+        labelsDirty_ = true;
+        if (!flush_.isActive())
+            flush_.start();
+    };
+    connect(&state_, &CommsState::unreadChanged, this, labelsChanged);
+    // A new frequency is the controller's own doing: its caption follows at once.
     connect(&state_, &CommsState::frequenciesChanged, this, &TfCommB::refreshLabels);
     // The list is refilled with the panes, not once per arriving line.
     auto listChanged = [this] {
@@ -174,9 +193,15 @@ void TfCommB::markDirty(int tab)
 void TfCommB::flush()
 {
     flush_.stop();
+    ++flushes_;
     if (privDirty_) {
         privDirty_ = false;
-        PSETPRIV();
+        labelsDirty_ = false;
+        PSETPRIV(); // refreshes the labels too
+    }
+    if (labelsDirty_) {
+        labelsDirty_ = false;
+        refreshLabels();
     }
     for (int t = 0; t < commtab::Count; ++t) {
         if (dirty_[size_t(t)]) {
@@ -216,6 +241,7 @@ void TfCommB::PSETPRIV()
                 item->setToolTip(QStringLiteral("Empty this conversation"));
         }
     }
+    fitPrivateList();
     const int sel = state_.selectedConversation();
     if (sel >= 0 && sel < sgPriv_->rowCount())
         sgPriv_->selectRow(sel);
@@ -225,6 +251,21 @@ void TfCommB::PSETPRIV()
     if (isVisible() && state_.NTABSEL == commtab::Private && sel >= 0 && sel < list.size() && list.at(sel).LREAD)
         QTimer::singleShot(0, this, [this, sel] { state_.selectConversation(sel); });
     refreshLabels();
+}
+
+void TfCommB::fitPrivateList()
+{
+    // Wide enough for the longest call sign (never cut while the box has room), at most half the
+    // box; the pane keeps the rest.
+    const QFontMetrics fm(sgPriv_->font());
+    int widest = fm.horizontalAdvance(QStringLiteral("XXXXXXXX"));
+    for (const oCommBoxPriv& p : state_.APRIVMSG())
+        widest = std::max(widest, fm.horizontalAdvance(p.CCALL));
+    const int want = widest + 12 + 60 + 2 * sgPriv_->frameWidth() + 4;
+    const int room = std::max(120, body()->width() / 2);
+    const int width = std::min(want, room);
+    if (sgPriv_->minimumWidth() != width)
+        sgPriv_->setMinimumWidth(width);
 }
 
 void TfCommB::refreshLabels()
@@ -320,11 +361,8 @@ void TfCommB::hideEvent(QHideEvent* event)
 void TfCommB::resizeEvent(QResizeEvent* event)
 {
     ToolWindow::resizeEvent(event);
-    const int w = sgPriv_->width();
-    sgPriv_->setColumnWidth(0, 20);
-    sgPriv_->setColumnWidth(1, std::max(40, w - 60));
-    sgPriv_->setColumnWidth(2, 20);
-    sgPriv_->setColumnWidth(3, 20);
+    // Column 1 stretches over what the three 20-pixel icon columns leave (header set up above).
+    fitPrivateList();
 }
 
 } // namespace kelm

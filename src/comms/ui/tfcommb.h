@@ -31,6 +31,8 @@ public:
     PaneView* paneView(int tab) const { return panes_.at(size_t(tab)); }
     QTableWidget* sgPriv() const { return sgPriv_; }
     bool blinkPhase() const { return phase_; }
+    // How often the panes and labels were brought up to date (for tests: bounded under a flood).
+    int flushCount() const { return flushes_; }
     // Brings every pane and label up to date now (the window does so 50 ms after a change).
     void flush();
 
@@ -48,6 +50,7 @@ protected:
 private:
     void PSETSEL();
     void PSETPRIV();
+    void fitPrivateList();
     void refreshLabels();
     void tmrBlnkTimer();
     void markDirty(int tab);
@@ -66,6 +69,8 @@ private:
     QTimer flush_;
     bool phase_ = false;
     bool privDirty_ = false;
+    bool labelsDirty_ = false;
+    int flushes_ = 0;
 };
 
 } // namespace kelm

@@ -74,6 +74,7 @@ TfOpSec::TfOpSec(Client& client, TfYesNo& yesNo, TfWait& wait, QWidget* parent)
     layout->addWidget(splitter_, 1);
 
     status_ = new QLabel(body());
+    status_->setTextFormat(Qt::PlainText); // package names come from the downloaded list
     status_->setObjectName(QStringLiteral("lblStatus"));
     status_->setFont(chrome::uiFont(10));
     status_->setStyleSheet(QStringLiteral("color: white; padding: 2px 6px;"));

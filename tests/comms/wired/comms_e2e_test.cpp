@@ -1,6 +1,7 @@
 // Text and the ATC list between two client cores over kelm-sim: frequencies, private chats,
 // wallops, names in the ATC lists and the answers to "C?" and "INF".
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <memory>
 
 #include "app/client.h"
+#include "comms/ui/paneview.h"
+#include "comms/ui/tfcommb.h"
 #include "comms/commfreq.h"
 #include "memberstore.h"
 #include "simserver.h"
@@ -163,4 +166,79 @@ TEST_F(CommsEndToEnd, FrequencyAndInformationQueriesAnswered)
     app->client.session().send(QStringLiteral("$CQEHAM_APP:EHAM_TWR:INF"));
     QTest::qWait(300);
     EXPECT_TRUE(app->comms().APRIVMSG().isEmpty());
+}
+
+// --- issue 25 -------------------------------------------------------------------------------------
+
+TEST_F(CommsEndToEnd, TextTypedWhileTheServerIsDownStaysAndGoesOutOnceConnected)
+{
+    TfCommB box(twr->comms(), [](const QString&, const QString&) { return true; });
+    box.show();
+    twr->comms().PSETSEL(commtab::Com1);
+    QLineEdit* ed = box.edMSG();
+    const quint16 port = server->port();
+    for (Station* s : { twr.get(), app.get(), sup.get() })
+        s->client.session().reconnector().setSecondMs(100);
+
+    server->close(); // the server goes down
+    ASSERT_TRUE(QTest::qWaitFor([&] { return twr->client.session().state() != TcpSession::State::Registered; }, 3000));
+    ed->setFocus();
+    QTest::keyClicks(ed, QStringLiteral("KLM1 contact Schiphol"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    box.flush();
+    // The line stays in the box, nothing is echoed as sent, and the pane says why in one line.
+    EXPECT_EQ(ed->text(), QStringLiteral("KLM1 contact Schiphol"));
+    EXPECT_FALSE(twr->paneHas(commtab::Com1, QStringLiteral(")>KLM1 contact Schiphol")));
+    const QString shown = box.paneView(commtab::Com1)->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not connected: nothing was sent."))) << shown.toStdString();
+
+    // The server is back: the client signs on again by itself and Enter sends the line.
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return twr->client.session().state() == TcpSession::State::Registered
+            && app->client.session().state() == TcpSession::State::Registered;
+    }, 10000));
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_TRUE(ed->text().isEmpty());
+    EXPECT_TRUE(twr->paneHas(commtab::Com1, QStringLiteral(")>KLM1 contact Schiphol")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->paneHas(commtab::Com1, QStringLiteral("> KLM1 contact Schiphol")); }, 3000));
+}
+
+TEST_F(CommsEndToEnd, SecondRadiosReceiveAndANewFrequencyIsAnnouncedAtOnce)
+{
+    // The approach listens to the tower's frequency on COM2 while its COM1 is its own.
+    oConnection& a = app->client.profile().RCPROF.RCON;
+    a.CFREQ2 = QStringLiteral("118.100");
+    a.LFREQ2 = true;
+    ASSERT_TRUE(app->type(commtab::Com1, QStringLiteral("//119.050")));
+    // The new frequency is known to the others at once, not with the next report 15 s later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { const oATC* s = twr->atc("EHAM_APP"); return s && s->CFREQ == QLatin1String("19050"); }, 1000));
+    ASSERT_TRUE(twr->type(commtab::Com1, QStringLiteral("tower text")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->paneHas(commtab::Com2, QStringLiteral("> tower text")); }, 3000));
+    EXPECT_FALSE(app->paneHas(commtab::Com1, QStringLiteral("tower text")));
+    // Text on the approach's new frequency reaches a station tuned to it on COM3.
+    oConnection& t = twr->client.profile().RCPROF.RCON;
+    t.CFREQ3 = QStringLiteral("119.050");
+    t.LFREQ3 = true;
+    PSETCOMMFREQ(t);
+    ASSERT_TRUE(app->type(commtab::Com1, QStringLiteral("approach text")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return twr->paneHas(commtab::Com3, QStringLiteral("> approach text")); }, 3000));
+    EXPECT_FALSE(twr->paneHas(commtab::Com1, QStringLiteral("approach text")));
+}
+
+TEST_F(CommsEndToEnd, AReservedCallsignIsRefusedWithAClearError)
+{
+    Client impostor;
+    test::setUpStation(impostor.profile().RCPROF.RCON, "SERVER", "100003", server->port());
+    QString error;
+    QObject::connect(&impostor.session(), &TcpSession::serverError, [&error](const QString& text, bool shown) {
+        if (shown)
+            error = text;
+    });
+    impostor.session().connectToServer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 3000));
+    EXPECT_TRUE(error.contains(QStringLiteral("Reserved callsign"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("reserved for the server"))) << error.toStdString();
+    EXPECT_EQ(server->station(QStringLiteral("SERVER")), nullptr);
 }

@@ -1,7 +1,12 @@
 // The communication box, the ATC window and the sound window driven like a user would.
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,12 +164,17 @@ TEST(AtcWindow, ListsStationsAndActsOnItsColumns)
     TfATC w(c.state);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTableWidget* g = w.sgATC();
-    ASSERT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(g->item(0, TfATC::kColCall)->text(), QStringLiteral("EDDF_TWR")); // sorted
-    EXPECT_EQ(g->item(1, TfATC::kColFreq)->text(), QStringLiteral("121.500"));
-    EXPECT_EQ(g->item(1, TfATC::kColRate)->text(), QStringLiteral("APC"));
-    EXPECT_EQ(g->item(1, TfATC::kColName)->text(), QStringLiteral("Anna de Boer"));
+    QTableView* g = w.sgATC();
+    ASSERT_EQ(w.listedRows(), 3);
+    EXPECT_EQ(w.cellText(0, TfATC::kColCall), QStringLiteral("EDDF_TWR")); // sorted
+    EXPECT_EQ(w.cellText(1, TfATC::kColFreq), QStringLiteral("121.500"));
+    EXPECT_EQ(w.cellText(1, TfATC::kColRate), QStringLiteral("APC"));
+    EXPECT_EQ(w.cellText(1, TfATC::kColName), QStringLiteral("Anna de Boer"));
+    // The ATIS column is plain text every font has (no missing-glyph box).
+    EXPECT_EQ(w.cellText(0, TfATC::kColAtis), QStringLiteral("ATIS"));
+    for (int col = TfATC::kColKind; col <= TfATC::kColAtis; ++col)
+        for (const QChar ch : w.cellText(0, col))
+            EXPECT_TRUE(QFontMetrics(g->font()).inFont(ch)) << "column " << col << " U+" << std::hex << int(ch.unicode());
 
     auto click = [&](int row, int col) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
@@ -182,12 +192,40 @@ TEST(AtcWindow, ListsStationsAndActsOnItsColumns)
 
     // FIND highlights; hiding both kinds leaves only the header.
     w.find()->setText(QStringLiteral("anna"));
-    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(g->item(0, 0)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(g->model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_FALSE(g->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     QTest::mouseClick(w.atcButton(), Qt::LeftButton);
-    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(w.listedRows(), 1);
     QTest::mouseClick(w.obsButton(), Qt::LeftButton);
-    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_EQ(w.listedRows(), 0);
+}
+
+TEST(AtcWindow, APositionLineUpdatesItsRowOnly)
+{
+    Comms c;
+    for (int i = 0; i < 200; ++i)
+        c.state.PANTCPATC(QStringLiteral("EDDF_%1:19900:4:50:5:50:8:0").arg(i, 3, 10, QLatin1Char('0')));
+    TfATC w(c.state);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.listedRows(), 200);
+    int resets = 0, changedRows = 0, inserted = 0;
+    QAbstractItemModel* m = w.sgATC()->model();
+    QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, [&] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) { changedRows += b.row() - a.row() + 1; });
+    // A known station reports again on a new frequency: one row changes, nothing is refilled.
+    c.state.PANTCPATC(QStringLiteral("EDDF_100:22800:4:50:5:50:8:0"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changedRows, 1);
+    EXPECT_EQ(w.cellText(100, TfATC::kColFreq), QStringLiteral("122.800"));
+    // A new station is one inserted row, in its sorted place.
+    c.state.PANTCPATC(QStringLiteral("EDDF_0995:19900:4:50:5:50:8:0"));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(w.cellText(100, TfATC::kColCall), QStringLiteral("EDDF_0995"));
+    EXPECT_EQ(w.listedRows(), 201);
 }
 
 TEST(SoundWindow, SlidersSwitchCuesAndPlayShowsOnlyExistingFiles)
@@ -214,4 +252,81 @@ TEST(SoundWindow, SlidersSwitchCuesAndPlayShowsOnlyExistingFiles)
     QTest::mouseClick(w.playLabel(0), Qt::LeftButton);
     QTest::mouseClick(w.playLabel(1), Qt::LeftButton);
     EXPECT_EQ(played, QStringList { QStringLiteral("atc.wav") });
+}
+
+// --- issue 25 -------------------------------------------------------------------------------------
+
+TEST(CommBox, DeletingAConversationShowsTheOneTheNextLineGoesTo)
+{
+    Comms c;
+    c.state.PANTCPMESS(QStringLiteral("EHAA_CTR:EHAM_TWR:one"));
+    c.state.PANTCPMESS(QStringLiteral("EHRD_TWR:EHAM_TWR:two"));
+    TfCommB box(c.state, {});
+    box.show();
+    c.state.PSETSEL(commtab::Private);
+    c.state.selectConversation(0);
+    box.flush();
+    QTableWidget* list = box.sgPriv();
+    // Column 2 deletes the row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    box.flush();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->currentRow() < 0 ? list->selectionModel()->selectedRows().value(0).row() : list->currentRow(), 0);
+    EXPECT_TRUE(box.paneView(commtab::Private)->toPlainText().contains(QStringLiteral(")>two")));
+    typeLine(box.edMSG(), QStringLiteral("reply"));
+    EXPECT_EQ(c.sent.last(), QStringLiteral("#TMEHAM_TWR:EHRD_TWR:reply"));
+}
+
+TEST(CommBox, LongCallSignsAreNotCutAndCom1IsReadOnEntering)
+{
+    Comms c;
+    const QString longCall = QStringLiteral("EDDF_N_APP_12345678");
+    c.state.PANTCPMESS(longCall + QStringLiteral(":EHAM_TWR:hello"));
+    c.state.PANTCPMESS(QStringLiteral("EHAM_APP:@18100:on COM1"));
+    TfCommB box(c.state, {});
+    box.resize(700, 300);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    c.state.PSETSEL(commtab::Private);
+    box.flush();
+    QTest::qWait(20);
+    QTableWidget* list = box.sgPriv();
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(longCall);
+    EXPECT_GE(list->columnWidth(1), needed) << list->columnWidth(1) << " < " << needed;
+
+    // COM1's unread mark clears when the pointer enters its pane.
+    c.state.PSETSEL(commtab::Com1);
+    c.state.PANTCPMESS(QStringLiteral("EHAM_APP:@18100:another"));
+    ASSERT_TRUE(c.state.unread(commtab::Com1));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(box.paneView(commtab::Com1), &enter);
+    EXPECT_FALSE(c.state.unread(commtab::Com1));
+}
+
+TEST(CommBox, TouchpadScrollingAddsUpSmallSteps)
+{
+    PaneView pane;
+    pane.resize(300, 100);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    pane.setPlainText(lines.join(QLatin1Char('\n')));
+    pane.show();
+    QScrollBar* bar = pane.verticalScrollBar();
+    bar->setValue(100);
+    auto wheel = [&](QPoint pixel, QPoint angle) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), pixel, angle, Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(pane.viewport(), &e);
+    };
+    // Four eighth-steps of a wheel notch (angle 30 each) make one line, not none.
+    for (int i = 0; i < 4; ++i)
+        wheel({}, QPoint(0, -30));
+    EXPECT_EQ(bar->value(), 101);
+    // Pixel deltas (touchpads): three lines' worth of pixels scroll three lines.
+    const int line = pane.fontMetrics().lineSpacing();
+    wheel(QPoint(0, -3 * line), QPoint(0, -360));
+    EXPECT_EQ(bar->value(), 104);
+    // A mouse wheel notch is still one line.
+    wheel({}, QPoint(0, 120));
+    EXPECT_EQ(bar->value(), 103);
 }

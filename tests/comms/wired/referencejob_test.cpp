@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qtprint.h"
+#include "support/rawhttp.h"
 
 #include "app/client.h"
 #include "comms/referencejob.h"
@@ -38,6 +39,26 @@ TEST(ReferenceLists, SupervisorTextsAndExaminers)
     EXPECT_EQ(s.ASUPR.at(1).CID, QStringLiteral("B1"));
     EXPECT_EQ(PLDEXAMINERS(QStringLiteral(" 100002 \r\nabc\n-5\n0\n123456789\n")),
         (QStringList { QStringLiteral("100002"), QStringLiteral("12345678") }));
+}
+
+TEST(ReferenceJob, AListPastItsCapOrDeadlineIsPassedOverAndTheJobGoesOn)
+{
+    kelm::test::RawHttp chunked(kelm::test::RawHttp::Mode::Chunked);
+    kelm::test::RawHttp trickle(kelm::test::RawHttp::Mode::Trickle, 100);
+    ReferenceJob job;
+    job.setLimits(256 * 1024, 1500);
+    QStringList taken;
+    for (const char* name : { "chunked", "trickle", "after" })
+        job.addStep({ QString::fromLatin1(name), {}, 1000, false, {}, [&taken, name](const QByteArray&) { taken << QString::fromLatin1(name); } });
+    kelm::sim::SimWeb web(QStringLiteral(KELM_SOURCE_DIR "/data/web"));
+    ASSERT_TRUE(web.listen(QHostAddress::LocalHost, 0));
+    job.setUrls({ chunked.url(), trickle.url(), QUrl(QStringLiteral("http://127.0.0.1:%1/KeLc3/sup.txt").arg(web.port())) });
+    QSignalSpy done(&job, &ReferenceJob::finished);
+    job.start();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(job.failedSteps(), (QStringList { QStringLiteral("chunked"), QStringLiteral("trickle") }));
+    EXPECT_EQ(taken, QStringList { QStringLiteral("after") });
+    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024);
 }
 
 TEST(ReferenceJob, FillsEveryListFromTheWebFolder)

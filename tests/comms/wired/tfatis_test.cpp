@@ -79,6 +79,11 @@ TEST_F(TfAtisFixture, TypingPreviewsAndSendPublishes)
         EXPECT_TRUE(preview.contains(QLatin1String("EHAM 121225Z 24015KT Q1013"))) << preview.toStdString();
         EXPECT_TRUE(preview.contains(QLatin1String("ARR RWY 24 / DEP RWY 24"))) << preview.toStdString();
         EXPECT_TRUE(preview.contains(QLatin1String(" RMK BIRDS WEST"))) << preview.toStdString();
+        // The preview names the letter SEND publishes, not the one before it.
+        EXPECT_TRUE(preview.contains(QLatin1String("information BRAVO"))) << preview.toStdString();
+        EXPECT_FALSE(preview.contains(QLatin1String("ALPHA"))) << preview.toStdString();
+        // Text from outside is never read as rich text.
+        EXPECT_EQ(editor.lblAtis()->textFormat(), Qt::PlainText);
         QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("lblSend")), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -93,9 +98,9 @@ TEST_F(TfAtisFixture, CancelKeepsTheRecordAndCentreCannotTickTma)
     TfATIS w(atis, [this] { return facility; }, [] { return 0; });
     const int result = runEditor(w, [](TfATIS& editor) {
         auto* tma = editor.findChild<FlatButton*>(QStringLiteral("lblTma"));
-        EXPECT_EQ(tma->text(), QStringLiteral("X")); // not an aerodrome ATIS
+        EXPECT_EQ(tma->text(), QStringLiteral(" ")); // not an aerodrome ATIS: not ticked
         QTest::mouseClick(tma, Qt::LeftButton);
-        EXPECT_EQ(tma->text(), QStringLiteral("X"));
+        EXPECT_EQ(tma->text(), QStringLiteral(" "));
         QTest::mouseClick(editor.findChild<FlatButton*>(QStringLiteral("lblActive")), Qt::LeftButton);
         EXPECT_FALSE(editor.RATIS().LATIS);
         EXPECT_TRUE(editor.lblAtis()->text().isEmpty());

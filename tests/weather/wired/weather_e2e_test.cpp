@@ -108,6 +108,73 @@ TEST_F(WeatherEndToEnd, RunwaysAndAtisFollowTheWindShift)
     client.session().disconnectFromServer();
 }
 
+// The demo sector's Schiphol: twelve runway ends, six of them within 100 degrees of any wind.
+oAirport demoSchiphol()
+{
+    oAirport ap;
+    ap.ICAO = QStringLiteral("EHAM");
+    ap.LAUTRW = true;
+    const std::pair<const char*, double> ends[] = { { "04", 41.7 }, { "22", 221.7 }, { "06", 58.2 }, { "24", 238.3 },
+        { "09", 87.0 }, { "27", 267.1 }, { "18C", 183.4 }, { "36C", 3.4 }, { "18L", 183.4 }, { "36R", 3.4 },
+        { "18R", 183.5 }, { "36L", 3.5 } };
+    for (const auto& [id, crs] : ends) {
+        oRunWay rw;
+        rw.ID = QString::fromLatin1(id);
+        rw.CRS = crs;
+        ap.ARW.append(rw);
+    }
+    return ap;
+}
+
+QString publishedAtis(SimServer& server)
+{
+    SimStation* s = server.station(QStringLiteral("EHAM_TWR"));
+    return s ? s->atis.join(QLatin1Char('\n')) : QString();
+}
+
+TEST_F(WeatherEndToEnd, AfterTheWindShiftTheAtisNamesASensibleRunwayPair)
+{
+    client.sector().RSECTOR.AAIRP = { demoSchiphol() };
+    download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedAtis(*server).contains(QLatin1String("ARR RWY 24 / DEP RWY 24")); }, 3000))
+        << publishedAtis(*server).toStdString();
+    QTest::qWait(2300);
+    download();
+    // North-east wind: the runway straight into it, not every runway within 100 degrees of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedAtis(*server).contains(QLatin1String("Information CHARLIE")); }, 3000));
+    const QString atis = publishedAtis(*server);
+    EXPECT_TRUE(atis.contains(QLatin1String("\nARR RWY 06 / DEP RWY 06"))) << atis.toStdString();
+    for (const char* other : { " 04", " 09", " 36C", " 36R", " 36L" })
+        EXPECT_FALSE(atis.section(QLatin1String("ARR RWY"), 1).contains(QLatin1String(other))) << other << ": " << atis.toStdString();
+    // The radar still marks the six ends within 100 degrees of the wind.
+    int marked = 0;
+    for (const oRunWay& rw : eham().ARW)
+        marked += rw.LPREF;
+    EXPECT_EQ(marked, 6);
+    client.session().disconnectFromServer();
+}
+
+TEST_F(WeatherEndToEnd, TheComposedAtisIsPublishedAgainAfterAReconnection)
+{
+    download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedAtis(*server).contains(QLatin1String("Information BRAVO")); }, 3000));
+    // The server goes away and comes back on the same port: the client connects again by itself
+    // and its full ATIS is there at once, not only the voice line until the METAR changes.
+    const quint16 port = server->port();
+    client.session().reconnector().setSecondMs(100);
+    server->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.session().state() != TcpSession::State::Registered; }, 3000));
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return publishedAtis(*server).contains(QLatin1String("Information BRAVO")); }, 3000))
+        << publishedAtis(*server).toStdString();
+    const QString atis = publishedAtis(*server);
+    EXPECT_TRUE(atis.contains(QLatin1String("Schiphol Tower"))) << atis.toStdString();
+    EXPECT_TRUE(atis.contains(client.profile().RCPROF.RAT.CMTR)) << atis.toStdString();
+    EXPECT_EQ(client.profile().RCPROF.RAT.CATISI, QStringLiteral("B")); // the same information
+    client.session().disconnectFromServer();
+}
+
 TEST_F(WeatherEndToEnd, WithoutTheWebServiceTheServerAnswers)
 {
     client.shell().RDEPLOY.metarWeb = QUrl(QStringLiteral("http://127.0.0.1:%1/nothing/").arg(web->port()));
