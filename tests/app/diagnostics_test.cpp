@@ -12,9 +12,12 @@
 #include <zip.h>
 
 #include "support/qtprint.h"
+#include "support/simsession.h"
 #include "support/testdirs.h"
 
+#include "app/autoconnect.h"
 #include "app/client.h"
+#include "app/profileops.h"
 #include "app/diagnostics.h"
 #include "app/prog.h"
 #include "memberstore.h"
@@ -23,8 +26,6 @@
 using namespace kelm;
 
 namespace {
-
-const QString kPassword = QStringLiteral("Tr0ub4dor-x9");
 
 QString capturedLog;
 void captureLog(QtMsgType, const QMessageLogContext&, const QString& text)
@@ -60,8 +61,17 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
+// Whatever a member can type: passwords that look like other fields of the line, names that
+// hold the password's text.
+struct SignOnCase {
+    QString password;
+    QString name;
+};
+class DiagnosticsSignOn : public ::testing::TestWithParam<SignOnCase> { };
+
+TEST_P(DiagnosticsSignOn, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
 {
+    const QString kPassword = GetParam().password;
     qputenv("KELM_NET_LOG", "1"); // the session's log on the terminal, too
     QTemporaryDir dir;
     sim::MemberStore members;
@@ -79,6 +89,7 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
     con.CALLS = QStringLiteral("EHAA_CTR");
     con.CVID = QStringLiteral("100001");
     con.CPASSW = kPassword;
+    con.CNAME = GetParam().name;
     con.CADDR = QStringLiteral("127.0.0.1");
     con.CADDRNM = QStringLiteral("SHARD1");
     con.PORT = server.port();
@@ -129,6 +140,74 @@ TEST(Diagnostics, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsThePassword)
         EXPECT_FALSE(data.contains("webS3cret")) << name.toStdString();
     }
     client.session().disconnectFromServer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, DiagnosticsSignOn,
+    ::testing::Values(SignOnCase { QStringLiteral("Tr0ub4dor-x9"), QStringLiteral("Demo Controller") },
+        SignOnCase { QStringLiteral("SERVER 11 B"), QStringLiteral("Jan de Vries") },
+        SignOnCase { QStringLiteral("p\u00e4ss*w\u00f6rd ****"), QStringLiteral("J\u00f6rg ****") }));
+
+// A field that would break the sign-on line is refused where it enters, from every source, with
+// a message; nothing of it reaches the wire, the log or a recording.
+TEST(Diagnostics, ASignOnFieldWithAColonIsRefusedFromEverySource)
+{
+    QTemporaryDir dir;
+    sim::SimServer server(test::simMembers());
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    Client client;
+    client.shell().RKELCPR = FPROGFOLDERS(dir.path());
+    QStringList shown;
+    QObject::connect(&client.shell(), &AppShell::messageRequested,
+        [&](const QString& message, const QString&) { shown << message; });
+    const QString recording = dir.filePath(QStringLiteral("session.kelmrec"));
+    ASSERT_TRUE(client.recorder().start(recording));
+
+    // The profile: both fields are left empty and the controller is told which.
+    oConnection& con = client.profile().RCPROF.RCON;
+    const QString profile = dir.filePath(QStringLiteral("EHAA_CTR.cpr"));
+    QFile f(profile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\r\nCallsign=EHAA_CTR\r\nVID=100001\r\nPassW=se:cret\r\nRealName=Demo:Controller\r\n");
+    f.close();
+    ASSERT_TRUE(FLDPROF(client, profile));
+    EXPECT_TRUE(con.CPASSW.isEmpty());
+    EXPECT_TRUE(con.CNAME.isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QLatin1String("\"PassW\"")) && shown[0].contains(QLatin1String("\"RealName\"")))
+        << shown[0].toStdString();
+
+    // The environment: the scripted start refuses KELM_PASSWORD and does not sign on.
+    AutoConnect::arm(client, QStringLiteral("se:cret"));
+    emit client.sector().sectorLoader().finished(true, QStringLiteral("Amsterdam.ksx"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(QLatin1String("KELM_PASSWORD"))) << shown[1].toStdString();
+    EXPECT_EQ(client.session().state(), TcpSession::State::Disconnected);
+
+    // Any other way in (the record set by hand): the session refuses to connect, and says why.
+    const struct {
+        QString name, password, what;
+    } cases[] = { { QStringLiteral("Demo:Controller"), QStringLiteral("demo"), QStringLiteral("real name") },
+        { QStringLiteral("Demo Controller"), QStringLiteral("se:cret"), QStringLiteral("password") },
+        { QStringLiteral("Demo\r\n#AAX"), QStringLiteral("demo"), QStringLiteral("real name") },
+        { QStringLiteral("Demo Controller"), QStringLiteral("se\ncret"), QStringLiteral("password") } };
+    for (const auto& c : cases) {
+        con.CADDR = QStringLiteral("127.0.0.1");
+        con.PORT = server.port();
+        con.CNAME = c.name;
+        con.CPASSW = c.password;
+        QStringList failed;
+        auto link = QObject::connect(&client.session(), &TcpSession::connectFailed, [&](const QString& m) { failed << m; });
+        client.session().connectToServer();
+        QTest::qWait(50);
+        QObject::disconnect(link);
+        ASSERT_EQ(failed.size(), 1) << c.name.toStdString();
+        EXPECT_TRUE(failed[0].contains(c.what)) << failed[0].toStdString();
+        EXPECT_EQ(client.session().state(), TcpSession::State::Disconnected);
+    }
+    client.recorder().stop();
+    EXPECT_TRUE(client.session().protocolLog().since(0).empty());
+    EXPECT_FALSE(readFile(recording).contains("cret"));
+    EXPECT_FALSE(readFile(recording).contains("#AA"));
 }
 
 TEST(Diagnostics, ABundleThatCannotBeWrittenLeavesNothingBehind)
