@@ -48,6 +48,12 @@ std::map<QString, QByteArray> unzip(const QString& path)
         zip_fread(f, data.data(), st.size);
         zip_fclose(f);
         out[QString::fromUtf8(st.name)] = data;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &system, &attributes);
+        // Entries unpack readable by all and writable by their owner only.
+        EXPECT_EQ(system, ZIP_OPSYS_UNIX) << st.name;
+        EXPECT_EQ((attributes >> 16) & 0777, 0644u) << st.name;
     }
     zip_close(z);
     return out;
@@ -94,6 +100,10 @@ TEST_P(DiagnosticsSignOn, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsTheP
     con.CADDRNM = QStringLiteral("SHARD1");
     con.PORT = server.port();
 
+    // What a supervisor's information query gets back names the computer.
+    client.session().setSystemFacts({ QStringLiteral("DEBIAN 12"), QStringLiteral("alice"), QStringLiteral("alice-desk"),
+        QStringLiteral("001a2b3c4d5e") });
+
     const QString recording = dir.filePath(QStringLiteral("session.kelmrec"));
     ASSERT_TRUE(client.recorder().start(recording));
     capturedLog.clear();
@@ -101,6 +111,7 @@ TEST_P(DiagnosticsSignOn, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsTheP
     client.session().connectToServer();
     const bool registered = QTest::qWaitFor([&] { return client.session().state() == TcpSession::State::Registered; }, 5000);
     client.session().send(QStringLiteral("#TMEHAA_CTR:@23850:good morning"));
+    client.session().PANTCPREQ(QStringLiteral("SUP1:EHAA_CTR:INF"));
     QTest::qWait(100);
     qInstallMessageHandler(previous);
     ASSERT_TRUE(registered);
@@ -115,7 +126,7 @@ TEST_P(DiagnosticsSignOn, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsTheP
         names << name;
     EXPECT_EQ(names, (QStringList {"deployment.txt", "platform.txt", "profile.cpr", "protocol-log.txt",
                                    "sector-check.txt", "version.txt"}));
-    EXPECT_TRUE(parts.at("version.txt").startsWith("KELM ATC " KELM_VERSION "\n"));
+    EXPECT_TRUE(parts.at("version.txt").startsWith("KELM ATC 1.1.57\n")); // the one version there is
     EXPECT_TRUE(parts.at("version.txt").contains("not available in this version: the traffic context window\n"));
     EXPECT_TRUE(parts.at("platform.txt").contains("system: "));
     const QByteArray deployment = parts.at("deployment.txt");
@@ -124,6 +135,12 @@ TEST_P(DiagnosticsSignOn, TheBundleHoldsEveryPartAndNoRecordLogOrBundleHoldsTheP
     EXPECT_TRUE(log.contains(" > #AA  #AAEHAA_CTR:SERVER:")) << log.toStdString();
     EXPECT_TRUE(log.contains(" < !R   !RSERVER:EHAA_CTR:")) << log.toStdString();
     EXPECT_TRUE(log.contains("good morning"));
+    // The public address and the computer's names are masked, their shape kept.
+    EXPECT_TRUE(log.contains("!RSERVER:EHAA_CTR:ATC::5:0:***.*.*.*\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("|pubip=***.*.*.*|os=DEBIAN 12|user=*****|pc=*****-****|mac=************"))
+        << log.toStdString();
+    for (const char* secret : { "127.0.0.1\n", "alice", "001a2b3c4d5e" })
+        EXPECT_FALSE(log.contains(secret)) << secret;
     EXPECT_TRUE(parts.at("profile.cpr").contains("PassW=\r\n"));
     EXPECT_TRUE(parts.at("profile.cpr").contains("EHAA_CTR"));
     const QByteArray sector = parts.at("sector-check.txt");
