@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/ui/framestate.h"
 #include "app/ui/minimbar.h"
+#include "app/ui/screenplace.h"
 #include "app/ui/shutdown.h"
 #include "app/ui/tfshowinfo.h"
 #include "app/ui/tfwait.h"
@@ -107,7 +108,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     connect(&client_.profile(), &ProfileState::profileLoaded, this, [this] {
         const oScreenSet& s = client_.profile().RCPREF.SCMAIN;
         if (s.WIDTH > 50 && s.HEIGHT > 50)
-            frame_->setSavedBounds(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT));
+            frame_->setSavedBounds(placedOnScreens(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT), minimumSize()));
     });
     connect(frame_, &FrameState::savedBoundsChanged, this, [this](const QRect& r) {
         oScreenSet& s = client_.profile().RCPREF.SCMAIN;
