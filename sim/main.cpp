@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 
 #include "memberstore.h"
+#include "net/clientversion.h"
 #include "net/recording.h"
 #include "pilotfleet.h"
 #include "replayconsole.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelm-sim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KELM_VERSION));
+    QCoreApplication::setApplicationVersion(kelm::clientVersionText());
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(

@@ -23,6 +23,7 @@
 #include "app/ui/titlebar.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
+#include "net/clientversion.h"
 #include "profile/ui/profilewindows.h"
 #include "sector/ui/tfopsec.h"
 
@@ -83,7 +84,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     client_.shell().RDEPLOY = deploy.settings;
     deployError_ = deployErrorMessage(deploy, QLatin1String(kDeployFile)); // shown once the window is up
     PSETSNDFL(client_.profile().RCSND, client_.shell().RKELCPR.CSNDDIR);
-    client_.shell().CVERNOW = QStringLiteral(KELM_VERSION);
+    client_.shell().CVERNOW = clientVersionText();
     // Tool windows open where the user last put them, beside the radar the first time.
     ToolWindow::setPlacesFile(QDir(client_.shell().RKELCPR.CMNDIR).filePath(QStringLiteral("windows.ini")));
 
