@@ -94,6 +94,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fShowInfo_ = new TfShowInfo(this);
     fYesNo_ = new TfYesNo(this);
     connect(&client_.shell(), &AppShell::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
+    connect(&client_.shell(), &AppShell::messageWithdrawn, fShowInfo_, &TfShowInfo::withdraw);
     shutdown_ = new Shutdown(this, client_, *fYesNo_, *fWait_);
 
     // Sector: the chooser, created once; start-up without a last profile and a connect
