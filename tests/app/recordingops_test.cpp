@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "profile/filesizelimit.h"
 #include "support/qtprint.h"
 
 #include "app/client.h"
@@ -16,30 +14,6 @@
 #include "app/recordingops.h"
 
 using namespace kelm;
-
-namespace {
-
-// Files written by this process may not grow past `bytes` while it lives (a full disk, in
-// effect); the write that would pass it fails with "File too large".
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &before);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = before;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previous);
-    }
-    rlimit before {};
-    void (*previous)(int) = nullptr;
-};
-
-} // namespace
 
 TEST(RecordingOps, AFailedWriteIsSaidWithItsReasonAndNeverAsSaved)
 {
@@ -62,7 +36,7 @@ TEST(RecordingOps, AFailedWriteIsSaidWithItsReasonAndNeverAsSaved)
     toggleRecording(client);
     ASSERT_TRUE(client.recorder().isRecording());
     {
-        FileSizeLimit limit(QFileInfo(client.recorder().path()).size() + 10);
+        test::FileSizeLimit limit(QFileInfo(client.recorder().path()).size() + 10);
         for (int i = 0; i < 50; ++i)
             client.recorder().record('<', QStringLiteral("@N:KLM%1:2000:1:52.1:4.7:3000:250:0:0").arg(i));
         toggleRecording(client);

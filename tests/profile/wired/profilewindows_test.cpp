@@ -347,8 +347,9 @@ TEST(WindowPlaces, SizesAndPlacesAreBoundByTheScreens)
         states.restore();
         for (ToolWindow* w : {&box, &traffic}) {
             EXPECT_TRUE(screen.contains(w->geometry())) << cs.saved.x() << " " << cs.saved.width();
-            if (cs.keptAsIs)
+            if (cs.keptAsIs) {
                 EXPECT_EQ(w->geometry(), cs.saved);
+            }
         }
     }
 }
