@@ -83,7 +83,7 @@ private:
     std::vector<int> hits_;      // scratch: the labels an overlap query touched
     int budget_ = 0;
     // Boxes a pass may look at (overlap queries and the boxes they meet), per label and at least.
-    static constexpr qint64 kVisitsPerLabel = 600;
+    static constexpr qint64 kVisitsPerLabel = 200;
     static constexpr qint64 kVisitsBase = 50000;
     qint64 visits_ = 0;
     std::vector<std::vector<int>> cells_;
