@@ -58,13 +58,17 @@ struct Sky {
     qint64 clock = 1'700'000'000'000;
 
     // autoLabels: the labels start at their targets, as for new traffic, for placement to move.
-    Sky(int n, const Demo& d, const ViewTransform& view, bool autoLabels = false)
+    Sky(int n, const Demo& d, const ViewTransform& view, bool autoLabels = false, const QSizeF& crowd = {})
     {
         env.ATRAF = &table;
         env.RSECTOR = &d.sector;
         env.RCPREF = &d.prefs;
         env.now = [this] { return clock; };
-        const std::vector<bench::Plan> plans = bench::spreadOver(d, view, n);
+        // A crowd: all of them within crowd pixels around the view's centre.
+        ViewTransform over = view;
+        if (!crowd.isEmpty())
+            over.setViewSize(crowd);
+        const std::vector<bench::Plan> plans = bench::spreadOver(d, over, n);
         // Eleven reports each, 5 s apart, with a refresh after every round: ten history dots.
         for (int k = 10; k >= 0; --k) {
             for (int i = 0; i < n; ++i) {
@@ -177,7 +181,8 @@ void BM_LabelPlacement(benchmark::State& state)
     ViewTransform view;
     view.setViewSize({ kW, kH });
     view.Z = 8;
-    Sky sky(int(state.range(0)), d, view, true);
+    const bool crowd = state.range(2) != 0;
+    Sky sky(int(state.range(0)), d, view, true, crowd ? QSizeF(200, 200) : QSizeF());
     TrafficPainter painter;
     TrafficPaintState ps;
     ps.sector = &d.sector;
@@ -203,7 +208,10 @@ void BM_LabelPlacement(benchmark::State& state)
     }
     state.counters["labels"] = double(painter.items().size());
     state.counters["moved"] = moved;
-    state.SetLabel(scratch ? "every label new" : "every label placed before");
+    state.SetLabel(QStringLiteral("%1%2")
+                       .arg(scratch ? QStringLiteral("every label new") : QStringLiteral("every label placed before"),
+                           crowd ? QStringLiteral(", all in 200 x 200 px") : QString())
+                       .toStdString());
 }
 
 } // namespace
@@ -211,4 +219,11 @@ void BM_LabelPlacement(benchmark::State& state)
 BENCHMARK(BM_TrafficRepaintCached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrafficRepaintUncached)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrafficRepaintPlaced)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LabelPlacement)->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelPlacement)
+    ->Args({ 1000, 0, 0 })
+    ->Args({ 1000, 1, 0 })
+    ->Args({ 2000, 0, 0 })
+    ->Args({ 2000, 1, 0 })
+    ->Args({ 2000, 0, 1 })
+    ->Args({ 2000, 1, 1 })
+    ->Unit(benchmark::kMillisecond);

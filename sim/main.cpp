@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 
 #include "memberstore.h"
+#include "net/clientversion.h"
 #include "net/recording.h"
 #include "pilotfleet.h"
 #include "replayconsole.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelm-sim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KELM_VERSION));
+    QCoreApplication::setApplicationVersion(kelm::clientVersionText());
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -265,17 +266,19 @@ int main(int argc, char** argv)
         if (p.isSet(QStringLiteral("scenario")))
             return fail(QStringLiteral("--replay and --scenario cannot be used together"));
         replay = std::make_unique<ReplayFeed>(server);
-        if (!replay->open(p.value(QStringLiteral("replay")), &error))
-            return fail(error);
+        // Connected before the file is opened: opening reads up to the first playable line.
+        QObject::connect(replay.get(), &ReplayFeed::badLine, [](const QString& where) {
+            std::fprintf(stderr, "kelm-sim: replay: skipped %s\n", qPrintable(where));
+        });
+        if (!replay->open(p.value(QStringLiteral("replay")), &error)) {
+            fail(error);
+            return 2; // not a recording (or not readable): nothing to play
+        }
         const double speed = p.value(QStringLiteral("replay-speed")).toDouble(&ok);
         if (!ok || !replay->setSpeed(speed))
             return fail(QStringLiteral("--replay-speed takes a number from %1 to %2 (1, 4, 16)")
                             .arg(ReplayFeed::kMinSpeed)
                             .arg(ReplayFeed::kMaxSpeed));
-        QObject::connect(replay.get(), &ReplayFeed::badLine, [](const QString& where) {
-            std::fprintf(stderr, "kelm-sim: replay: skipped an unreadable line (the first: %s); the rest plays on\n",
-                qPrintable(where));
-        });
         QObject::connect(replay.get(), &ReplayFeed::finished, [](qint64 endMs) {
             std::fprintf(stderr, "kelm-sim: replay: end of the recording (%s)\n", qPrintable(kelm::formatRecordingTime(endMs)));
         });

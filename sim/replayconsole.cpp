@@ -24,6 +24,8 @@ QString ReplayConsole::status() const
                                                  : QStringLiteral("paused"),
                          formatRecordingTime(feed_.positionMs()))
                     .arg(feed_.speed());
+    if (feed_.isSeeking())
+        s += QStringLiteral(" (seeking)");
     if (!feed_.firstBadLine().isEmpty())
         s += QStringLiteral(" (first unreadable %1)").arg(feed_.firstBadLine());
     return s;

@@ -21,6 +21,8 @@ public:
 
     // The shared non-modal information box (title "INFO" or "ERROR" by convention).
     void FSHOWMESSAGE(const QString& message, const QString& title);
+    // The box closes if it still shows a message of this title (one that no longer holds).
+    void withdrawMessage(const QString& title) { emit messageWithdrawn(title); }
 
     oProg RKELCPR;          // program folder and data folders
     InstallLayout RINSTALL; // how the program was installed (main() sets it)
@@ -50,6 +52,7 @@ public:
 
 signals:
     void messageRequested(const QString& message, const QString& title);
+    void messageWithdrawn(const QString& title);
     void defaultsRequested();       // first show: apply the built-in defaults
     void metarDownloadRequested();  // first show and every tmrMetar tick
     void sectorChooserRequested();  // start-up without "last.ini", or connecting without a sector

@@ -1,5 +1,7 @@
 #include "app/autoconnect.h"
 
+#include <cstdio>
+
 #include "app/client.h"
 #include "net/signonfields.h"
 
@@ -19,6 +21,14 @@ AutoConnect::AutoConnect(Client& client, const QString& password, int attempts)
     retry_.setSingleShot(true);
     retry_.setInterval(1000);
     connect(&retry_, &QTimer::timeout, this, &AutoConnect::tryConnect);
+    if (const QString problem = signOnFieldProblem({}, {}, password_, {}); !problem.isEmpty()) {
+        // Refused where it enters: it would shift the sign-on line's fields.
+        password_.clear();
+        done_ = true;
+        const QString message = QStringLiteral("KELM_PASSWORD was not used. ") + problem;
+        std::fprintf(stderr, "kelm-atc: %s\n", qPrintable(message));
+        client.FSHOWMESSAGE(message, QStringLiteral("ERROR"));
+    }
     connect(&client.sector().sectorLoader(), &SectorLoader::finished, this, [this](bool ok) {
         if (ok && !done_)
             tryConnect();

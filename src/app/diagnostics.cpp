@@ -41,8 +41,7 @@ QString shownHost(const QString& host)
 QByteArray versionPart(const Client& client)
 {
     QStringList out {
-        QStringLiteral("KELM ATC %1").arg(QStringLiteral(KELM_VERSION)),
-        QStringLiteral("network client version %1").arg(clientVersionText()),
+        QStringLiteral("KELM ATC %1").arg(clientVersionText()),
         QStringLiteral("Qt %1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)),
         QStringLiteral("written %1").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)),
     };
@@ -86,12 +85,54 @@ QByteArray deploymentPart(const Client& client)
     });
 }
 
+// Letters and digits become "*": the value's shape stays (an address still reads as one), its
+// content goes.
+void maskValue(QString& text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to && i < text.size(); ++i)
+        if (text[i].isLetterOrNumber())
+            text[i] = QLatin1Char('*');
+}
+
+} // namespace
+
+QString maskedForDiagnostics(const QString& line)
+{
+    QString out = line;
+    // "!R" sender ":" addressee ":" ":" ":" rating ":" level ":" the station's public address
+    if (out.startsWith(QLatin1String("!R"))) {
+        qsizetype at = 0;
+        for (int field = 0; field < 6 && at >= 0; ++field)
+            at = out.indexOf(QLatin1Char(':'), at + 1);
+        if (at >= 0)
+            maskValue(out, at + 1, out.size());
+    }
+    // The station's answer to a supervisor's information query.
+    for (const QLatin1String key : { QLatin1String("|pubip="), QLatin1String("|user="), QLatin1String("|pc="),
+             QLatin1String("|mac=") }) {
+        for (qsizetype at = out.indexOf(key); at >= 0; at = out.indexOf(key, at + 1)) {
+            const qsizetype from = at + key.size();
+            qsizetype to = out.indexOf(QLatin1Char('|'), from);
+            if (to < 0)
+                to = out.size();
+            maskValue(out, from, to);
+        }
+    }
+    return out;
+}
+
+namespace {
+
 QByteArray protocolPart(const Client& client, qint64 logMs)
 {
     QStringList out;
-    out << QStringLiteral("# the last %1 minutes of the protocol log (UTC; < received, > sent)").arg(logMs / 60000);
-    for (const oLoggedLine& l : client.session().protocolLog().lastMs(logMs))
+    out << QStringLiteral("# the last %1 minutes of the protocol log (UTC; < received, > sent); the public "
+                          "address and the computer's user name, host name and hardware address are masked")
+               .arg(logMs / 60000);
+    for (oLoggedLine l : client.session().protocolLog().lastMs(logMs)) {
+        l.line = maskedForDiagnostics(l.line);
         out << formatLoggedLine(l);
+    }
     return lines(out);
 }
 
@@ -152,10 +193,14 @@ bool writeDiagnosticsBundle(const Client& client, const QString& path, QString* 
         zip_source_t* src = zip_source_buffer(zip.get(), p.data.constData(), zip_uint64_t(p.data.size()), 0);
         if (!src)
             return fail(QString::fromUtf8(zip_strerror(zip.get())));
-        if (zip_file_add(zip.get(), p.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(zip.get(), p.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(src);
             return fail(QString::fromUtf8(zip_strerror(zip.get())));
         }
+        // Readable by all, writable by the owner only, once unpacked.
+        if (zip_file_set_external_attributes(zip.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16) < 0)
+            return fail(QString::fromUtf8(zip_strerror(zip.get())));
     }
     if (zip_close(zip.get()) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(zip.get()));
@@ -184,8 +229,10 @@ void writeDiagnosticsFromMenu(Client& client)
         return;
     }
     client.FSHOWMESSAGE(QStringLiteral("The diagnostics bundle is written:\n%1\n\nAttach it to your bug report. It "
-                                       "holds no password, but it does hold your member id and name and the "
-                                       "session's last lines (texts included).")
+                                       "holds no password, and your public address and your computer's user "
+                                       "name, host name and hardware address are masked. It does hold your "
+                                       "member id and name, the server's address and the session's last lines "
+                                       "(texts included).")
                             .arg(QDir::toNativeSeparators(path)),
                         QStringLiteral("INFO"));
 }

@@ -18,6 +18,11 @@ struct DiagnosticsPart {
     QByteArray data;
 };
 
+// A protocol line as the bundle holds it: the station's public address ("!R") and the user name,
+// host name, hardware address and public address of an information answer are masked, their
+// shape kept ("***.*.*.*").
+QString maskedForDiagnostics(const QString& line);
+
 // The parts in the order they are written.
 QList<DiagnosticsPart> diagnosticsParts(const Client& client, qint64 logMs = kDiagnosticsLogMs);
 // Writes the zip (replacing path); false and the reason when it cannot be written, and then no

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/client.h"
+#include "net/signonfields.h"
 #include "profile/colorfile.h"
 #include "profile/passwordstore.h"
 #include "profile/profilefile.h"
@@ -58,7 +59,8 @@ void fetchRememberedPassword(ProfileState& profile)
             return;
         oConnection& now = guard->RCPROF.RCON;
         // Only if the same member is still set up and nothing was typed meanwhile.
-        if (now.CVID == vid && now.REMEMB && now.CPASSW.isEmpty())
+        // One stored before ":" was refused is not used: the connect dialog asks for it.
+        if (now.CVID == vid && now.REMEMB && now.CPASSW.isEmpty() && !breaksFraming(password))
             now.CPASSW = password.left(50);
     });
 }
@@ -122,6 +124,8 @@ bool FLDPROF(Client& client, const QString& path)
 
     if (!read.passwordInFile)
         fetchRememberedPassword(client.profile());
+    if (!read.refused.isEmpty())
+        client.FSHOWMESSAGE(read.refused.join(QLatin1Char('\n')), QStringLiteral("ERROR"));
 
     const QString colorFile = inProgramFolder(client, client.profile().RCPROF.RFL.CCOLOR);
     if (fileExists(colorFile) && !samePath(colorFile, inProgramFolder(client, client.profile().RCFILES.CCOLOR))) {

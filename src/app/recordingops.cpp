@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "app/client.h"
+#include "traffic/flightplanmsg.h"
+#include "traffic/pilotreport.h"
 
 namespace kelm {
 
@@ -19,12 +21,42 @@ QString newRecordingPath(const Client& client)
     return path;
 }
 
+QStringList trafficSnapshot(const Client& client)
+{
+    QStringList out;
+    for (const oTraffic& t : client.traffic().ATRAF) {
+        const oTrafPos& p = t.RPOST.NTM > t.RPOS.NTM ? t.RPOST : t.RPOS;
+        if (p.NTM > 0) {
+            oPilotReport r;
+            r.mode = p.SQKID.isEmpty() ? QStringLiteral("N") : p.SQKID.left(1);
+            r.callsign = t.CCALL;
+            r.squawk = p.CSSR;
+            r.lat = p.RGEO.LAT;
+            r.lon = p.RGEO.LON;
+            r.alt = p.NALT;
+            r.speed = p.NSPD;
+            r.packed = encodePacked(p.NPTCH, p.NBNK, p.NHDG, p.LONGR);
+            out << formatPilotReport(r);
+        }
+        // A plan is known once "$FP" gave it its aerodromes or its aircraft.
+        if (!t.RFP.CDEP.isEmpty() || !t.RFP.CARR.isEmpty() || !t.RFP.CAIRC.isEmpty())
+            out << QStringLiteral("$FP") + formatFlightPlan(t.CCALL, t.RFP);
+    }
+    return out;
+}
+
 void toggleRecording(Client& client)
 {
     if (client.recorder().isRecording()) {
         const QString path = client.recorder().path();
         const qint64 lines = client.recorder().linesRecorded();
-        client.recorder().stop();
+        if (QString error; !client.recorder().stop(&error)) {
+            client.FSHOWMESSAGE(QStringLiteral("The session recording could not be saved whole; its last lines are "
+                                               "missing:\n%1")
+                                    .arg(error),
+                                QStringLiteral("ERROR"));
+            return;
+        }
         client.FSHOWMESSAGE(QStringLiteral("The session recording is saved (%1 lines):\n%2\n\nkelm-sim --replay plays it back.")
                                 .arg(lines)
                                 .arg(QDir::toNativeSeparators(path)),
@@ -34,8 +66,11 @@ void toggleRecording(Client& client)
     const QString path = newRecordingPath(client);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
-    if (!client.recorder().start(path, &error))
+    if (!client.recorder().start(path, &error)) {
         client.FSHOWMESSAGE(QStringLiteral("The session cannot be recorded:\n%1").arg(error), QStringLiteral("ERROR"));
+        return;
+    }
+    client.recorder().recordSnapshot(trafficSnapshot(client));
 }
 
 } // namespace kelm

@@ -44,6 +44,8 @@ void linkSessionToClient(Client& c)
     });
     QObject::connect(&net, &TcpSession::connectionLost, &c,
         [&c](const QString& message) { c.FSHOWMESSAGE(message, QStringLiteral("CONNECTION")); });
+    // Signed on again by the reconnection: the loss no longer holds.
+    QObject::connect(&net, &TcpSession::registered, &c, [&c] { c.shell().withdrawMessage(QStringLiteral("CONNECTION")); });
     QObject::connect(&net, &TcpSession::serverError, &c, [&c](const QString& text, bool shown) {
         c.shell().CERRMSG = text;
         if (shown)

@@ -28,9 +28,9 @@ const std::vector<ToggleDef>& table()
         {77, "7", G::Inset, "Show / Hide INSET 7 (ctrl+7)", K::Inset, nullptr, nullptr, 7},
         {78, "8", G::Inset, "Show / Hide INSET 8 (ctrl+8)", K::Inset, nullptr, nullptr, 8},
         // Traffic.
-        {3, "L+", G::Traffic, "Moves the aircraft label away from the plane", K::TrafficOp, nullptr, nullptr,
+        {3, "L+", G::Traffic, "Moves the aircraft label away from the plane (ctrl+shift+L: placed automatically again)", K::TrafficOp, nullptr, nullptr,
             ToggleOutcome::LabelFurther},
-        {4, "L-", G::Traffic, "Moves the aircraft label towards the plane", K::TrafficOp, nullptr, nullptr,
+        {4, "L-", G::Traffic, "Moves the aircraft label towards the plane (ctrl+shift+L: placed automatically again)", K::TrafficOp, nullptr, nullptr,
             ToggleOutcome::LabelCloser},
         {63, "H+", G::Traffic, "INCREASE HALO", K::TrafficOp, nullptr, nullptr, ToggleOutcome::HaloUp},
         {64, "H-", G::Traffic, "DECREASE HALO", K::TrafficOp, nullptr, nullptr, ToggleOutcome::HaloDown},

@@ -1,16 +1,16 @@
 #pragma once
-// The version the client announces to the network ("1.1.57"): a version number written with one
-// decimal and a revision number.
+// The program's version, defined once here: the title line, the diagnostics bundle and kelm-sim
+// show it, and the client announces it to the network, where the peers read it as a version
+// number with one decimal and a revision number ("1.1.57").
 #include <QString>
 
 namespace kelm {
 
-constexpr double KELC_VER_NO = 1.1;
-constexpr int KELC_REV_NO = 57;
+inline constexpr char kProgramVersion[] = "1.1.57";
 
 inline QString clientVersionText()
 {
-    return QString::number(KELC_VER_NO, 'f', 1) + QLatin1Char('.') + QString::number(KELC_REV_NO);
+    return QString::fromLatin1(kProgramVersion);
 }
 
 } // namespace kelm

@@ -19,13 +19,24 @@ void ProtocolLog::append(char dir, const QString& line)
 
 void ProtocolLog::append(char dir, const QString& line, qint64 msUtc)
 {
+    const qsizetype cap = qsizetype(ring_.size());
     oLoggedLine& slot = ring_[size_t(head_)];
+    if (size_ == cap)
+        bytes_ -= 2 * slot.line.size(); // the oldest line makes room
     slot.seq = next_++;
     slot.msUtc = msUtc;
     slot.dir = dir;
     slot.line = line.size() > kMaxLineChars ? line.left(kMaxLineChars) : line; // shared, not copied
-    head_ = (head_ + 1) % qsizetype(ring_.size());
-    size_ = std::min<qsizetype>(size_ + 1, qsizetype(ring_.size()));
+    bytes_ += 2 * slot.line.size();
+    head_ = (head_ + 1) % cap;
+    size_ = std::min<qsizetype>(size_ + 1, cap);
+    // Over the byte bound: the oldest lines go until it holds again (the newest always stays).
+    while (bytes_ > kMaxBytes && size_ > 1) {
+        oLoggedLine& oldest = ring_[size_t((head_ - size_ + cap) % cap)];
+        bytes_ -= 2 * oldest.line.size();
+        oldest = oLoggedLine {};
+        --size_;
+    }
 }
 
 std::vector<oLoggedLine> ProtocolLog::since(qint64 seq, qint64* missed) const
@@ -63,6 +74,7 @@ void ProtocolLog::clear()
         l = oLoggedLine {};
     head_ = 0;
     size_ = 0;
+    bytes_ = 0;
 }
 
 QString linePrefix(const QString& line)
@@ -82,7 +94,7 @@ LineFilter LineFilter::fromText(const QString& prefixes, const QString& callsign
     LineFilter f;
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
     for (const QString& p : prefixes.left(200).split(separators, Qt::SkipEmptyParts))
-        f.prefixes << p.left(3).toUpper();
+        f.prefixes << p.left(8).toUpper();
     f.callsign = callsign.trimmed().left(20).toUpper();
     return f;
 }
@@ -90,9 +102,12 @@ LineFilter LineFilter::fromText(const QString& prefixes, const QString& callsign
 bool LineFilter::matches(const QString& line) const
 {
     if (!prefixes.isEmpty()) {
+        // A family's prefix whole ("#TM", not "#T"), or more of the line's start than it ("@N").
         const QString p = linePrefix(line);
-        if (!std::any_of(prefixes.cbegin(), prefixes.cend(),
-                         [&p](const QString& want) { return p.compare(want, Qt::CaseInsensitive) == 0; }))
+        if (!std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QString& want) {
+                return p.compare(want, Qt::CaseInsensitive) == 0
+                    || (want.size() > p.size() && line.startsWith(want, Qt::CaseInsensitive));
+            }))
             return false;
     }
     if (callsign.isEmpty())

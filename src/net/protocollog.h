@@ -23,6 +23,9 @@ public:
     static constexpr qsizetype kCapacity = 50000;
     // Longer lines are kept cut to this (a flood of huge lines must not hold much memory).
     static constexpr qsizetype kMaxLineChars = 4096;
+    // And the text held is bounded as a whole: the oldest lines go first (50,000 lines of 4,096
+    // characters would be 400 MB).
+    static constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
 
     explicit ProtocolLog(qsizetype capacity = kCapacity);
 
@@ -31,6 +34,8 @@ public:
     // Sequence number of the newest line (0: none yet).
     qint64 lastSeq() const { return next_ - 1; }
     qsizetype size() const { return size_; }
+    // What the held lines' text takes (UTF-16).
+    qsizetype bytes() const { return bytes_; }
     // The lines after seq that are still held, oldest first; *missed counts those after seq
     // that the ring no longer holds.
     std::vector<oLoggedLine> since(qint64 seq, qint64* missed = nullptr) const;
@@ -42,6 +47,7 @@ private:
     std::vector<oLoggedLine> ring_;
     qsizetype head_ = 0;  // where the next line goes
     qsizetype size_ = 0;
+    qsizetype bytes_ = 0;
     qint64 next_ = 1;
 };
 
@@ -49,8 +55,9 @@ private:
 // "=x", "!x" and "&D" two, the "#" and "$" families three.
 QString linePrefix(const QString& line);
 
-// What the inspector shows: prefixes (any of them; none = all) and a call sign that one of the
-// line's fields must be (none = all).
+// What the inspector shows: prefixes (any of them; none = all), each a family's whole prefix or
+// more of the line's start ("@N": the position reports in mode N; "@" all of them), and a call
+// sign that one of the line's fields must be (none = all).
 struct LineFilter {
     QStringList prefixes;
     QString callsign;

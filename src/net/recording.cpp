@@ -63,7 +63,14 @@ void appendRecordingLine(QByteArray& out, qint64 ms, char dir, const QString& li
     out.append('\n');
 }
 
-std::optional<oRecordedLine> parseRecordingLine(const QByteArray& fileLine, QString* error)
+bool isRecordingHeader(QByteArrayView firstLine)
+{
+    if (firstLine.endsWith('\r'))
+        firstLine.chop(1);
+    return firstLine == QByteArrayView(kRecordingMagic);
+}
+
+std::optional<oRecordedLine> parseRecordingLine(QByteArrayView fileLine, QString* error)
 {
     auto bad = [error](const QString& why) -> std::optional<oRecordedLine> {
         if (error)
@@ -72,7 +79,7 @@ std::optional<oRecordedLine> parseRecordingLine(const QByteArray& fileLine, QStr
     };
     if (error)
         error->clear();
-    QByteArray s = fileLine;
+    QByteArrayView s = fileLine;
     if (s.endsWith('\r'))
         s.chop(1);
     if (s.trimmed().isEmpty() || s.startsWith('#'))
@@ -115,6 +122,8 @@ std::optional<oRecordedLine> parseRecordingLine(const QByteArray& fileLine, QStr
     text.reserve(s.size() - i);
     for (; i < s.size(); ++i) {
         const char c = s[i];
+        if (c == '\r' || c == '\n' || c == '\0')
+            return bad(QStringLiteral("holds a line break or NUL, which would split it on the wire"));
         if (c != '\\') {
             text.append(c);
             continue;
@@ -125,7 +134,11 @@ std::optional<oRecordedLine> parseRecordingLine(const QByteArray& fileLine, QStr
         const int l = hexValue(s[i + 3]);
         if (h < 0 || l < 0)
             return bad(QStringLiteral("broken \\x escape"));
-        text.append(char(h * 16 + l));
+        const char decoded = char(h * 16 + l);
+        if (decoded == '\r' || decoded == '\n' || decoded == '\0')
+            return bad(QStringLiteral("escape \\x%1 is a line break or NUL, which would split the line on the wire")
+                           .arg(QString::fromLatin1(s.sliced(i + 2, 2))));
+        text.append(decoded);
         i += 3;
     }
     if (text.isEmpty())

@@ -11,6 +11,7 @@
 // Time: seconds since the recording started, with milliseconds. Direction: "<" a line the client
 // received, ">" a line it sent. Bytes below 0x20, 0x7f and "\" are written as "\xNN".
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -35,8 +36,12 @@ struct oRecordedLine {
 void appendRecordingLine(QByteArray& out, qint64 ms, char dir, const QString& line);
 
 // One file line (without its line end). A comment or blank line gives an empty result with no
-// error; a line that is not a recorded line gives an empty result and the reason in error.
-std::optional<oRecordedLine> parseRecordingLine(const QByteArray& fileLine, QString* error);
+// error; a line that is not a recorded line gives an empty result and the reason in error. A line
+// whose text holds a CR, LF or NUL (escaped or not) is not one: it would be two lines on the wire.
+std::optional<oRecordedLine> parseRecordingLine(QByteArrayView fileLine, QString* error);
+
+// True when `firstLine` (without its line end) is the header every recording begins with.
+bool isRecordingHeader(QByteArrayView firstLine);
 
 // "12:34.5" / "754.5" / "1:02:03": a time given by a user (seek) in ms; nullopt when malformed.
 std::optional<qint64> parseRecordingTime(const QString& text);

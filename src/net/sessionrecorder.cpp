@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include "net/recording.h"
 #include "net/tcpsession.h"
 
@@ -39,24 +41,84 @@ bool SessionRecorder::start(const QString& path, QString* error)
     lines_ = 0;
     clock_.start();
     lastFlushMs_ = 0;
+    // The header goes out at once, so a file that cannot be written (a full disk) is refused here.
+    if (QString why; !writePending(&why)) {
+        closeAfterFailure();
+        if (error)
+            *error = why;
+        return false;
+    }
     in_ = connect(&session_, &TcpSession::lineReceived, this, [this](const QString& l) { record('<', l); });
     out_ = connect(&session_, &TcpSession::lineSent, this, [this](const QString& l) { record('>', l); });
-    flush();
     flushTimer_.start();
     emit recordingChanged(true);
-    return file_.isOpen();
+    return true;
 }
 
-void SessionRecorder::stop()
+bool SessionRecorder::stop(QString* error)
 {
     disconnect(in_);
     disconnect(out_);
     flushTimer_.stop();
     if (!file_.isOpen())
-        return;
-    flush();
+        return true;
+    QString why;
+    bool ok = writePending(&why);
     file_.close();
+    if (ok && file_.error() != QFileDevice::NoError) {
+        ok = false;
+        why = tr("%1: %2").arg(file_.fileName(), file_.errorString());
+    }
+    if (!ok && error)
+        *error = why;
     emit recordingChanged(false);
+    return ok;
+}
+
+bool SessionRecorder::writePending(QString* error)
+{
+    if (pending_.isEmpty())
+        return true;
+    file_.unsetError();
+    // A full disk may take part of it: the rest is tried again, and that write names the error.
+    qint64 written = 0;
+    while (written < pending_.size()) {
+        const qint64 n = file_.write(pending_.constData() + written, pending_.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written == pending_.size()) {
+        pending_.clear();
+        return true;
+    }
+    QString reason = file_.errorString();
+    if (file_.error() == QFileDevice::NoError || reason.isEmpty())
+        reason = tr("only %1 of %2 bytes were written").arg(std::max<qint64>(0, written)).arg(pending_.size());
+    if (error)
+        *error = tr("%1: %2").arg(file_.fileName(), reason);
+    pending_.clear();
+    return false;
+}
+
+void SessionRecorder::closeAfterFailure()
+{
+    disconnect(in_);
+    disconnect(out_);
+    flushTimer_.stop();
+    file_.close();
+}
+
+void SessionRecorder::recordSnapshot(const QStringList& lines)
+{
+    if (!file_.isOpen() || lines.isEmpty())
+        return;
+    pending_ += "# snapshot: what the client knew when the recording started\n";
+    for (const QString& line : lines)
+        appendRecordingLine(pending_, 0, '<', line);
+    pending_ += "# end of the snapshot\n";
+    lines_ += lines.size();
+    flush();
 }
 
 void SessionRecorder::record(char dir, const QString& line)
@@ -74,21 +136,13 @@ void SessionRecorder::record(char dir, const QString& line)
 void SessionRecorder::flush()
 {
     lastFlushMs_ = clock_.isValid() ? clock_.elapsed() : 0;
-    if (!file_.isOpen() || pending_.isEmpty())
+    if (!file_.isOpen())
         return;
-    const qint64 written = file_.write(pending_);
-    if (written != pending_.size()) {
-        const QString message = tr("The session recording %1 stopped: %2").arg(file_.fileName(), file_.errorString());
-        pending_.clear();
-        disconnect(in_);
-        disconnect(out_);
-        flushTimer_.stop();
-        file_.close();
+    if (QString why; !writePending(&why)) {
+        closeAfterFailure();
         emit recordingChanged(false);
-        emit failed(message);
-        return;
+        emit failed(tr("The session recording stopped: %1").arg(why));
     }
-    pending_.clear();
 }
 
 } // namespace kelm

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 namespace kelm {
@@ -26,12 +27,17 @@ public:
     // Starts recording into path (created or emptied). False and the reason when the file cannot
     // be written; a recording already running is stopped first.
     bool start(const QString& path, QString* error = nullptr);
-    // Writes what is waiting and closes the file.
-    void stop();
+    // Writes what is waiting and closes the file; false and the reason when that last write
+    // failed (the recording then lacks its last lines).
+    bool stop(QString* error = nullptr);
     bool isRecording() const { return file_.isOpen(); }
     QString path() const { return file_.fileName(); }
     qint64 linesRecorded() const { return lines_; }
 
+    // What the client already knew when a recording starts mid-session (flight plans, latest
+    // reports), as received lines at time 0 between two comment lines that mark them a snapshot:
+    // a replay shows that picture from its start.
+    void recordSnapshot(const QStringList& lines);
     // One line, as the session's log has it ('<' received, '>' sent). Public for benchmarks.
     void record(char dir, const QString& line);
     // Appends what is waiting to the file now.
@@ -43,6 +49,11 @@ signals:
     void failed(const QString& message);
 
 private:
+    // Writes what is waiting; false and the reason when the file took less than all of it.
+    bool writePending(QString* error);
+    // The recording stops after a failed write (no signals: the caller says what happened).
+    void closeAfterFailure();
+
     TcpSession& session_;
     QFile file_;
     QByteArray pending_;

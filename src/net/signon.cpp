@@ -22,6 +22,16 @@ QString formatSignOn(const oSignOnLine& s)
         + QLatin1Char(':') + s.CPASSW + QLatin1Char(':') + s.rating + QLatin1Char(':') + s.flag;
 }
 
+QString formatSignOnForLog(const oSignOnLine& s)
+{
+    oSignOnLine shown = s;
+    shown.CPASSW = QStringLiteral("****");
+    QString line = formatSignOn(shown);
+    if (!s.CPASSW.isEmpty())
+        line.replace(s.CPASSW, QStringLiteral("****"));
+    return line;
+}
+
 std::optional<oSignOnLine> parseSignOn(const QString& text)
 {
     const QStringList f = splitFields(text);
@@ -111,8 +121,8 @@ QString redactForLog(const QString& line)
     if (!line.startsWith(QLatin1String("#AA")))
         return line;
     QStringList f = line.split(QLatin1Char(':'));
-    if (f.size() > 4)
-        f[4] = QStringLiteral("****");
+    for (qsizetype i = 4; i < f.size() && (i == 4 || i < f.size() - 2); ++i)
+        f[i] = QStringLiteral("****");
     return f.join(QLatin1Char(':'));
 }
 

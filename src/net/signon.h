@@ -21,6 +21,9 @@ struct oSignOnLine {
 };
 oSignOnLine signOnFromConnection(const oConnection& con);
 QString formatSignOn(const oSignOnLine& s);
+// The same line as logs, recordings and the inspector may show it: the password's value is
+// replaced by "****" wherever it stands, whatever the other fields hold.
+QString formatSignOnForLog(const oSignOnLine& s);
 std::optional<oSignOnLine> parseSignOn(const QString& text);
 
 // "!S" sender ":" addressee ":" (not used) ":" token
@@ -61,6 +64,8 @@ QString formatAtisLine(const QString& calls, const QString& line);
 } // namespace kelm
 
 namespace kelm {
-// The line as it may be written to a log: the password of a "#AA" line is replaced by "****".
+// A received line as it may be written to a log. The receiver cannot know the password, so every
+// field of a "#AA" line from the fifth to the one before the rating is masked: a real name or a
+// password holding ":" only moves the password further right, never out of the masked run.
 QString redactForLog(const QString& line);
 } // namespace kelm

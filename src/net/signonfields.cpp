@@ -68,4 +68,33 @@ SignOnChoice signOnChoiceOf(const oConnection& con, const QList<oServer>& server
     return c;
 }
 
+bool breaksFraming(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char(':') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return true;
+    return false;
+}
+
+QString signOnFieldProblem(const QString& callsign, const QString& vid, const QString& password,
+                           const QString& name)
+{
+    const struct {
+        const QString& text;
+        const char* what;
+    } fields[] = { { callsign, "call sign" }, { vid, "VID" }, { password, "password" }, { name, "real name" } };
+    for (const auto& f : fields)
+        if (breaksFraming(f.text))
+            return QStringLiteral("The %1 must not contain \":\" or a line break: the network uses them to "
+                                  "separate its fields. Please type it again.")
+                .arg(QLatin1String(f.what));
+    return {};
+}
+
+QString signOnFieldProblem(const oConnection& con)
+{
+    return signOnFieldProblem(con.CALLS, con.CVID, con.CPASSW, con.CNAME);
+}
+
 } // namespace kelm
+

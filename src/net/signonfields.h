@@ -5,6 +5,7 @@
 // a station signs on the same way whichever way it was started.
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include "net/connection.h"
 
@@ -38,5 +39,15 @@ bool PSETSIGNON(oConnection& con, const SignOnChoice& choice);
 // call sign, identity and voice wish; the server it names, else the first of `servers`.
 SignOnChoice signOnChoiceOf(const oConnection& con, const QList<oServer>& servers,
                             const QList<oServer>& voiceServers, const QString& positionFrequency);
+
+// True when a text would break a protocol line's framing: a ":" (the field separator), a line
+// break or a NUL.
+bool breaksFraming(QStringView text);
+
+// The sign-on fields a station sends (call sign, VID, password, real name) checked before they
+// go out: empty when all can be sent, else a message naming the first field that cannot.
+QString signOnFieldProblem(const QString& callsign, const QString& vid, const QString& password,
+                           const QString& name);
+QString signOnFieldProblem(const oConnection& con);
 
 } // namespace kelm

@@ -9,6 +9,7 @@
 #include "net/fields.h"
 #include "net/servererror.h"
 #include "net/signon.h"
+#include "net/signonfields.h"
 #include "net/stationreport.h"
 #include "net/textmessage.h"
 
@@ -69,6 +70,12 @@ void TcpSession::connectToServer()
         return;
     const QString host = RCON.CADDR.isEmpty() ? QStringLiteral("127.0.0.1") : RCON.CADDR;
     const quint16 port = RCON.PORT > 0 && RCON.PORT <= 65535 ? quint16(RCON.PORT) : quint16(6809);
+    // The last gate for every source of the fields (dialog, profile, environment): a ":" or line
+    // break would shift the sign-on line's fields.
+    if (const QString problem = signOnFieldProblem(RCON); !problem.isEmpty()) {
+        emit connectFailed(problem);
+        return;
+    }
     setState(State::Connecting);
     emit connecting();
     clTCP_.connectToHost(host, port);
@@ -98,8 +105,14 @@ void TcpSession::closeSession()
 
 void TcpSession::send(const QString& line)
 {
-    // The one place where a line is made fit for a log: every reader below sees it so.
-    const QString shown = redactForLog(line);
+    // The session builds its own sign-on and masks it by value (clTCPConnected); a "#AA" line
+    // handed in from elsewhere is still masked, by its fields.
+    sendLine(line, redactForLog(line));
+}
+
+void TcpSession::sendLine(const QString& line, const QString& shown)
+{
+    // Every reader below (log, KELM_NET_LOG, inspector, recording) sees only `shown`.
     log_.append('>', shown);
     if (logLines_)
         qInfo().noquote() << "net >" << shown;
@@ -126,7 +139,8 @@ void TcpSession::clTCPConnected()
     CRATE.clear();
     PUBIP.clear();
     CINFOTEXT.clear();
-    send(formatSignOn(signOnFromConnection(RCON)));
+    const oSignOnLine signOn = signOnFromConnection(RCON);
+    sendLine(formatSignOn(signOn), formatSignOnForLog(signOn));
     signOnTimer_.start();
     tmrTCPRefrPos_.setInterval(kFirstReportMs);
     tmrTCPRefrPos_.start();

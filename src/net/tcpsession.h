@@ -70,6 +70,7 @@ public:
 
     // --- operations -------------------------------------------------------------------------
     // Opens the connection to RCON.CADDR:RCON.PORT (the loopback host when CADDR is empty).
+    // Refused, with connectFailed, while a sign-on field holds ":" or a line break.
     void connectToServer();
     // The controller's disconnect: closes the connection and asks the owners to empty the
     // traffic, ATC and QDM-line lists (listsCleared). It also ends any reconnecting.
@@ -137,6 +138,8 @@ private:
     void setConnected(bool on);
     void closeSession(); // the disconnect step shared by the controller's disconnect and a loss
     void clTCPConnected();
+    // Writes `line`; logs, the inspector and recordings see `shown` instead.
+    void sendLine(const QString& line, const QString& shown);
     void clTCPDisconnected();
     void onLine(const QString& line);
     void signOnTimedOut();

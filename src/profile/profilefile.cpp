@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include "net/signonfields.h"
 #include "profile/textfile.h"
 
 namespace kelm {
@@ -316,6 +317,20 @@ ProfileReadResult parseProfile(QByteArrayView text, ProfileData data)
         if (it->size() > 1)
             row = it->at(qMin<int>(rwyVecLines++, it->size() - 1));
         applyValue(table[row], decodeLine(line.sliced(eq + 1)), data, result);
+    }
+    // The sign-on line cannot carry these: refused here, where they enter, not cut apart later.
+    oConnection& con = data.prof.RCON;
+    const struct {
+        QString& text;
+        const char* key;
+    } signOn[] = { { con.CALLS, "Callsign" }, { con.CVID, "VID" }, { con.CPASSW, "PassW" }, { con.CNAME, "RealName" } };
+    for (const auto& f : signOn) {
+        if (!breaksFraming(f.text))
+            continue;
+        f.text.clear();
+        result.refused.append(QStringLiteral("The profile's \"%1\" holds \":\" or a line break, which the network "
+                                             "cannot carry; it was left empty. Please type it in the connect dialog.")
+                                  .arg(QLatin1String(f.key)));
     }
     return result;
 }

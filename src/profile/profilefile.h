@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include "profile/sndfl.h"
 #include "profile/preferences.h"
@@ -24,6 +25,8 @@ struct ProfileData {
 struct ProfileReadResult {
     qint32 numFreq = 1;          // "NumFreq": COM1 plus the first numFreq - 1 monitors
     bool passwordInFile = false; // an older file still holds a "PassW" value
+    // Sign-on fields left empty because they held ":" or a line break, each with its reason.
+    QStringList refused;
 };
 
 // Applies every Key=Value line of `text`; keys absent from the text leave their field alone.

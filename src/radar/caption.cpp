@@ -23,6 +23,8 @@ QString captionText(const CaptionData& d)
     s += d.clat + QStringLiteral("  lon:") + d.clon;
     if (!d.status.isEmpty())
         s += QStringLiteral("      ") + d.status;
+    if (d.defineArea)
+        s += QStringLiteral("      ") + QLatin1String(kDefineAreaHint);
     return s;
 }
 

@@ -15,7 +15,11 @@ struct CaptionData {
     QString clat;        // latitude text of the mouse position
     QString clon;        // longitude text of the mouse position (longitude within -180...180)
     QString status;      // the connection's state when it needs saying (lost, reconnecting); may be empty
+    bool defineArea = false; // define-area mode: the caption says how to draw the rectangle
 };
+
+// What the caption says in define-area mode.
+inline constexpr char kDefineAreaHint[] = "DEFINE AREA: drag the rectangle with the middle mouse button";
 
 // The text of the caption label (PSETCAPTION builds its data and shows this).
 QString captionText(const CaptionData& data);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "geo/geodesy.h"
 #include "radar/textlabels.h"
 #include "radar/viewtransform.h"
 
@@ -71,6 +72,55 @@ bool fixAreaLabel(DefAreas& areas, const oLinePath& mouse)
     areas.last().RLBL = mouse;
     areas.last().LDEF = true;
     return true;
+}
+
+namespace {
+
+// A display-frame position (a mouse readout) as a true position: the rotation taken back.
+oGeoPos trueOf(const MapFrame& frame, const oGeoPos& shown, double NVAR)
+{
+    const double a = NVAR + frame.NRDRROT;
+    if (a == 0)
+        return shown;
+    const oQDM q = FQDM(frame.RGEO, shown);
+    return FGEOPOSBRGDST(frame.RGEO, q.DIST, q.BEAR - a);
+}
+
+void anchor(oLinePath& path, const MapFrame& frame, double NVAR)
+{
+    path.FRGEOV = path.FRGEO;
+    path.TOGEOV = path.TOGEO;
+    path.FRGEO = trueOf(frame, path.FRGEOV, NVAR);
+    path.TOGEO = trueOf(frame, path.TOGEOV, NVAR);
+}
+
+void reproject(oLinePath& path, const MapFrame& frame, double NVAR)
+{
+    const bool shown = path.LVIS;
+    projectLinePath(frame, frame.RGEO, path, NVAR, false);
+    path.LVIS = shown;
+}
+
+} // namespace
+
+void anchorDefArea(oDefArea& area, const MapFrame& frame, double NVAR)
+{
+    anchor(area.RPOS, frame, NVAR);
+}
+
+void anchorDefAreaText(oDefArea& area, const MapFrame& frame, double NVAR)
+{
+    anchor(area.RLBL, frame, NVAR);
+}
+
+void reprojectDefAreas(DefAreas& areas, const MapFrame& frame, double NVAR)
+{
+    for (oDefArea& a : areas) {
+        reproject(a.RPOS, frame, NVAR);
+        // A text still following the mouse has no place of its own yet.
+        if (a.LDEF)
+            reproject(a.RLBL, frame, NVAR);
+    }
 }
 
 void paintDefAreas(QPainter& p, const ViewTransform& view, const DefAreas& areas, const QString& fontFamily,

@@ -49,6 +49,14 @@ bool followAreaLabel(DefAreas& areas, const oLinePath& mouse);
 // A left or middle press fixes it there (true when one was being placed).
 bool fixAreaLabel(DefAreas& areas, const oLinePath& mouse);
 
+// The rectangle as drawn on the display (mouse readouts) turned back to true positions, so that
+// the area can be projected again after a rotation or sector change; the same for its text
+// position once fixed.
+void anchorDefArea(oDefArea& area, const MapFrame& frame, double NVAR);
+void anchorDefAreaText(oDefArea& area, const MapFrame& frame, double NVAR);
+// Projects every area again for a new rotation or sector, from its true positions.
+void reprojectDefAreas(DefAreas& areas, const MapFrame& frame, double NVAR);
+
 // The areas in their colours: texts where shown or being placed, rectangles where shown.
 void paintDefAreas(QPainter& p, const ViewTransform& view, const DefAreas& areas, const QString& fontFamily,
                    int fontSize);

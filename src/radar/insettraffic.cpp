@@ -21,8 +21,10 @@ void InsetTraffic::swapLabels(TrafficTable& table)
             const oTraffic& t = table[i];
             auto it = labels_.find(t.CCALL);
             if (it == labels_.end()) {
-                // New to this inset: it starts where the main view has it.
-                it = labels_.insert(t.CCALL, {t.NLNANG, t.NLNDST});
+                // New to this inset: placed here when the inset places labels (the main view's
+                // distance is miles, hundreds of pixels in a zoomed-in inset, and would count as
+                // put there by hand); else where the main view has it.
+                it = labels_.insert(t.CCALL, {t.NLNANG, autoPlace_ ? 0.01 : t.NLNDST});
                 inserted = true;
             }
             swapped_[std::size_t(i)] = &it.value();
@@ -56,7 +58,8 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
         labels_.swap(kept);
         swapKnown_ = false;
     }
-    // First swap: records that were unknown get their entry (and keep the main view's values).
+    // First swap: records that were unknown get their entry.
+    autoPlace_ = state.prefs && state.prefs->LLBLAUTO;
     swapLabels(table);
     painter_.prepare(view, table, state);
     if (state.prefs && state.prefs->LLBLAUTO
@@ -70,7 +73,12 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
     painter_.draw(p);
     swapLabels(table);
     hits_.clear();
-    for (const TrafficScreenEntry& e : painter_.screen().drawn) {
+    // Topmost first: a press on overlapping labels picks the one seen.
+    const TrafficScreen& screen = painter_.screen();
+    for (auto it = screen.order.rbegin(); it != screen.order.rend(); ++it) {
+        if (*it >= screen.drawn.size())
+            continue;
+        const TrafficScreenEntry& e = screen.drawn[*it];
         if (!e.traffic)
             continue;
         // An inset's label answers the mouse in a fixed box from its top-left corner, whatever

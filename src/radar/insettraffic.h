@@ -53,6 +53,7 @@ private:
     ViewTransform placedView_;
     quint64 placedGeneration_ = 0;
     bool placeDue_ = true;
+    bool autoPlace_ = false; // the inset places labels itself: new ones start at their targets
     QHash<QString, QPair<double, double>> labels_; // NLNANG, NLNDST by call sign
     // While swapped in: where each record's values wait (by table index; null: not swapped).
     std::vector<QPair<double, double>*> swapped_;

@@ -57,6 +57,7 @@ constexpr Row kRows[] = {
     {Qt::Key_M, Mods::Ctrl, KeyAction::Toggle, 46},
     {Qt::Key_H, Mods::Ctrl, KeyAction::Toggle, 53},
     {Qt::Key_L, Mods::Ctrl, KeyAction::Toggle, 54},
+    {Qt::Key_L, Mods::CtrlShiftHeld, KeyAction::LabelAuto, -1},
     {Qt::Key_A, Mods::AltOrShift, KeyAction::Toggle, 55},
     {Qt::Key_S, Mods::Ctrl, KeyAction::Toggle, 30},
     {Qt::Key_R, Mods::Ctrl, KeyAction::Toggle, 56},
@@ -94,6 +95,21 @@ int baseKey(int key)
 }
 
 } // namespace
+
+int layoutFreeKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
+{
+    if (!modifiers.testFlag(Qt::ControlModifier) || nativeScanCode == 0)
+        return key;
+#ifdef Q_OS_WIN
+    constexpr quint32 kOne = 0x02; // scan codes 0x02 ("1") ... 0x0B ("0")
+#else
+    constexpr quint32 kOne = 10;   // X11 and Wayland key codes 10 ("1") ... 19 ("0")
+#endif
+    if (nativeScanCode < kOne || nativeScanCode > kOne + 9)
+        return key;
+    const int digit = int(nativeScanCode - kOne + 1) % 10;
+    return Qt::Key_0 + digit;
+}
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers)
 {

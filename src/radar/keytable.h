@@ -3,6 +3,7 @@
 // tested in order and the first match wins; "exact" rows need exactly the modifiers named,
 // "held" rows need at least them.
 #include <Qt>
+#include <QtGlobal>
 
 namespace kelm {
 
@@ -16,6 +17,7 @@ struct KeyAction {
         Group,         // a toggle-bar group button by its tag
         Toggle,        // a display toggle by its tag
         Inset,         // an inset button by its tag (71 ... 78)
+        LabelAuto,     // Ctrl+Shift+L: the selected aircraft's label is placed automatically again
     };
     Kind kind = None;
     int tag = -1;
@@ -25,5 +27,11 @@ struct KeyAction {
 };
 
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers);
+
+// The key as the table means it: with Ctrl held, a key of the digit row is its digit whatever
+// the keyboard layout prints on it (AZERTY gives "&" for the 1 key, QWERTZ "§" for Shift+3),
+// taken from the physical key (nativeScanCode: X11/Wayland key code, Windows scan code; 0 when
+// not known, and then the key stays as it is).
+int layoutFreeKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
 
 } // namespace kelm

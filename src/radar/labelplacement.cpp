@@ -126,6 +126,7 @@ int LabelLayout::addObstacle(const QRectF& r, int owner)
 double LabelLayout::overlap(const QRectF& r, double limit)
 {
     ++query_;
+    --visits_;
     hits_.clear();
     double area = 0;
     const float l = float(r.left() - kPadPx), t = float(r.top() - kPadPx), rr = float(r.right() + kPadPx),
@@ -140,6 +141,7 @@ double LabelLayout::overlap(const QRectF& r, double limit)
                 if (stamp_[std::size_t(idx)] == query_)
                     continue;
                 stamp_[std::size_t(idx)] = query_;
+                --visits_;
                 if (dead_[std::size_t(idx)])
                     continue;
                 const Box& o = boxes_[std::size_t(idx)];
@@ -183,6 +185,10 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
     dead_.clear();
     boxOf_.assign(labels.size(), -1);
     query_ = 0;
+    // The work of a pass is bounded: in a crowd every query meets every box (quadratic). Spent,
+    // the labels left keep their places (new ones take their first), as a spread-out picture
+    // would cost.
+    visits_ = kVisitsPerLabel * qint64(labels.size()) + kVisitsBase;
 
     // Every target is an obstacle; so is every label that stays where it is.
     for (const PlacedLabel& l : labels)
@@ -205,7 +211,7 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
     // their turn before new ones, and new ones in a crowd (more targets near) choose first.
     std::vector<int> crowd(labels.size(), 0);
     for (std::size_t i : order)
-        if (labels[i].slot < 0)
+        if (labels[i].slot < 0 && visits_ > 0)
             crowd[i] = int(overlap(QRectF(labels[i].target - QPointF(60, 40), QSizeF(120, 80))) / 196.0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const PlacedLabel& x = labels[a];
@@ -229,6 +235,17 @@ void LabelLayout::place(std::vector<PlacedLabel>& labels, const PlacementOptions
         int best = -1;
         double bestCost = 0;
         double keptCost = -1;
+        if (visits_ <= 0) {
+            // Out of work for this pass: where it was, or its first place.
+            const bool kept = l.slot >= 0 && l.slot < kLabelSlots;
+            l.chosen = kept ? l.slot : orderFor(l.preferred).order[0];
+            l.corner = labelSlotCorner(l.chosen, l.extent, options);
+            l.cost = kept && l.lastCost >= 0 ? l.lastCost : 0;
+            l.clear = l.cost <= 0;
+            l.placedAt = turn++;
+            boxOf_[i] = addObstacle(l.extent.translated(l.target + l.corner), int(i));
+            continue;
+        }
         if (l.slot >= 0 && l.slot < kLabelSlots) {
             keptCost = cost(boxAt(l.slot));
             // Free, or no worse than at the last pass in a crowd where no free place was found
@@ -274,7 +291,7 @@ void LabelLayout::repair(std::vector<PlacedLabel>& labels, const std::vector<std
     for (int round = 0; round < 2 && budget_ > 0; ++round) {
         bool moved = false;
         for (std::size_t i : order) {
-            if (budget_ <= 0)
+            if (budget_ <= 0 || visits_ <= 0)
                 break;
             // Only labels that cover another label or a target: one half outside the view has
             // nowhere better to go.
@@ -388,7 +405,7 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
             // Changed since the last pass: by hand, unless the record is a new one of the same
             // call sign (its label starts at the target).
             if (t.NLNDST <= 0.0101)
-                *it = Memo { t.NLNANG, t.NLNDST, -1, false, -1, -1 };
+                *it = Memo { t.NLNANG, t.NLNDST, -1, false, -1, -1, 0, 0, {} };
             else
                 it->manual = true;
         }
@@ -426,7 +443,15 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
         oTraffic& t = table[index[i]];
         // Looked up again: inserting new call signs above may have moved the hash's entries.
         Memo& m = memo_[t.CCALL];
-        if (!l.fixed) {
+        // Still at the place of the last pass, with the values written then: nothing to write
+        // (the corner the painter had may be older than the record).
+        const bool settled = !l.fixed && l.chosen == m.slot && t.NLNANG == m.angle && t.NLNDST == m.dist
+            && m.zoom == z && m.rotation == rot && std::abs(l.corner.x() - m.corner.x()) < 0.5
+            && std::abs(l.corner.y() - m.corner.y()) < 0.5;
+        if (settled) {
+            m.cost = l.cost;
+            m.turn = l.placedAt;
+        } else if (!l.fixed) {
             m.slot = l.chosen;
             m.cost = l.cost;
             m.turn = l.placedAt;
@@ -451,6 +476,9 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
         }
         m.angle = t.NLNANG;
         m.dist = t.NLNDST;
+        m.zoom = z;
+        m.rotation = rot;
+        m.corner = l.corner;
     }
 
     // Forget aircraft that left the table.
@@ -459,6 +487,12 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
             it = table.find(it.key()) ? std::next(it) : memo_.erase(it);
     }
     return moved;
+}
+
+void TrafficLabelPlacer::setAutomatic(const QString& call, double angle, double dist)
+{
+    // Where the record is now counts as the placer's own: no change by hand to notice.
+    memo_.insert(call, Memo { angle, dist, -1, false, -1, -1, 0, 0, {} });
 }
 
 bool TrafficLabelPlacer::movedByHand(const QString& call) const

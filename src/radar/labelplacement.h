@@ -82,6 +82,10 @@ private:
     std::vector<int> boxOf_;     // per label: its obstacle (-1: none)
     std::vector<int> hits_;      // scratch: the labels an overlap query touched
     int budget_ = 0;
+    // Boxes a pass may look at (overlap queries and the boxes they meet), per label and at least.
+    static constexpr qint64 kVisitsPerLabel = 200;
+    static constexpr qint64 kVisitsBase = 50000;
+    qint64 visits_ = 0;
     std::vector<std::vector<int>> cells_;
     std::vector<quint32> stamp_;
     quint32 query_ = 0;
@@ -99,6 +103,9 @@ public:
     int place(TrafficTable& table, TrafficPainter& painter, const ViewTransform& view, const oSector* sector,
         const oPreferences& prefs);
     bool movedByHand(const QString& call) const;
+    // The controller's way back: a label moved by hand (now at angle, dist) is placed
+    // automatically again from the next pass.
+    void setAutomatic(const QString& call, double angle, double dist);
     void clear() { memo_.clear(); }
 
 private:
@@ -108,6 +115,8 @@ private:
         bool manual = false;
         double cost = -1;
         int turn = -1;
+        double zoom = 0, rotation = 0; // the view the values were written for
+        QPointF corner;                 // and the corner they put the label at
     };
     QHash<QString, Memo> memo_;
     quint64 pass_ = 0;

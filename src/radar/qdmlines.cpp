@@ -188,10 +188,11 @@ QString qdmTimeText(double distNm, double speedKt)
     if (!std::isfinite(distNm) || distNm < 0)
         distNm = 0;
     const double t = (std::isfinite(speedKt) && speedKt > 0) ? distNm / speedKt * 60.0 : distNm / 3600.0;
-    // A time beyond any flight stays within the ten characters of the field.
-    const double minutes = std::min(std::floor(t), 999999.0);
-    // Clamped while still a double: past the cap the remainder is no fraction of a minute.
-    const int seconds = int(std::clamp(std::floor((t - minutes) * 60.0 + 1e-6), 0.0, 59.0));
+    // To the nearest second; a time beyond any flight stays within the ten characters of the
+    // field (clamped while still a double).
+    const double total = std::min(std::round(t * 60.0), 999999.0 * 60.0 + 59.0);
+    const double minutes = std::floor(total / 60.0);
+    const int seconds = int(std::clamp(total - minutes * 60.0, 0.0, 59.0));
     return QString::number(qint64(minutes)) + QLatin1Char(':')
         + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
 }

@@ -72,10 +72,11 @@ Colours stateColours(const oTraffic& t, const TrafficLabelInputs& in, bool prima
     const oColorScheme& cs = *in.colors;
     const bool owned = t.RLBL.OWNBY == in.ownCall;
     Colours c;
-    if (t.LSEL) {
-        c = { toQColor(cs.CL_AC_SELECT_LBL), toQColor(cs.CL_AC_SELECT), toQColor(cs.CL_AC_SELECT_TML), {} };
-    } else if (t.LALRT && in.prefs->LCONFLEQ) {
+    // An alert wins over the selection: picking an aircraft in conflict must not hide the conflict.
+    if (t.LALRT && in.prefs->LCONFLEQ) {
         c = { toQColor(cs.CL_AC_ALERT), toQColor(cs.CL_AC_ALERT), toQColor(cs.CL_AC_ALERT), {} };
+    } else if (t.LSEL) {
+        c = { toQColor(cs.CL_AC_SELECT_LBL), toQColor(cs.CL_AC_SELECT), toQColor(cs.CL_AC_SELECT_TML), {} };
     } else if (owned) {
         c = { toQColor(cs.CL_AC_ASUME_LBL), toQColor(cs.CL_AC_ASUME), toQColor(cs.CL_AC_ASUME_TML), {} };
         if (primary && !t.RLBL.TRANS.isEmpty())

@@ -5,6 +5,7 @@
 
 #include "geo/vectorstate.h"
 #include "geo/geodesy.h"
+#include "radar/trafficpainter.h"
 #include "traffic/traffictable.h"
 
 namespace kelm {
@@ -28,12 +29,27 @@ bool inLine(const oLinePath& r, const QPointF& p)
 
 } // namespace
 
-oTraffic* trafficHitTest(TrafficTable& table, const QPointF& px, bool* symbolOfSelected)
+QStringList topmostFirst(const TrafficScreen& screen)
+{
+    QStringList out;
+    out.reserve(qsizetype(screen.order.size()));
+    for (auto it = screen.order.rbegin(); it != screen.order.rend(); ++it)
+        if (*it < screen.drawn.size() && screen.drawn[*it].traffic)
+            out.append(screen.drawn[*it].traffic->CCALL);
+    return out;
+}
+
+oTraffic* trafficHitTest(TrafficTable& table, const QPointF& px, bool* symbolOfSelected, const QStringList* topmost)
 {
     if (symbolOfSelected)
         *symbolOfSelected = false;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        oTraffic& t = table[i];
+    const qsizetype n = topmost ? topmost->size() : table.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        // What lies on top answers first: a press on overlapping labels picks the one seen.
+        oTraffic* found = topmost ? table.find(topmost->at(k)) : &table[table.size() - 1 - k];
+        if (!found)
+            continue;
+        oTraffic& t = *found;
         // An aircraft the last paint did not draw (ground traffic hidden, out of coverage) cannot be picked.
         if (!t.LPAINTED)
             continue;
@@ -47,11 +63,12 @@ oTraffic* trafficHitTest(TrafficTable& table, const QPointF& px, bool* symbolOfS
     return nullptr;
 }
 
-TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const QPointF& px)
+TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const QPointF& px,
+                              const QStringList* topmost)
 {
     TrafficPress r;
     bool symbol = false;
-    oTraffic* hit = trafficHitTest(table, px, &symbol);
+    oTraffic* hit = trafficHitTest(table, px, &symbol, topmost);
     for (qsizetype i = 0; i < table.size(); ++i)
         table[i].LSEL = false;
     if (!hit)

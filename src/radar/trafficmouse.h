@@ -5,18 +5,25 @@
 // the quick clearance window.
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include "geo/geopos.h"
 
 namespace kelm {
 
 struct oTraffic;
+struct TrafficScreen;
 class TrafficTable;
 
-// The first aircraft in table order (drawn in the last paint) whose label, label line or symbol
-// box holds the point, strictly inside; nullptr when none. symbolOfSelected: the hit was on the
-// symbol box of an aircraft that was already selected.
-oTraffic* trafficHitTest(TrafficTable& table, const QPointF& px, bool* symbolOfSelected = nullptr);
+// The topmost aircraft (drawn in the last paint) whose label, label line or symbol box holds the
+// point, strictly inside; nullptr when none. `topmostFirst`: the call signs in the reverse of the
+// last paint's draw order (without it, the later in the table counts as on top).
+// symbolOfSelected: the hit was on the symbol box of an aircraft that was already selected.
+oTraffic* trafficHitTest(TrafficTable& table, const QPointF& px, bool* symbolOfSelected = nullptr,
+                         const QStringList* topmostFirst = nullptr);
+// The call signs a paint drew, topmost first; taken right after the paint, while its records
+// are still where it found them.
+QStringList topmostFirst(const TrafficScreen& screen);
 
 struct TrafficPress {
     oTraffic* hit = nullptr;   // the aircraft picked (now the only one selected)
@@ -30,7 +37,8 @@ struct TrafficPress {
 // selected; a left press over one of its hovered label lines asks for the clearance window; a
 // left or middle press on the symbol of the aircraft already selected turns its label by 45
 // degrees.
-TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const QPointF& px);
+TrafficPress trafficMouseDown(TrafficTable& table, Qt::MouseButton button, const QPointF& px,
+                              const QStringList* topmostFirst = nullptr);
 
 // Middle drag: the labels of the selected aircraft go where the mouse is. mouse is the
 // geographic position under the mouse (RMOUSEMOVE.RGEO); NVAR the sector's variation. True when

@@ -345,7 +345,8 @@ void TrafficPainter::draw(QPainter& p)
     // One-pixel lines and dots look the same without antialiasing and cost a third; circles are
     // drawn antialiased once into images.
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (std::size_t i : drawOrder())
+    screen_.order = drawOrder();
+    for (std::size_t i : screen_.order)
         drawItem(p, items_[i], screen_.drawn[i]);
     p.restore();
 

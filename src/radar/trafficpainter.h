@@ -63,6 +63,7 @@ struct TrafficScreenEntry {
 
 struct TrafficScreen {
     std::vector<TrafficScreenEntry> drawn; // in table order
+    std::vector<std::size_t> order;        // indices into drawn as they were drawn: the last is on top
     std::vector<qsizetype> standby;        // secondary targets hidden by mode "S" (table indices)
 };
 

@@ -5,9 +5,11 @@
 
 #include "net/ratings.h"
 #include "net/clientquery.h"
+#include "net/clientversion.h"
 #include "net/connection.h"
 #include "net/servererror.h"
 #include "net/signon.h"
+#include "net/signonfields.h"
 #include "net/stationreport.h"
 #include "net/textmessage.h"
 
@@ -36,6 +38,67 @@ TEST(Families, SignOnLine)
 
     EXPECT_EQ(redactForLog(line), QStringLiteral("#AAEDDF_TWR:SERVER:Jan de Vries:100001:****:11:B"));
     EXPECT_EQ(redactForLog(QStringLiteral("#TMA:B:demo")), QStringLiteral("#TMA:B:demo"));
+}
+
+// The password is masked by its value where the line is built, and a received line keeps it
+// masked even when a name or password holding ":" shifts the fields.
+TEST(Families, ThePasswordNeverShowsWhateverTheFieldsHold)
+{
+    const struct {
+        const char* name;
+        const char* password;
+        bool received; // also masked on the receiving side (which cannot know the value)
+    } cases[] = { { "Demo:Controller", "s3cret", true }, { "Demo Controller", "se:cret", true },
+        { "A:B:C", "x:y:z", true }, { "s3cret owner", "s3cret", false }, { "Jan", "100001", false } };
+    for (const auto& c : cases) {
+        oSignOnLine s;
+        s.CALLS = QStringLiteral("EDDF_TWR");
+        s.CNAME = QString::fromUtf8(c.name);
+        s.CVID = QStringLiteral("100001");
+        s.CPASSW = QString::fromUtf8(c.password);
+        s.rating = QStringLiteral("11");
+        const QString password = s.CPASSW;
+        const QString built = formatSignOnForLog(s);
+        const QString received = redactForLog(formatSignOn(s));
+        EXPECT_TRUE(built.startsWith(QStringLiteral("#AAEDDF_TWR:SERVER:"))) << built.toStdString();
+        EXPECT_TRUE(built.endsWith(QStringLiteral(":11:B"))) << built.toStdString();
+        for (const QString& shown : c.received ? QStringList { built, received } : QStringList { built }) {
+            EXPECT_FALSE(shown.contains(password)) << shown.toStdString();
+            for (const QString& piece : password.split(QLatin1Char(':')))
+                EXPECT_FALSE(shown.split(QLatin1Char(':')).contains(piece)) << shown.toStdString();
+        }
+    }
+}
+
+TEST(Families, SignOnFieldsThatWouldBreakTheLineAreNamed)
+{
+    const struct {
+        QString call, vid, password, name;
+        const char* named; // empty: accepted
+    } cases[] = {
+        { "EDDF_TWR", "100001", "p@ss w0rd*", "Jan de Vries", "" },
+        { "EDDF_TWR", "100001", "se:cret", "Jan", "password" },
+        { "EDDF_TWR", "100001", "demo", "Demo:Controller", "real name" },
+        { "EDDF_TWR", "100001", "demo", QStringLiteral("Jan\r\n#AAX"), "real name" },
+        { "EDDF_TWR", "100001", QStringLiteral("de\nmo"), "Jan", "password" },
+        { "EDDF_TWR", "1000:01", "demo", "Jan", "VID" },
+        { "ED:TWR", "100001", "demo", "Jan", "call sign" },
+        { "EDDF_TWR", "100001", QString(QChar(0)), "Jan", "password" },
+    };
+    for (const auto& c : cases) {
+        const QString problem = signOnFieldProblem(c.call, c.vid, c.password, c.name);
+        if (!*c.named)
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(QLatin1String("The ") + QLatin1String(c.named) + QLatin1String(" must not")))
+                << c.named << ": " << problem.toStdString();
+    }
+}
+
+// The announced version keeps the form the peers read (one decimal, then the revision).
+TEST(Families, TheAnnouncedVersionKeepsItsForm)
+{
+    EXPECT_EQ(clientVersionText(), QStringLiteral("1.1.57"));
 }
 
 TEST(Families, IdentificationCheckAndRegistration)

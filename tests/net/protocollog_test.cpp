@@ -67,6 +67,9 @@ TEST(ProtocolLog, PrefixesAndFilters)
         {"@,%", "", "#TMA:B:x", false},
         {"#tm", "", "#TMA:B:x", true},
         {"#T", "", "#TMA:B:x", false},          // a prefix is matched whole
+        {"@N", "", "@N:KLM1:2000", true},        // or more of the line's start than it
+        {"@n", "", "@S:KLM1:2000", false},
+        {"#TMEHAM", "", "#TMEHAM_TWR:KLM1:hi", true},
         {"", "klm1", "@N:KLM1:2000", true},      // a pilot report's call sign
         {"", "KLM1", "$FPKLM1:*A:I", true},      // the sender
         {"", "KLM1", "#TMEHAM_TWR:KLM1:hi", true}, // the addressee
@@ -96,4 +99,29 @@ TEST(ProtocolLog, TheSessionLogsBothDirectionsWithThePasswordMasked)
     EXPECT_TRUE(lines[0].line.contains(QLatin1String(":****:")));
     EXPECT_TRUE(formatLoggedLine(lines[0]).contains(QLatin1String(" > #AA  #AAEHAA_CTR:")))
         << formatLoggedLine(lines[0]).toStdString();
+}
+
+// A hostile server's huge lines: the log is bounded in bytes, keeps the newest lines and still
+// counts every line.
+TEST(ProtocolLog, IsBoundedInBytes)
+{
+    ProtocolLog log;
+    const QString big(ProtocolLog::kMaxLineChars * 2, QLatin1Char('x'));
+    for (int i = 0; i < 20000; ++i)
+        log.append('<', QStringLiteral("#TMA:B:%1:").arg(i) + big, i);
+    EXPECT_LE(log.bytes(), ProtocolLog::kMaxBytes);
+    EXPECT_EQ(log.lastSeq(), 20000);
+    const auto held = log.since(0);
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(qsizetype(held.size()), log.size());
+    EXPECT_TRUE(held.back().line.startsWith(QLatin1String("#TMA:B:19999:")));
+    EXPECT_EQ(held.back().seq, 20000);
+    qsizetype counted = 0;
+    for (const oLoggedLine& l : held)
+        counted += 2 * l.line.size();
+    EXPECT_EQ(counted, log.bytes());
+    // Small lines afterwards fill it again up to the line count.
+    for (int i = 0; i < 60000; ++i)
+        log.append('>', QStringLiteral("@N:KLM1"), 20000 + i);
+    EXPECT_EQ(log.size(), ProtocolLog::kCapacity);
 }

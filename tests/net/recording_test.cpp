@@ -70,6 +70,12 @@ TEST(RecordingFormat, GarbledLinesAreNamed)
         {"1.0 < #TMA:B:\\q41", "broken \\x escape"},
         {"1.0 < #TMA:B:\\xzz", "broken \\x escape"},
         {"1.0 < " + QByteArray(kRecordingMaxFileLineBytes, 'A'), "too long"},
+        // What would be two lines (or a cut one) on the wire is not one recorded line.
+        {"1.0 < #TMA:B:one\\x0a#TMA:B:two", "escape \\x0a is a line break or NUL"},
+        {"1.0 < #TMA:B:one\\x0D\\x0A#DPKLM1", "escape \\x0D is a line break or NUL"},
+        {"1.0 < #TMA:B:cut\\x00here", "escape \\x00 is a line break or NUL"},
+        {QByteArray("1.0 < #TMA:B:raw\0nul", 20), "holds a line break or NUL"},
+        {"1.0 < #TMA:B:raw\rreturn", "holds a line break or NUL"},
     };
     for (const auto& c : cases) {
         QString error;

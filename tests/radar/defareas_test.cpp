@@ -7,6 +7,7 @@
 
 #include "paintworld.h"
 #include "radar/defareas.h"
+#include "radar/mousereadout.h"
 
 using namespace kelm;
 using namespace kelm::test;
@@ -92,4 +93,61 @@ TEST(DefAreas, TextLinesAndRectangleAreDrawnByTheirSwitches)
     a.LVISD = false;
     paint();
     EXPECT_EQ(rowPixels(w.image, 0, w.image.height(), 0, w.image.width()), 0);
+}
+
+// An area stays on its place of the map when the rotation or the sector changes, as a map point
+// at its corners' true positions does; back in the first frame it is where it was drawn.
+TEST(DefAreas, AreasAreProjectedAgainForANewRotationOrSector)
+{
+    MapFrame f;
+    f.RGEO = FGEOTOSTR(52.3, 4.76);
+    f.MAP_VERTICAL_RATIO = 60;
+    f.MAP_HORIZONTAL_RATIO = 37;
+    f.NRDRROT = 20;
+    const double nvar = 1.5;
+    ViewTransform v;
+    v.setViewSize(QSizeF(400, 400));
+    v.setView(0, 0, 20);
+    oMouseMove a, b;
+    mouseReadout(a, v, QPointF(100, 120), f, nvar);
+    mouseReadout(b, v, QPointF(260, 300), f, nvar);
+    oLinePath square;
+    square.FRGEO = a.RGEO;
+    square.TOGEO = b.RGEO;
+    square.FRX = a.NPOS.FRX;
+    square.FRY = a.NPOS.FRY;
+    square.TOX = b.NPOS.FRX;
+    square.TOY = b.NPOS.FRY;
+    DefAreas areas;
+    anchorDefArea(addDefArea(areas, QStringLiteral("A"), QStringLiteral("X"), square, 0x00FF00), f, nvar);
+    ASSERT_TRUE(fixAreaLabel(areas, a.NPOS));
+    anchorDefAreaText(areas[0], f, nvar);
+
+    const auto mark = [&](const MapFrame& g, const oGeoPos& at) {
+        oLinePath p;
+        p.FRGEO = p.TOGEO = at;
+        projectLinePath(g, g.RGEO, p, nvar, false);
+        return QPointF(p.FRX, p.FRY);
+    };
+    MapFrame rotated = f;
+    rotated.NRDRROT = 110;
+    MapFrame otherSector = f;
+    otherSector.RGEO = FGEOTOSTR(51.9, 4.2);
+    for (const MapFrame& g : {rotated, otherSector}) {
+        reprojectDefAreas(areas, g, nvar);
+        const oDefArea& area = areas[0];
+        const QPointF from = mark(g, a.RGEOVAR), to = mark(g, b.RGEOVAR);
+        EXPECT_NEAR(area.RPOS.FRX, from.x(), 1e-3);
+        EXPECT_NEAR(area.RPOS.FRY, from.y(), 1e-3);
+        EXPECT_NEAR(area.RPOS.TOX, to.x(), 1e-3);
+        EXPECT_NEAR(area.RPOS.TOY, to.y(), 1e-3);
+        EXPECT_NEAR(area.RLBL.FRX, from.x(), 1e-3);
+        EXPECT_NEAR(area.RLBL.FRY, from.y(), 1e-3);
+        EXPECT_TRUE(area.RPOS.LVIS);
+    }
+    reprojectDefAreas(areas, f, nvar);
+    EXPECT_NEAR(areas[0].RPOS.FRX, a.NPOS.FRX, 1e-3);
+    EXPECT_NEAR(areas[0].RPOS.FRY, a.NPOS.FRY, 1e-3);
+    EXPECT_NEAR(areas[0].RPOS.TOX, b.NPOS.FRX, 1e-3);
+    EXPECT_NEAR(areas[0].RPOS.TOY, b.NPOS.FRY, 1e-3);
 }

@@ -2,6 +2,7 @@
 // view, with label positions of its own that leave the main view's where they were.
 #include <gtest/gtest.h>
 
+#include <QLineF>
 #include <QPainter>
 
 #include "paintworld.h"
@@ -165,4 +166,32 @@ TEST(InsetTraffic, LabelsFollowTurnsAndNewAircraftBetweenPaints)
     EXPECT_LT(offsetOf(QStringLiteral("A7")).x(), -10);
     for (const oTraffic& t : w.table)
         EXPECT_EQ(t.NLNANG, t.CCALL == QStringLiteral("NEW1") ? 90 : 270) << t.CCALL.toStdString();
+}
+
+// With automatic placement on, an aircraft new to a zoomed-in inset gets its label beside its
+// target: the main view's distance (miles) would put it hundreds of pixels away there.
+TEST(InsetTraffic, AutomaticPlacementPutsLabelsBesideTheirTargetsInAZoomedInInset)
+{
+    PaintWorld w;
+    w.prefs.LLBLAUTO = true;
+    oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 45), 8000);
+    t.NLNANG = 45;
+    t.NLNDST = 3; // where the main view put it
+    ViewTransform zoomed = w.view;
+    zoomed.Z *= 8;
+    zoomed.L = kMapCentre - t.NPOS.FRX; // the target in the middle
+    zoomed.T = kMapCentre - t.NPOS.FRY;
+    InsetTraffic inset;
+    QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        inset.paint(p, zoomed, w.table, w.state);
+    }
+    const QPointF at = zoomed.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    ASSERT_EQ(inset.painter().screen().drawn.size(), 1u);
+    const QRectF label = inset.painter().screen().drawn[0].callsign;
+    EXPECT_LT(QLineF(label.center(), at).length(), 80) << label.x() << "," << label.y();
+    EXPECT_LT(inset.label(QStringLiteral("KLM1")).second, 1.0);
+    EXPECT_DOUBLE_EQ(t.NLNDST, 3); // the main view's label stays where it was
 }

@@ -254,3 +254,51 @@ TEST(LabelPlacement, ANeighbourStepsAsideWhenNoPlaceIsFree)
         }
     }
 }
+
+// A label turned by a click counts as placed by hand and stays; the controller's way back makes
+// the placer place it again.
+TEST(LabelPlacement, ALabelMovedByHandCanBePlacedAutomaticallyAgain)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.aircraft(QStringLiteral("HND1"), offset(5, 45), 8000);
+    w.placeAndRender();
+    oTraffic& t = *w.table.find(QStringLiteral("HND1"));
+    t.NLNANG = std::fmod(t.NLNANG + 45, 360); // a click on the selected aircraft's symbol
+    t.NLNDST = 4;                             // far out, as a hand may leave it
+    w.placeAndRender();
+    EXPECT_TRUE(w.placer.movedByHand(QStringLiteral("HND1")));
+    EXPECT_DOUBLE_EQ(t.NLNDST, 4);
+    w.placer.setAutomatic(t.CCALL, t.NLNANG, t.NLNDST);
+    w.placeAndRender();
+    EXPECT_FALSE(w.placer.movedByHand(QStringLiteral("HND1")));
+    EXPECT_LT(t.NLNDST, 4); // placed beside its target again
+}
+
+// Placement settles: once every label has its place, further passes over the same picture move
+// nothing and write nothing, in a spread-out picture and in a crowd.
+TEST(LabelPlacement, SteadyPassesSettle)
+{
+    for (const double spread : {60.0, 8.0}) {
+        SCOPED_TRACE(spread);
+        PaintWorld w;
+        w.prefs.NTRAFHYSDOTS = 0;
+        w.prefs.LPRMOUNAV = false;
+        for (int i = 0; i < 120; ++i)
+            w.aircraft(QStringLiteral("S%1").arg(i), offset(spread * ((i * 37) % 100) / 100.0, (i * 53) % 360),
+                4000 + 100 * i, QString::number(2001 + i));
+        for (int pass = 0; pass < 12; ++pass)
+            w.placeAndRender();
+        std::vector<std::pair<double, double>> before;
+        for (const oTraffic& t : w.table)
+            before.emplace_back(t.NLNANG, t.NLNDST);
+        w.painter.prepare(w.view, w.table, w.state);
+        EXPECT_EQ(w.placer.place(w.table, w.painter, w.view, &w.sector, w.prefs), 0);
+        qsizetype i = 0;
+        for (const oTraffic& t : w.table) {
+            EXPECT_EQ(t.NLNANG, before[std::size_t(i)].first) << t.CCALL.toStdString();
+            EXPECT_EQ(t.NLNDST, before[std::size_t(i)].second) << t.CCALL.toStdString();
+            ++i;
+        }
+    }
+}

@@ -54,6 +54,9 @@ TEST(QdmReadout, TextsOfBearingDistanceAndTime)
         const char* time;
     } times[] = {
         {10, 240, "2:30"},  // ten miles at 240 kt
+        {10, 239, "2:31"},  // 150.6 s: rounded, not cut
+        {10, 241, "2:29"},  // 149.4 s
+        {1, 60.5, "1:00"},  // 59.5 s rounds up into the next minute
         {360, 0, "0:06"},   // standing still: 360 NM count as 0.1 minutes, no division by zero
         {60, 120, "30:00"},
         {1, 60, "1:00"},

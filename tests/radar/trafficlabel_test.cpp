@@ -106,3 +106,29 @@ TEST(TrafficLabel, InsetLines)
     EXPECT_TRUE(texts(true, t).contains(QStringLiteral("M085")));
     EXPECT_TRUE(texts(false, t).contains(QStringLiteral("N085")));
 }
+
+// An alert wins over the selection: a picked aircraft in conflict keeps the alert colour.
+TEST(TrafficLabel, AConflictKeepsItsColourWhenSelected)
+{
+    TrafficWorld w;
+    oColorScheme colors;
+    colors.CL_AC_ALERT = 0x0000FF;
+    colors.CL_AC_SELECT = 0x00FF00;
+    colors.CL_AC_SELECT_LBL = 0x00FF00;
+    oTraffic t;
+    t.LVIS = true;
+    t.CCALL = QStringLiteral("KLM1");
+    t.RPOS.CSSR = QStringLiteral("4521");
+    t.RPOS.NALT = 9000;
+    const TrafficLabelInputs in{&w.prefs, &colors, w.prof.RCON.CALLS, 0, false, false, false, {}, 20, 14};
+    const struct {
+        bool selected, conflict;
+        ColorValue line;
+    } cases[] = { {true, true, 0x0000FF}, {false, true, 0x0000FF}, {true, false, 0x00FF00} };
+    for (const auto& c : cases) {
+        t.LSEL = c.selected;
+        t.LALRT = c.conflict;
+        const TrafficLabel label = composeTrafficLabel(t, in);
+        EXPECT_EQ(label.lineColor, toQColor(c.line)) << c.selected << c.conflict;
+    }
+}

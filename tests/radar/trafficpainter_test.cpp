@@ -425,3 +425,24 @@ TEST(TrafficPainter, AlertsDrawnOnTop)
     other.LSEL = true;
     EXPECT_GE(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 7); // the selected one above all
 }
+
+// A press where targets overlap picks the one drawn on top: the later one, or an alerting one,
+// which is drawn above the rest.
+TEST(TrafficPainter, APressOnOverlappingTargetsPicksTheOneOnTop)
+{
+    for (const bool lowAlerts : {false, true}) {
+        PaintWorld w;
+        w.aircraft(QStringLiteral("LOW1"), offset(5, 45), 8000, lowAlerts ? QStringLiteral("7700") : QStringLiteral("4521"));
+        w.aircraft(QStringLiteral("TOP1"), offset(5, 45), 9000, QStringLiteral("4522"));
+        w.render();
+        const oTraffic* low = w.table.find(QStringLiteral("LOW1"));
+        const QPointF at = w.view.toScreen(low->NPOS.FRX, low->NPOS.FRY);
+        const QStringList order = topmostFirst(w.painter.screen());
+        ASSERT_EQ(order.size(), 2);
+        const QString want = lowAlerts ? QStringLiteral("LOW1") : QStringLiteral("TOP1");
+        EXPECT_EQ(order.front(), want);
+        const TrafficPress pr = trafficMouseDown(w.table, Qt::LeftButton, at, &order);
+        ASSERT_NE(pr.hit, nullptr);
+        EXPECT_EQ(pr.hit->CCALL, want) << "alert: " << lowAlerts;
+    }
+}

@@ -81,3 +81,56 @@ TEST(KelmSimProgram, MissingWebFolderIsNamed)
     const QString err = QString::fromUtf8(sim.readAllStandardError());
     EXPECT_TRUE(err.contains(QStringLiteral("web folder ") + missing + QStringLiteral(" not found"))) << err.toStdString();
 }
+
+// A file that is not a recording is refused at start with status 2 and a reason; in one that is,
+// every unreadable line met before the first playable one is named.
+TEST(KelmSimProgram, ReplayRefusesWhatIsNotARecordingAndNamesBadLines)
+{
+    QTemporaryDir dir;
+    QByteArray noise(4096, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } notRecordings[] = { { "passwd", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n" },
+        { "noise", noise }, { "empty", QByteArray() } };
+    const auto run = [&](const QString& path, QProcess& sim) {
+        sim.start(kelm::test::binaryDir() + QStringLiteral("/sim/kelm-sim"),
+            { QStringLiteral("--members"), kelm::test::sourceDir() + QStringLiteral("/data/demo-members.txt"),
+                QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--replay"), path });
+    };
+    for (const auto& c : notRecordings) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        QProcess sim;
+        run(path, sim);
+        ASSERT_TRUE(sim.waitForFinished(10000)) << c.name;
+        EXPECT_EQ(sim.exitCode(), 2) << c.name;
+        const QString err = QString::fromUtf8(sim.readAllStandardError());
+        EXPECT_TRUE(err.contains(QLatin1String("not a KELM ATC session recording"))) << err.toStdString();
+    }
+
+    const QString path = dir.filePath(QStringLiteral("bad-start.kelmrec"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# KELM ATC session recording 1\n"
+            "garbage\n"
+            "0.100 < #TMA:B:one\\x0a#TMA:B:two\n"
+            "0.200 < #TMA:B:fine\n");
+    f.close();
+    QProcess sim;
+    run(path, sim);
+    QByteArray err;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        err += sim.readAllStandardError();
+        return err.contains("listening on");
+    }, 5000)) << err.toStdString();
+    sim.terminate();
+    sim.waitForFinished(5000);
+    EXPECT_TRUE(err.contains("skipped line 2: no time at the start")) << err.toStdString();
+    EXPECT_TRUE(err.contains("skipped line 3: escape \\x0a is a line break")) << err.toStdString();
+}

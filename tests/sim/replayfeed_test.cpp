@@ -2,16 +2,21 @@
 // late-comers and the console.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "support/hourrecording.h"
+#include "support/linepeer.h"
 #include "support/qtprint.h"
+#include "support/simsession.h"
 
 #include "memberstore.h"
 #include "replayconsole.h"
 #include "replayfeed.h"
+#include "replaypicture.h"
 #include "simserver.h"
 
 using namespace kelm::sim;
@@ -59,9 +64,9 @@ TEST(ReplayFeed, PassesOnWhatTheClientReceivedAndNamesTheFirstBadLine)
     Watcher w("EHAM_APP");
     ASSERT_TRUE(server.addStation(&w));
     ReplayFeed feed(server);
-    ASSERT_TRUE(feed.open(path));
     QStringList bad;
     QObject::connect(&feed, &ReplayFeed::badLine, [&](const QString& b) { bad << b; });
+    ASSERT_TRUE(feed.open(path));
     bool finished = false;
     QObject::connect(&feed, &ReplayFeed::finished, [&] { finished = true; });
     ASSERT_TRUE(feed.setSpeed(16));
@@ -70,8 +75,10 @@ TEST(ReplayFeed, PassesOnWhatTheClientReceivedAndNamesTheFirstBadLine)
     EXPECT_EQ(w.got, (QStringList { QStringLiteral("@N:KLM1:2000:1:52.1:4.7:3000:250:0:0"),
                          QStringLiteral("#TMEHAM_TWR:@23850:hello\\ there"),
                          QStringLiteral("%EHAM_TWR:18850:4:100:5:52.3:4.7:0") }));
-    ASSERT_EQ(bad.size(), 1); // only the first is reported
-    EXPECT_TRUE(bad.first().startsWith(QLatin1String("line 7: no direction"))) << bad.first().toStdString();
+    ASSERT_EQ(bad.size(), 3) << bad.join('\n').toStdString();
+    EXPECT_TRUE(bad[0].startsWith(QLatin1String("line 7: no direction"))) << bad[0].toStdString();
+    EXPECT_TRUE(bad[1].startsWith(QLatin1String("line 9: time goes back"))) << bad[1].toStdString();
+    EXPECT_TRUE(bad[2].startsWith(QLatin1String("line 12: cut off"))) << bad[2].toStdString();
     EXPECT_EQ(feed.firstBadLine(), bad.first());
     EXPECT_TRUE(feed.isFinished());
     EXPECT_FALSE(ReplayFeed(server).open(dir.filePath(QStringLiteral("missing.kelmrec"))));
@@ -123,12 +130,17 @@ TEST(ReplayFeed, SeekingShowsThePictureOfThatMoment)
     ReplayFeed feed(server);
     ASSERT_TRUE(feed.open(path));
 
-    feed.seek(2500); // paused: KLM1 has left by then, KLM2 is at its first report
+    const auto seekTo = [&](qint64 ms) {
+        feed.seek(ms);
+        EXPECT_EQ(feed.positionMs(), ms);
+        return QTest::qWaitFor([&] { return !feed.isSeeking(); }, 5000);
+    };
+    ASSERT_TRUE(seekTo(2500)); // paused: KLM1 has left by then, KLM2 is at its first report
     EXPECT_EQ(w.got, QStringList { QStringLiteral("@N:KLM2:2000:1:52.2:4.7:3000:250:0:0") });
     EXPECT_EQ(feed.positionMs(), 2500);
 
     w.got.clear();
-    feed.seek(500); // back: KLM2 is not there yet, KLM1 is, with its flight plan
+    ASSERT_TRUE(seekTo(500)); // back: KLM2 is not there yet, KLM1 is, with its flight plan
     EXPECT_TRUE(w.got.contains(QStringLiteral("#DPKLM2")));
     EXPECT_TRUE(w.got.contains(QStringLiteral("@N:KLM1:2000:1:52.1:4.7:3000:250:0:0")));
     EXPECT_TRUE(w.got.contains(QStringLiteral("$FPKLM1:*A:I:B738:250:EHAM:::FL100:EGLL:::::::::")));
@@ -181,4 +193,67 @@ TEST(ReplayConsole, CommandsChangeThePlayback)
     EXPECT_TRUE(console.command(QStringLiteral("pause")).startsWith(QLatin1String("paused")));
     EXPECT_FALSE(feed.isPlaying());
     EXPECT_TRUE(console.command(QStringLiteral("jump")).startsWith(QLatin1String("unknown command")));
+}
+
+// The picture kept for late-comers is bounded in bytes, not only in stations: 2,000 stations with
+// 60 KB lines would hold 240 MB.
+TEST(ReplayFeed, ThePictureIsBoundedInBytes)
+{
+    ReplayPicture p;
+    const QString tail(60'000, QLatin1Char('x'));
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_TRUE(p.remember(QStringLiteral("@N:KLM%1:2000:1:52.1:4.7:").arg(i) + tail));
+    EXPECT_LE(p.bytes, ReplayPicture::kMaxBytes);
+    EXPECT_GT(p.lines.size(), 100);
+    EXPECT_LT(p.lines.size(), 2000);
+    // Stations that leave make room again; a station already kept is still brought up to date.
+    const qsizetype before = p.lines.size();
+    EXPECT_TRUE(p.remember(QStringLiteral("#DPKLM0")));
+    EXPECT_TRUE(p.remember(QStringLiteral("#DPKLM1")));
+    EXPECT_TRUE(p.remember(QStringLiteral("@N:KLM1999:2000:1:52.1:4.7:") + tail));
+    EXPECT_TRUE(p.lines.contains(QStringLiteral("@KLM1999")));
+    EXPECT_TRUE(p.remember(QStringLiteral("@N:KLM5:2000:1:52.2:4.7")));
+    EXPECT_EQ(p.lines.value(QStringLiteral("@KLM5")), QStringLiteral("@N:KLM5:2000:1:52.2:4.7"));
+    EXPECT_EQ(p.lines.size(), before - 1); // two left, one came
+    qsizetype counted = 0;
+    for (auto it = p.lines.cbegin(); it != p.lines.cend(); ++it)
+        counted += ReplayPicture::entryBytes(it.key(), it.value());
+    EXPECT_EQ(counted, p.bytes);
+}
+
+// While a seek through a one-hour recording is read, the server goes on answering: a second
+// controller signs on in the middle of seeks that follow each other without a pause.
+TEST(ReplayFeed, AControllerSignsOnDuringASeek)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hour.kelmrec"));
+    ASSERT_TRUE(kelm::test::writeHourRecording(path));
+    SimServer server(kelm::test::simMembers());
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    ReplayFeed feed(server);
+    ASSERT_TRUE(feed.open(path));
+    bool toEnd = true;
+    const QMetaObject::Connection again = QObject::connect(&feed, &ReplayFeed::seekDone, [&] {
+        toEnd = !toEnd;
+        feed.seek(toEnd ? 3'600'000 : 0);
+    });
+    feed.seek(3'600'000);
+    ASSERT_TRUE(feed.isSeeking());
+
+    kelm::test::LinePeer peer;
+    ASSERT_TRUE(peer.connectTo(server.port()));
+    peer.send(QStringLiteral("#AAEHAM_APP:SERVER:Tester:100001:demo:11:B"));
+    const QString ident = peer.waitLine(QStringLiteral("!S"));
+    ASSERT_FALSE(ident.isEmpty());
+    peer.send(QStringLiteral("!CEHAM_APP:SERVER:3:%1:ATC :1.1.57").arg(ident.split(QLatin1Char(':')).value(3)));
+    EXPECT_EQ(peer.waitLine(QStringLiteral("!R")), QStringLiteral("!RSERVER:EHAM_APP:ATC::5:0:127.0.0.1"));
+    EXPECT_TRUE(feed.isSeeking());
+
+    // Once the seeks stop, the picture of the end of the hour is there: every aircraft with its
+    // flight plan and its last report.
+    QObject::disconnect(again);
+    feed.seek(3'600'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !feed.isSeeking(); }, 10000));
+    EXPECT_EQ(feed.picture().lines.size(), 2000);
+    EXPECT_EQ(feed.picture().lines.value(QStringLiteral("@KLM999")).left(13), QStringLiteral("@N:KLM999:200"));
 }

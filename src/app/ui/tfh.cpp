@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/ui/framestate.h"
 #include "app/ui/minimbar.h"
+#include "app/ui/screenplace.h"
 #include "app/ui/shutdown.h"
 #include "app/ui/tfshowinfo.h"
 #include "app/ui/tfwait.h"
@@ -22,6 +23,7 @@
 #include "app/ui/titlebar.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
+#include "net/clientversion.h"
 #include "profile/ui/profilewindows.h"
 #include "sector/ui/tfopsec.h"
 
@@ -82,7 +84,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     client_.shell().RDEPLOY = deploy.settings;
     deployError_ = deployErrorMessage(deploy, QLatin1String(kDeployFile)); // shown once the window is up
     PSETSNDFL(client_.profile().RCSND, client_.shell().RKELCPR.CSNDDIR);
-    client_.shell().CVERNOW = QStringLiteral(KELM_VERSION);
+    client_.shell().CVERNOW = clientVersionText();
     // Tool windows open where the user last put them, beside the radar the first time.
     ToolWindow::setPlacesFile(QDir(client_.shell().RKELCPR.CMNDIR).filePath(QStringLiteral("windows.ini")));
 
@@ -92,6 +94,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     fShowInfo_ = new TfShowInfo(this);
     fYesNo_ = new TfYesNo(this);
     connect(&client_.shell(), &AppShell::messageRequested, fShowInfo_, &TfShowInfo::FSHOWMESSAGE);
+    connect(&client_.shell(), &AppShell::messageWithdrawn, fShowInfo_, &TfShowInfo::withdraw);
     shutdown_ = new Shutdown(this, client_, *fYesNo_, *fWait_);
 
     // Sector: the chooser, created once; start-up without a last profile and a connect
@@ -107,7 +110,7 @@ TfH::TfH(const QString& cmndir, QWidget* parent)
     connect(&client_.profile(), &ProfileState::profileLoaded, this, [this] {
         const oScreenSet& s = client_.profile().RCPREF.SCMAIN;
         if (s.WIDTH > 50 && s.HEIGHT > 50)
-            frame_->setSavedBounds(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT));
+            frame_->setSavedBounds(placedOnScreens(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT), minimumSize()));
     });
     connect(frame_, &FrameState::savedBoundsChanged, this, [this](const QRect& r) {
         oScreenSet& s = client_.profile().RCPREF.SCMAIN;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,7 +26,17 @@ void fitMessageWidth(QLabel* label)
     int widest = 0;
     for (const QString& line : label->text().split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));
-    label->setMinimumWidth(std::clamp(widest + 8, 320, 560));
+    // Prose wraps at a readable width; a line that cannot wrap (a file path) widens the box, up
+    // to what the screen holds.
+    const QScreen* screen = label->screen();
+    const int screenMax = screen ? std::max(320, screen->availableGeometry().width() - 80) : 1200;
+    int width = std::clamp(widest + 8, 320, 560);
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        for (const QString& word : line.split(QLatin1Char(' ')))
+            width = std::max(width, std::min(screenMax, fm.horizontalAdvance(word) + 8));
+    label->setMinimumWidth(width);
+    // A wrapped label's height follows its width: asked for here, the box is never cut short.
+    label->setMinimumHeight(label->heightForWidth(width));
 }
 
 TfShowInfo::TfShowInfo(QWidget* parent)
@@ -60,11 +71,22 @@ void TfShowInfo::FSHOWMESSAGE(const QString& message, const QString& title)
     setCaption(title);
     lblMessage_->setText(displayLines(message));
     fitMessageWidth(lblMessage_);
-    adjustSize();
+    // As big as its contents want (adjustSize would stop at two thirds of the screen and cut
+    // the text), within the screen.
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
     centreOnScreen(this);
     show();
     raise();
     repaint();
+}
+
+void TfShowInfo::withdraw(const QString& title)
+{
+    if (isVisible() && captionLabel()->text() == title)
+        hide();
 }
 
 QString TfShowInfo::message() const

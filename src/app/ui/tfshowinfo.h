@@ -15,6 +15,8 @@ public:
     explicit TfShowInfo(QWidget* parent = nullptr);
 
     void FSHOWMESSAGE(const QString& message, const QString& title);
+    // Hides the box when it shows a message of this title.
+    void withdraw(const QString& title);
     QString message() const;
 
 private:

@@ -62,7 +62,7 @@ bool digitChar(QChar c)
 // ":" separates the fields of the network lines: no text that goes onto the network may hold one.
 bool notColon(QChar c)
 {
-    return c != QLatin1Char(':');
+    return !breaksFraming(QStringView(&c, 1));
 }
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -177,6 +177,14 @@ TfConnect::TfConnect(QWidget* parent)
     toggleRow(lblVoice_, "lblVoice", QStringLiteral("Voice"), [this] { toggleVoice(); }, cbVC_);
     toggleRow(lblRemember_, "lblRemember", QStringLiteral("Remember VID/Password"), [this] { toggleRemember(); }, nullptr);
     toggleRow(lblHide_, "lblHide", QStringLiteral("Hide SUP/ADM rating (if applicable)"), [this] { toggleHide(); }, nullptr);
+
+    lblProblem_ = new QLabel(body());
+    lblProblem_->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem_->setWordWrap(true);
+    lblProblem_->setFont(chrome::uiFont(9, true));
+    lblProblem_->setStyleSheet(QStringLiteral("color: #ff6060"));
+    lblProblem_->hide();
+    v->addWidget(lblProblem_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -354,6 +362,15 @@ bool TfConnect::ask(oConnection& con)
 
 void TfConnect::finish(bool yes)
 {
+    // A profile can fill the boxes with what typing cannot: such a field is refused here.
+    const QString problem = yes ? signOnFieldProblem(edCall_->text(), edVID_->text(), edPassw_->text(), edRlNm_->text())
+                                : QString();
+    lblProblem_->setText(problem);
+    lblProblem_->setVisible(!problem.isEmpty());
+    if (!problem.isEmpty()) {
+        adjustSize();
+        return;
+    }
     result_ = yes;
     hide();
     if (loop_)

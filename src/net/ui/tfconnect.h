@@ -75,6 +75,7 @@ private:
     QComboBox* cbTCP_ = nullptr;
     QComboBox* cbVC_ = nullptr;
     QLabel* lblFreq_ = nullptr;
+    QLabel* lblProblem_ = nullptr; // why CONNECT was refused
     QFrame* freqFrame_ = nullptr;
     HoverLabel* lblRemember_ = nullptr;
     HoverLabel* lblHide_ = nullptr;

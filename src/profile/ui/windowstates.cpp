@@ -1,6 +1,7 @@
 #include "profile/ui/windowstates.h"
 
 #include "app/client.h"
+#include "app/ui/screenplace.h"
 #include "app/ui/toolwindow.h"
 
 namespace kelm {
@@ -37,7 +38,7 @@ void WindowStates::restore()
         if (b.kind == Kind::Tool)
             b.window->setAlpha(s.OPACY);
         if (s.WIDTH > 0 && s.HEIGHT > 0)
-            b.window->setGeometry(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
+            b.window->setGeometry(placedOnScreens(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT), b.window->minimumSize()));
         b.window->setVisible(s.LVIS);
     }
 }

@@ -26,15 +26,20 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
     connect(&c.traffic(), &TrafficHub::repaintRequested, this, &InsetSet::PINSETREFRESH);
     connect(&c.view(), &RadarViewState::radarRepaintRequested, this, &InsetSet::PINSETREFRESH);
     connect(&c.profile(), &ProfileState::colorSchemeChanged, this, &InsetSet::PINSETREFRESH);
-    // A display setting changed (the mouse cursor's among them).
-    connect(&c.profile(), &ProfileState::preferencesChanged, this, &InsetSet::PINSETREFRESH);
+    // A display setting changed (the mouse cursor's among them): every inset takes it, keeping
+    // its own layer choice.
+    connect(&c.profile(), &ProfileState::preferencesChanged, this, [this] {
+        for (TfInset* w : insets_)
+            w->markPreferences();
+        PINSETREFRESH();
+    });
     connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, this, &InsetSet::PINSETREFRESH);
     connect(&main_, &RadarView::mapPressed, this, &InsetSet::PINSETREFRESH);
     // A profile brings the places, and the main window's layer choices for every inset.
     connect(&c.profile(), &ProfileState::profileLoaded, this, [this] {
         for (TfInset* w : insets_) {
             w->LREPOS = true;
-            w->markPreferences();
+            w->markPreferences(true);
             w->setVisible(w->place().LVIS);
         }
         emit visibilityChanged();

@@ -54,7 +54,9 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     connect(arMan_, &TfDefArMan::areasChanged, this, &MapTools::changed);
     connect(filter_, &TfFilter::selectionChanged, this, &MapTools::changed);
     connect(addArea_, &TfDefAreaAdd::saved, this, [this](const QString& name, const QString& text) {
-        addDefArea(client_.view().ADEFAR, name, text, pendingSquare_, client_.profile().RCCOLSCH.CL_DEFA);
+        oDefArea& area = addDefArea(client_.view().ADEFAR, name, text, pendingSquare_, client_.profile().RCCOLSCH.CL_DEFA);
+        const QdmFrame f = frame();
+        anchorDefArea(area, f.frame, f.NVAR);
         // The text follows the mouse from where it is now.
         followAreaLabel(client_.view().ADEFAR, client_.view().RMOUSEMOVE.NPOS);
         if (arMan_->isVisible())
@@ -87,6 +89,8 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
             projectQdm(l, f);
             l.LVIS = shown;
         }
+        // The defined areas with them: they are kept across rotations and sectors.
+        reprojectDefAreas(client_.view().ADEFAR, f.frame, f.NVAR);
     });
     connect(&c.session(), &TcpSession::connectedChanged, this, [this](bool on) {
         if (!on) {
@@ -140,8 +144,11 @@ void MapTools::moved(const QPointF&)
 void MapTools::pressed(Qt::MouseButton button, const QPointF&)
 {
     if ((button == Qt::LeftButton || button == Qt::MiddleButton)
-        && fixAreaLabel(client_.view().ADEFAR, client_.view().RMOUSEMOVE.NPOS))
+        && fixAreaLabel(client_.view().ADEFAR, client_.view().RMOUSEMOVE.NPOS)) {
+        const QdmFrame f = frame();
+        anchorDefAreaText(client_.view().ADEFAR.last(), f.frame, f.NVAR);
         changed();
+    }
 }
 
 void MapTools::defineArea()

@@ -7,6 +7,7 @@
 
 #include "app/ui/tfh.h"
 #include "app/profileops.h"
+#include "net/clientversion.h"
 #include "radar/mousereadout.h"
 #include "radar/radarcursor.h"
 
@@ -22,7 +23,7 @@ constexpr double kMinSquarePx = 20.0;
 RadarView::RadarView(Client& client, QWidget* parent)
     : RadarPaintWidget(&client.view().RVIEW, parent)
     , client_(client)
-    , version_(QStringLiteral(KELM_VERSION))
+    , version_(clientVersionText())
 {
     setPointerState(&client.view().RMOUSEMOVE, &client.view().RZOOMSQR);
     setFocusPolicy(Qt::StrongFocus);
@@ -48,7 +49,10 @@ void RadarView::bindClient()
     connect(&c.view(), &RadarViewState::radarRepaintRequested, this, repaint);
     connect(&c.profile(), &ProfileState::preferencesChanged, this, repaint);
     // The pointer follows the cursor settings at once (the settings sliders change them live).
-    auto cursor = [this] { applyCursor(); };
+    auto cursor = [this] {
+        applyCursor();
+        PSETCAPTION(); // define-area mode says itself in the caption
+    };
     connect(&c.profile(), &ProfileState::preferencesChanged, this, cursor);
     applyCursor();
     connect(&c.profile(), &ProfileState::colorSchemeChanged, this, repaint);
@@ -133,6 +137,7 @@ void RadarView::PSETCAPTION()
     const bool useAnchor = src.prefs && src.prefs->LANCHOR;
     CaptionData caption = captionData(client_.view().RMOUSEMOVE, view(), useAnchor, anchor, centre, callsign, version);
     caption.status = client_.session().reconnector().statusText();
+    caption.defineArea = src.prefs && src.prefs->LDEFAREA;
     caption_ = kelm::captionText(caption);
     emit captionChanged(caption_);
 }
@@ -300,13 +305,14 @@ void RadarView::runKey(int key, Qt::KeyboardModifiers modifiers)
 
 void RadarView::keyPressEvent(QKeyEvent* event)
 {
-    const KeyAction a = keyAction(event->key(), event->modifiers());
+    const int key = layoutFreeKey(event->key(), event->modifiers(), event->nativeScanCode());
+    const KeyAction a = keyAction(key, event->modifiers());
     if (a.kind == KeyAction::None) {
         RadarPaintWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    runKey(event->key(), event->modifiers());
+    runKey(key, event->modifiers());
 }
 
 bool RadarView::focusNextPrevChild(bool)

@@ -25,6 +25,8 @@ public:
     // Runs a key as the radar view's keyboard table says (keys the view handles itself are
     // done here, the others are handed on by keyActionTriggered).
     void runKey(int key, Qt::KeyboardModifiers modifiers);
+    // An aircraft was picked in another view (an inset): what follows the main view's pick follows.
+    void announceTrafficPicked() { emit trafficPicked(); }
     // Version text in the caption (the client's running version when set).
     void setVersion(const QString& version) { version_ = version; }
 
@@ -42,6 +44,7 @@ signals:
     // A button pressed on the map (drop-down lists close; traffic hit test). The right button's
     // press comes before its contextRequested, so the aircraft under the mouse is picked first.
     void mapPressed(Qt::MouseButton button, const QPointF& pos);
+    void trafficPicked();
     // The mouse moved over the map, after the read-out (hover of label lines, QDM lines).
     void mapMouseMoved(const QPointF& pos);
     void mapDoubleClicked(const QPointF& pos);

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include "app/client.h"
 #include "app/toggletable.h"
 #include "app/ui/barbutton.h"
+#include "app/ui/screenplace.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
 #include "radar/mousereadout.h"
@@ -24,6 +26,8 @@ namespace kelm {
 
 namespace {
 constexpr int kWheelStep = 120;
+constexpr double kFirstZoomFactor = 2; // a new inset shows the main view's centre this much closer
+constexpr int kBarRows = 2;            // the toggles of a bar in two rows: every caption readable
 constexpr int kMinWidth = 51;
 constexpr int kMinHeight = 51;
 constexpr QChar kCollapseGlyph = u'\u25B4'; // small up triangle
@@ -35,13 +39,7 @@ const QList<int> kNavTags = {41, 42, 43, 44, 45, 57, 46, 50, 51, 52, 53, 54, 55,
 
 QRect clampedInsetRect(const QRect& saved, const QRect& screen)
 {
-    if (screen.isEmpty())
-        return saved;
-    const int w = std::clamp(saved.width(), kMinWidth, std::max(kMinWidth, screen.width()));
-    const int h = std::clamp(saved.height(), kMinHeight, std::max(kMinHeight, screen.height()));
-    const int x = std::clamp(saved.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - w));
-    const int y = std::clamp(saved.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - h));
-    return {x, y, w, h};
+    return placedOnArea(saved, screen, QSize(kMinWidth, kMinHeight));
 }
 
 // ---- InsetView ----
@@ -122,6 +120,9 @@ void InsetView::mousePressEvent(QMouseEvent* event)
         }
         for (oTraffic& t : c.traffic().ATRAF)
             t.LSEL = hit && t.CCALL == call;
+        // The windows that follow the main view's choice (the flight plan) follow this one too.
+        if (hit && inset_.mainView())
+            inset_.mainView()->announceTrafficPicked();
         c.view().requestRadarRepaint();
     }
     if (event->button() == Qt::RightButton)
@@ -186,14 +187,20 @@ void InsetView::keyPressEvent(QKeyEvent* event)
 {
     // Every shortcut works from an inset as from the main view.
     if (RadarView* main = inset_.mainView()) {
-        const KeyAction a = keyAction(event->key(), event->modifiers());
+        const int key = layoutFreeKey(event->key(), event->modifiers(), event->nativeScanCode());
+        const KeyAction a = keyAction(key, event->modifiers());
         if (a.kind != KeyAction::None) {
             event->accept();
-            main->runKey(event->key(), event->modifiers());
+            main->runKey(key, event->modifiers());
             return;
         }
     }
     RadarPaintWidget::keyPressEvent(event);
+}
+
+bool InsetView::focusNextPrevChild(bool)
+{
+    return false;
 }
 
 // ---- TfInset ----
@@ -276,9 +283,11 @@ QWidget* TfInset::buildBar(const QList<int>& tags)
     QPalette pal = bar->palette();
     pal.setColor(QPalette::Window, winColor(0x505050));
     bar->setPalette(pal);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(1, 1, 1, 1);
-    row->setSpacing(1);
+    auto* grid = new QGridLayout(bar);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(2);
+    const int perRow = int((tags.size() + kBarRows - 1) / kBarRows);
+    int n = 0;
     for (int tag : tags) {
         const ToggleDef* d = toggleDef(tag);
         if (!d)
@@ -286,7 +295,10 @@ QWidget* TfInset::buildBar(const QList<int>& tags)
         auto* b = new BarButton(tag, QString::fromUtf8(d->caption), 11, bar);
         b->setFills(winColor(0x292929), winColor(0x696969));
         b->setToolTip(QString::fromUtf8(d->hint));
-        row->addWidget(b);
+        // Never narrower than its caption: captions must not run together.
+        b->setMinimumWidth(b->sizeHint().width());
+        grid->addWidget(b, n / perRow, n % perRow);
+        ++n;
         toggles_.insert(tag, b);
         connect(b, &BarButton::pressed, this, [this](int t) {
             // The inset's own copy only; no Shift variants here.
@@ -296,7 +308,7 @@ QWidget* TfInset::buildBar(const QList<int>& tags)
             view_->update();
         });
     }
-    row->addStretch(1);
+    grid->setColumnStretch(perRow, 1);
     return bar;
 }
 
@@ -388,7 +400,29 @@ void TfInset::bindSource()
 
 void TfInset::takePreferences()
 {
+    // Everything of the main view's display settings (history dots, speed vectors, fonts, ...)
+    // but the layers this inset's own bars switch.
+    const oPreferences own = prefs_;
     prefs_ = client_.profile().RCPREF;
+    if (!takeLayers_ && everTaken_) {
+        for (const QList<int>* tags : { &kGeoTags, &kNavTags }) {
+            for (int tag : *tags) {
+                const ToggleDef* d = toggleDef(tag);
+                if (!d)
+                    continue;
+                if (d->flag)
+                    prefs_.*(d->flag) = own.*(d->flag);
+                if (d->shiftFlag)
+                    prefs_.*(d->shiftFlag) = own.*(d->shiftFlag);
+                if (d->kind == ToggleKind::Labels) {
+                    prefs_.LNDBL = own.LNDBL;
+                    prefs_.LFIXL = own.LFIXL;
+                }
+            }
+        }
+    }
+    takeLayers_ = false;
+    everTaken_ = true;
     // No define-area mode here, and aircraft on the ground are drawn whatever "GTR" says.
     prefs_.LDEFAREA = false;
     prefs_.LGRNDTRF = true;
@@ -446,17 +480,20 @@ void TfInset::showEvent(QShowEvent* event)
         if (LSMALL)
             toggleSmall(); // a window always opens expanded
         const oScreenSet& s = place();
-        QRect r(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
-        QScreen* screen = QGuiApplication::screenAt(r.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            r = clampedInsetRect(r, screen->availableGeometry());
-        setGeometry(r);
+        setGeometry(placedOnScreens(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT), QSize(kMinWidth, kMinHeight)));
         setAlpha(std::clamp(int(s.OPACY), 100, 255));
         if (LREPOS || !everShown_) {
+            const bool neverPlaced = s.XLEFT == 0 && s.XTOP == 0 && s.NZM <= 1;
+            if (!LREPOS && neverPlaced) {
+                // An inset that has no view of its own yet opens on the main view's centre, closer
+                // in (the whole FIR at zoom 1 would sit in a corner of it).
+                const ViewTransform& main = client_.view().RVIEW;
+                transform_.setView(main.L, main.T, std::clamp(main.Z * kFirstZoomFactor, 1.0, kWheelZoomMax));
+                keepView();
+            } else {
+                transform_.setView(s.XLEFT, s.XTOP, s.NZM);
+            }
             LREPOS = false;
-            transform_.setView(s.XLEFT, s.XTOP, s.NZM);
         }
         everShown_ = true;
         refresh_.start();

@@ -33,6 +33,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab are radar keys here too, not focus moves.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     MapFrame frame() const;
@@ -63,8 +65,13 @@ public:
     // LREFR: repaint at the next refresh tick.
     void markRefresh() { LREFR = true; }
     bool refreshDue() const { return LREFR; }
-    // LREFPR: take the main window's display preferences at the next refresh tick.
-    void markPreferences() { LREFPR = true; }
+    // LREFPR: take the main window's display preferences at the next refresh tick. The inset
+    // keeps its own layer choice (its two bars) unless `layersToo` (a profile was loaded).
+    void markPreferences(bool layersToo = false)
+    {
+        LREFPR = true;
+        takeLayers_ = takeLayers_ || layersToo;
+    }
     // Shift with the inset's button: the main view goes into this inset's saved view, shown at
     // the next show (LREPOS).
     void storeView(const ViewTransform& main);
@@ -123,6 +130,8 @@ private:
     QTimer trafficTick_;
     QMap<int, BarButton*> toggles_;
     bool closing_ = false;
+    bool takeLayers_ = false;
+    bool everTaken_ = false;
     bool everShown_ = false;
     bool LSMALL = false; // collapsed to the title strip
     HoverLabel* heightButton_ = nullptr;

@@ -31,10 +31,23 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
             flpl_->PSETFP();
     });
     connect(&view_, &RadarView::mapPressed, this, &TrafficOverlay::pressed);
+    connect(&view_, &RadarView::trafficPicked, this, [this] {
+        placeDue_ = true;
+        if (flpl_->isVisible())
+            flpl_->PSETFP();
+        view_.update();
+    });
     connect(&view_, &RadarView::mapMouseMoved, this, &TrafficOverlay::moved);
     connect(&view_, &RadarView::keyActionTriggered, this, [this](const KeyAction& a) {
         if (a.kind == KeyAction::FlightPlan)
             flpl_->setVisible(!flpl_->isVisible());
+        if (a.kind == KeyAction::LabelAuto) {
+            for (const oTraffic& t : client_.traffic().ATRAF)
+                if (t.LSEL)
+                    placer_.setAutomatic(t.CCALL, t.NLNANG, t.NLNDST);
+            placeDue_ = true;
+            view_.update();
+        }
         if (a.kind == KeyAction::TrafficRoutes && trafficRoutesToggle(client_.traffic().ATRAF)) {
             // The route times are filled now rather than at the next refresh pass.
             for (qsizetype i = 0; i < client_.traffic().ATRAF.size(); ++i) {
@@ -115,6 +128,7 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
         placedView_ = v;
     }
     painter_.draw(p);
+    topmost_ = topmostFirst(painter_.screen()); // before the records move (the selected one goes last)
     recordTrafficHits(table, painter_.screen());
 }
 
@@ -122,7 +136,7 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
 {
     if (button != Qt::LeftButton && button != Qt::MiddleButton && button != Qt::RightButton)
         return;
-    const TrafficPress r = trafficMouseDown(client_.traffic().ATRAF, button, pos);
+    const TrafficPress r = trafficMouseDown(client_.traffic().ATRAF, button, pos, &topmost_);
     placeDue_ = true;
     if (r.hit) {
         if (flpl_->isVisible())

@@ -4,6 +4,7 @@
 // drag with the middle button, hover of the label lines), with the flight plan window that
 // follows the picked aircraft.
 #include <QObject>
+#include <QStringList>
 
 #include "radar/labelplacement.h"
 #include "radar/trafficpainter.h"
@@ -44,6 +45,7 @@ private:
     bool placeDue_ = true;
     ViewTransform placedView_;
     TfFlPl* flpl_;
+    QStringList topmost_; // the last paint's call signs, topmost first: the press's hit test
 };
 
 } // namespace kelm

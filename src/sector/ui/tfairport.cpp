@@ -1,15 +1,21 @@
 #include "sector/ui/tfairport.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/client.h"
 #include "app/ui/menubar.h"
+#include "app/ui/screenplace.h"
 #include "app/ui/tfh.h"
 #include "app/ui/windowchrome.h"
 #include "app/wincolor.h"
@@ -187,7 +193,37 @@ TfAirport::TfAirport(Client& client, QWidget* parent)
         }
         findChanged();
     });
-    resize(670, 540);
+    // Entering FIND selects what it holds, so a new code is typed over the old one.
+    edFind_->installEventFilter(this);
+    // Never narrower than its contents: the buttons' captions and a whole wind ("270/15G25KT")
+    // beside the airport switches, with the runway side taking its share of the splitter.
+    const QFontMetrics fm(sgAirp_->font());
+    int airports = sgAirp_->frameWidth() * 2 + sgAirp_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < sgAirp_->columnCount(); ++c)
+        airports += c == kApWind ? fm.horizontalAdvance(QStringLiteral("270/15G25KT")) + 16 : sgAirp_->columnWidth(c);
+    const int contents = airports * 5 / 3 + split->handleWidth() + v->contentsMargins().left() + v->contentsMargins().right();
+    setMinimumWidth(std::max({contents, bottom->minimumSize().width() + 8, minimumSizeHint().width()}));
+    resize(std::max(670, minimumWidth()), 540);
+}
+
+bool TfAirport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edFind_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edFind_, [e = edFind_] { e->selectAll(); });
+    return ToolWindow::eventFilter(watched, event);
+}
+
+void TfAirport::sectorReloaded()
+{
+    if (!isVisible())
+        return;
+    PSETDATA();
+    PSETRW();
+    // The gates belong to the sector: read again from the new one.
+    if (LGATES) {
+        FRDGATES();
+        PSETGATES();
+    }
 }
 
 TfAirport* TfAirport::install(TfH& window, MenuBar& menu)
@@ -199,14 +235,13 @@ TfAirport* TfAirport::install(TfH& window, MenuBar& menu)
                    [w] { return w->isVisible(); });
     connect(w, &TfAirport::visibleChanged, &menu, &MenuBar::refreshLabels);
     connect(w, &TfAirport::mapChanged, &c.view(), &RadarViewState::requestRadarRepaint);
-    auto refill = [w] {
+    connect(&c.weather(), &WeatherState::metarsChecked, w, [w] {
         if (w->isVisible()) {
             w->PSETDATA();
             w->PSETRW();
         }
-    };
-    connect(&c.weather(), &WeatherState::metarsChecked, w, refill);
-    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, w, refill);
+    });
+    connect(&c.sector().sectorLoader(), &SectorLoader::stagePublished, w, &TfAirport::sectorReloaded);
     // The refresh pass marks the gates the aircraft on the ground stand on.
     c.traffic().env.hooks.clearGates = [w] { clearGates(w->AGATES); };
     c.traffic().env.hooks.occupyGates = [w](const oGeoPos& pos, const QString& call) { occupyGates(w->AGATES, pos, call); };
@@ -524,7 +559,7 @@ void TfAirport::showEvent(QShowEvent* event)
     runwayId_.clear();
     const oScreenSet& s = client_.profile().RCPREF.SCAIRP;
     if (s.WIDTH > 0 && s.HEIGHT > 0 && !isVisible())
-        setGeometry(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT);
+        setGeometry(placedOnScreens(QRect(s.LEFT, s.TOP, s.WIDTH, s.HEIGHT), minimumSize()));
     PSETDATA();
     ToolWindow::showEvent(event);
     emit visibleChanged(true);

@@ -37,6 +37,8 @@ public:
     void PSETSIDSTAR();
     void PSETGATES();
     bool FRDGATES();
+    // A sector was (re)loaded: the lists, and the gate list when it is shown, are built again.
+    void sectorReloaded();
 
     QTableWidget* sgAirp() const { return sgAirp_; }
     QTableWidget* sgRW() const { return sgRW_; }
@@ -63,6 +65,7 @@ signals:
     void visibleChanged(bool shown);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

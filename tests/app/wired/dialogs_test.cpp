@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -63,4 +64,27 @@ TEST(WaitWindow, HasTheFixedHeadingAndTheDefaultMessage)
     wait.show();
     EXPECT_TRUE(wait.isVisible());
     EXPECT_EQ(wait.message(), "CLOSING..");
+}
+
+// A box is as big as its text: a path that cannot wrap widens it, a long notice makes it taller;
+// nothing is cut. The picture is left in the temporary folder for a look.
+TEST(InformationBox, SizesItselfToItsText)
+{
+    Client c;
+    TfShowInfo box;
+    QObject::connect(&c.shell(), &AppShell::messageRequested, &box, &TfShowInfo::FSHOWMESSAGE);
+    const QString path = QStringLiteral("/home/controller/kelm-atc/Recordings/session-20261214-124000-2.kelmrec");
+    const QString notice = QStringLiteral("The diagnostics bundle is written:\n") + path
+        + QStringLiteral("\n\nAttach it to your bug report. It holds no password, and your public address and your "
+                         "computer's user name, host name and hardware address are masked. It does hold your member "
+                         "id and name, the server's address and the session's last lines (texts included).");
+    c.FSHOWMESSAGE(notice, QStringLiteral("INFO"));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("lblMessage"));
+    ASSERT_NE(label, nullptr);
+    QApplication::processEvents();
+    const QFontMetrics fm(label->font());
+    EXPECT_GE(label->width(), fm.horizontalAdvance(path));
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(box.rect().contains(label->geometry().translated(label->parentWidget()->mapTo(&box, QPoint()))));
+    box.grab().save(QDir::temp().filePath(QStringLiteral("kelm-infobox.png")));
 }

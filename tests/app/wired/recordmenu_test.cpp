@@ -51,3 +51,30 @@ TEST(MenuBar, RecordStartsAndStopsARecordingAndDiagnosticsWritesABundle)
     ASSERT_EQ(zips.size(), 1);
     EXPECT_TRUE(messages.at(1).at(0).toString().contains(zips.first()));
 }
+
+// A recording started mid-session begins with what the client already knows, marked as a
+// snapshot: the flight plans and the latest reports.
+TEST(MenuBar, ARecordingStartedMidSessionBeginsWithASnapshot)
+{
+    QTemporaryDir dir;
+    Client client;
+    client.shell().RKELCPR = FPROGFOLDERS(dir.path());
+    for (int i = 0; i < 2; ++i)
+        client.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75000:5.20000:9000:250:0:0"));
+    client.traffic().PANTCPFLPL(QStringLiteral("KLM1:*A:I:B738:250:EHAM:::FL100:EGLL:::::::::"));
+    QWidget window;
+    MenuBar menu(client, &window, &window);
+    menu.press(menutag::Record);
+    ASSERT_TRUE(client.recorder().isRecording());
+    const QString path = client.recorder().path();
+    menu.press(menutag::Record);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    const qsizetype from = lines.indexOf("# snapshot: what the client knew when the recording started");
+    ASSERT_GE(from, 0);
+    EXPECT_TRUE(lines.at(from + 1).startsWith("0.000 < @N:KLM1:1200:")) << lines.at(from + 1).toStdString();
+    EXPECT_TRUE(lines.at(from + 2).startsWith("0.000 < $FPKLM1:")) << lines.at(from + 2).toStdString();
+    EXPECT_TRUE(lines.at(from + 2).contains(":EHAM:")) << lines.at(from + 2).toStdString();
+    EXPECT_EQ(lines.at(from + 3), QByteArray("# end of the snapshot"));
+}

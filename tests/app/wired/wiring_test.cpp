@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/client.h"
 #include "app/hookcheck.h"
 #include "app/ui/mainwiring.h"
@@ -43,7 +45,8 @@ TEST(Wiring, TheAirportsScreenTakesItsPlaceFromTheProfile)
     c.profile().RCPREF.SCAIRP.LVIS = true;
     c.profile().notifyLoaded(QString());
     ASSERT_TRUE(airports->isVisible());
-    EXPECT_EQ(airports->geometry().size(), QSize(500, 400));
+    // The height as stored; the width no less than its contents need (wider than 500 here).
+    EXPECT_EQ(airports->geometry().size(), QSize(std::max(500, airports->minimumWidth()), 400));
     airports->hide();
     c.profile().notifyAboutToBeSaved();
     EXPECT_FALSE(c.profile().RCPREF.SCAIRP.LVIS);

@@ -1,6 +1,7 @@
 // The client session against kelm-sim over the real socket: sign-on, queries between two
 // controllers, server errors, loss of the server and reconnection.
 #include <QHostAddress>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "app/client.h"
 #include "app/clocktick.h"
+#include "app/ui/tfshowinfo.h"
 #include "geo/linepath.h"
 #include "memberstore.h"
 #include "net/lineframer.h"
@@ -284,4 +286,32 @@ TEST(SessionEndToEnd, TheClientsSectorProfileAndPreferencesFollowTheSession)
 
     client.shell().requestDisconnect(); // closing the main window while connected
     EXPECT_FALSE(client.session().LCONNECTED);
+}
+
+// The box that tells of a lost connection closes by itself once the reconnection has signed on
+// again: it no longer holds.
+TEST(SessionEndToEnd, TheConnectionLostBoxClosesWhenSignedOnAgain)
+{
+    auto server = startServer();
+    Client client;
+    TfShowInfo box;
+    QObject::connect(&client.shell(), &AppShell::messageRequested, &box, &TfShowInfo::FSHOWMESSAGE);
+    QObject::connect(&client.shell(), &AppShell::messageWithdrawn, &box, &TfShowInfo::withdraw);
+    TcpSession& a = client.session();
+    a.reconnector().setSecondMs(50);
+    const quint16 port = server->port();
+    setUp(a, "EDDF_TWR", "100001", "demo", port);
+    ASSERT_TRUE(signOn(a));
+
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, 3000));
+    EXPECT_EQ(box.captionLabel()->text(), QStringLiteral("CONNECTION"));
+    server = startServer(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.state() == TcpSession::State::Registered; }, 5000));
+    EXPECT_FALSE(box.isVisible());
+
+    // Another message stays: only the loss is withdrawn.
+    client.FSHOWMESSAGE(QStringLiteral("Something else"), QStringLiteral("INFO"));
+    client.shell().withdrawMessage(QStringLiteral("CONNECTION"));
+    EXPECT_TRUE(box.isVisible());
 }

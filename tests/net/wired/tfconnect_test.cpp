@@ -180,6 +180,29 @@ TEST_F(DialogFixture, CancelAndCloseLeaveTheRecordAlone)
     EXPECT_EQ(con.CALLS, QStringLiteral("EDDF_TWR"));
 }
 
+// A profile can put into the boxes what typing cannot: CONNECT then says why and stays open,
+// and goes on once the field is typed again.
+TEST_F(DialogFixture, ConnectRefusesAFieldThatWouldBreakTheSignOnLine)
+{
+    con.CALLS = QStringLiteral("EDDF_TWR");
+    con.CNAME = QStringLiteral("Demo:Controller");
+    con.CPASSW = QStringLiteral("demo");
+    QString problem;
+    bool stillOpen = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        QTest::mouseClick(w<QWidget>("lblOpen"), Qt::LeftButton);
+        stillOpen = dlg.isVisible();
+        problem = w<QLabel>("lblProblem")->isVisible() ? w<QLabel>("lblProblem")->text() : QString();
+        retype("edRlNm", QStringLiteral("Demo Controller"));
+        QTest::mouseClick(w<QWidget>("lblOpen"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(dlg.ask(con));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(problem.contains(QLatin1String("real name"))) << problem.toStdString();
+    EXPECT_EQ(con.CNAME, QStringLiteral("Demo Controller"));
+    EXPECT_FALSE(w<QLabel>("lblProblem")->isVisible());
+}
+
 TEST_F(DialogFixture, EnteringAFieldPutsTheCaretAtTheEnd)
 {
     con.CNAME = QStringLiteral("Demo Controller");

@@ -216,21 +216,21 @@ TEST(ProfilePassword, NeverInTheFileAndKeptInTheKeychain)
     Client& c = fx.client;
     // An older profile with the password in the clear loads it as before.
     const QString old = fx.write(QStringLiteral("Profiles/EHAM_APP.cpr"),
-                                 "Callsign=EHAM_APP\r\nRemember=1\r\nVID=100001\r\nPassW=s3cret:x\r\n");
+                                 "Callsign=EHAM_APP\r\nRemember=1\r\nVID=100001\r\nPassW=s3cret-x\r\n");
     ASSERT_TRUE(FLDPROF(c, old));
-    EXPECT_EQ(c.profile().RCPROF.RCON.CPASSW, QStringLiteral("s3cret:x"));
+    EXPECT_EQ(c.profile().RCPROF.RCON.CPASSW, QStringLiteral("s3cret-x"));
     // The next save moves it into the keychain and empties the line.
     const ProfileSaveResult saved = FSVPROF(c);
     ASSERT_TRUE(saved.written);
     const QByteArray text = ProfileFixture::read(saved.path);
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_TRUE(text.contains("\r\nPassW=\r\n"));
-    EXPECT_EQ(fx.keychain->stored.value(QStringLiteral("100001")), QStringLiteral("s3cret:x"));
+    EXPECT_EQ(fx.keychain->stored.value(QStringLiteral("100001")), QStringLiteral("s3cret-x"));
 
     // Loading again takes it from the keychain.
     c.profile().RCPROF.RCON.CPASSW.clear();
     ASSERT_TRUE(FLDPROF(c, saved.path));
-    EXPECT_EQ(c.profile().RCPROF.RCON.CPASSW, QStringLiteral("s3cret:x"));
+    EXPECT_EQ(c.profile().RCPROF.RCON.CPASSW, QStringLiteral("s3cret-x"));
 
     // "Remember" off: forgotten by the keychain too.
     c.profile().RCPROF.RCON.REMEMB = false;

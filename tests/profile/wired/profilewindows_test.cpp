@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
@@ -310,4 +312,44 @@ TEST(WindowPlaces, SavedAndRestoredWithTheProfile)
     EXPECT_EQ(box.geometry().size(), QSize(400, 300));
     EXPECT_EQ(c.profile().RCPREF.SCCOMMB.LEFT, 210);
     EXPECT_FALSE(inset.isVisible());
+}
+
+// Sizes and places inside the profile's ranges can still lie beyond every screen (a window of
+// 20,000 x 20,000 pixels is a 1.6 GB backing store): every window is brought onto a screen and
+// kept no larger than it.
+TEST(WindowPlaces, SizesAndPlacesAreBoundByTheScreens)
+{
+    ProfileFixture fx;
+    Client& c = fx.client;
+    ToolWindow box(QStringLiteral("COMMUNICATION"));
+    ToolWindow traffic(QStringLiteral("TRAFFIC"));
+    WindowStates states(c);
+    states.bind(&box, &oPreferences::SCCOMMB);
+    states.bind(&traffic, &oPreferences::SCTRAFFIC);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QRect saved;
+        bool keptAsIs;
+    } cases[] = {
+        {{20000, 20000, 20000, 20000}, false},
+        {{-20000, -20000, 20000, 20000}, false},
+        {{-20000, 300, 400, 300}, false},
+        {{screen.left() + 30, screen.top() + 40, 400, 300}, true},
+    };
+    for (const auto& cs : cases) {
+        for (oScreenSet* s : {&c.profile().RCPREF.SCCOMMB, &c.profile().RCPREF.SCTRAFFIC}) {
+            s->LEFT = cs.saved.left();
+            s->TOP = cs.saved.top();
+            s->WIDTH = cs.saved.width();
+            s->HEIGHT = cs.saved.height();
+            s->LVIS = true;
+        }
+        states.restore();
+        for (ToolWindow* w : {&box, &traffic}) {
+            EXPECT_TRUE(screen.contains(w->geometry())) << cs.saved.x() << " " << cs.saved.width();
+            if (cs.keptAsIs) {
+                EXPECT_EQ(w->geometry(), cs.saved);
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@
 #include "radar/ui/insets.h"
 #include "radar/ui/radarview.h"
 #include "radar/ui/tfinset.h"
+#include "radar/ui/trafficoverlay.h"
+#include "traffic/ui/tfflpl.h"
 
 using namespace kelm;
 
@@ -131,7 +134,7 @@ TEST(Insets, ShiftStoresTheMainViewAndTheInsetDrawsTheSamePicture)
     // Ctrl+3 hides it again; the main view's choices come back with the next profile load.
     f.press(3, false);
     EXPECT_FALSE(w->isVisible());
-    w->markPreferences();
+    w->markPreferences(true); // as a profile load marks it
     w->refreshTick();
     EXPECT_TRUE(w->RCPREF().LVOR);
 }
@@ -346,4 +349,83 @@ TEST(Insets, WhatChangesEveryViewMarksTheInsetsForRefresh)
         c.act();
         EXPECT_TRUE(w->refreshDue()) << c.name;
     }
+}
+
+// What a controller meets in an inset: Tab and Shift+Tab work as on the main view, the main
+// view's display settings reach the inset while its own layer choice stays, and a pick here
+// shows the aircraft in the flight plan window.
+TEST(Insets, KeysSettingsAndPicksWorkAsOnTheMainView)
+{
+    InsetFixture f;
+    auto* overlay = new TrafficOverlay(f.view, nullptr);
+    TfFlPl& flpl = overlay->flightPlanWindow();
+    flpl.show();
+    f.press(1, true);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    w->view()->resize(f.view.size());
+    Client& c = f.client;
+    for (int i = 0; i < 2; ++i)
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75:5.20:9000:250:0:0"));
+    c.traffic().PTRAFREFR();
+    oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1"));
+    ASSERT_TRUE(t);
+    t->LVIS = true;
+    w->view()->grabPicture();
+
+    // A pick in the inset: the flight plan window shows the aircraft.
+    const QPointF at = w->transform().toScreen(t->NPOS.FRX, t->NPOS.FRY);
+    QTest::mouseClick(w->view(), Qt::LeftButton, {}, at.toPoint());
+    ASSERT_TRUE(t->LSEL);
+    EXPECT_EQ(flpl.fieldText(QStringLiteral("7. Aircraft ident")), QStringLiteral("KLM1"));
+
+    // Tab shows the selected aircraft's route, Shift+Tab hides it; the focus stays in the inset.
+    w->activateWindow();
+    w->view()->setFocus();
+    const bool routeBefore = t->LRTPTH;
+    QTest::keyClick(w->view(), Qt::Key_Tab);
+    EXPECT_NE(t->LRTPTH, routeBefore);
+    QTest::keyClick(w->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(t->LRTPTH, routeBefore);
+
+    // The inset switches a layer of its own; the main view then changes its display settings.
+    const int vorTag = 41;
+    const ToggleDef* vor = toggleDef(vorTag);
+    ASSERT_TRUE(vor && vor->flag);
+    const bool mainVor = c.profile().RCPREF.*(vor->flag);
+    QTest::mouseClick(w->toggle(vorTag), Qt::LeftButton);
+    ASSERT_NE(w->RCPREF().*(vor->flag), mainVor);
+    c.profile().RCPREF.NTRAFHYSDOTS = 3;
+    c.profile().RCPREF.NACSPVCT = 4;
+    c.profile().RCPREF.NAIRCFNT = 14;
+    c.profile().RCPREF.LSHSOLID = !c.profile().RCPREF.LSHSOLID;
+    c.profile().notifyPreferencesChanged();
+    w->refreshTick();
+    EXPECT_EQ(w->RCPREF().NTRAFHYSDOTS, 3);
+    EXPECT_EQ(w->RCPREF().NACSPVCT, 4);
+    EXPECT_EQ(w->RCPREF().NAIRCFNT, 14);
+    EXPECT_EQ(w->RCPREF().LSHSOLID, c.profile().RCPREF.LSHSOLID);
+    EXPECT_NE(w->RCPREF().*(vor->flag), mainVor); // its own layer choice stays
+}
+
+// An inset with no view of its own yet opens on the main view's centre, closer in, and every
+// toggle caption of its bars is readable. The picture is left in the temporary folder.
+TEST(Insets, ANewInsetOpensOnTheMainViewsCentreWithReadableBars)
+{
+    InsetFixture f;
+    f.press(1, false);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    const ViewTransform& main = f.client.view().RVIEW;
+    EXPECT_DOUBLE_EQ(w->transform().L, main.L);
+    EXPECT_DOUBLE_EQ(w->transform().T, main.T);
+    EXPECT_DOUBLE_EQ(w->transform().Z, main.Z * 2);
+    EXPECT_DOUBLE_EQ(w->place().NZM, main.Z * 2); // kept as its own from now on
+    QApplication::processEvents();
+    for (int tag : {20, 21, 22, 31, 24, 41, 42, 43, 30, 23, 61}) {
+        BarButton* b = w->toggle(tag);
+        ASSERT_NE(b, nullptr) << tag;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->caption().toStdString(); // caption and its margins
+    }
+    w->grab().save(QDir::temp().filePath(QStringLiteral("kelm-inset1.png")));
 }

@@ -7,6 +7,7 @@
 
 #include "app/client.h"
 #include "profile/ui/tfset.h"
+#include "radar/caption.h"
 #include "radar/radarcursor.h"
 #include "radar/ui/radarview.h"
 
@@ -273,4 +274,48 @@ TEST(RadarView, CursorFollowsTheCursorSettingsAtOnce)
     settings.slider(QStringLiteral("gbMouseCursV"))->setValue(0);
     EXPECT_FALSE(f.client.profile().RCPREF.LMOUSECUR);
     EXPECT_EQ(f.view.cursor().shape(), Qt::BlankCursor);
+}
+
+// Ctrl+digit shortcuts follow the physical key, whatever the layout prints on it.
+TEST(RadarView, CtrlDigitShortcutsWorkOnAnyKeyboardLayout)
+{
+    ViewFixture f;
+    QSignalSpy keys(&f.view, &RadarView::keyActionTriggered);
+    const struct {
+        const char* layout;
+        int key;
+        Qt::KeyboardModifiers mods;
+        quint32 scanCode; // X11 key code of the physical key (10 is "1"); 0: not known
+        int tag;
+        bool shift;
+    } cases[] = {
+        {"AZERTY Ctrl+1", Qt::Key_Ampersand, Qt::ControlModifier, 10, 71, false},
+        {"AZERTY Ctrl+Shift+1", Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, 10, 71, true},
+        {"AZERTY Ctrl+7", Qt::Key_Egrave, Qt::ControlModifier, 16, 77, false},
+        {"QWERTZ Ctrl+Shift+3", Qt::Key_section, Qt::ControlModifier | Qt::ShiftModifier, 12, 73, true},
+        {"QWERTZ Ctrl+3", Qt::Key_3, Qt::ControlModifier, 12, 73, false},
+        {"US Ctrl+Shift+7", Qt::Key_Ampersand, Qt::ControlModifier | Qt::ShiftModifier, 16, 77, true},
+        {"US Ctrl+Shift+1, no scan code", Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 0, 71, true},
+    };
+    for (const auto& c : cases) {
+        keys.clear();
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.scanCode, 0, 0);
+        QApplication::sendEvent(&f.view, &e);
+        ASSERT_EQ(keys.count(), 1) << c.layout;
+        EXPECT_EQ(keys[0][0].value<KeyAction>(), (KeyAction{KeyAction::Inset, c.tag, c.shift})) << c.layout;
+    }
+}
+
+// In define-area mode the caption says that the rectangle is drawn with the middle button.
+TEST(RadarView, DefineAreaModeSaysHowInTheCaption)
+{
+    ViewFixture f;
+    QSignalSpy caption(&f.view, &RadarView::captionChanged);
+    f.client.profile().RCPREF.LDEFAREA = true;
+    f.client.profile().notifyPreferencesChanged();
+    ASSERT_GE(caption.count(), 1);
+    EXPECT_TRUE(caption.last()[0].toString().endsWith(QLatin1String(kDefineAreaHint))) << caption.last()[0].toString().toStdString();
+    f.client.profile().RCPREF.LDEFAREA = false;
+    f.client.profile().notifyPreferencesChanged();
+    EXPECT_FALSE(caption.last()[0].toString().contains(QLatin1String("DEFINE AREA")));
 }

@@ -3,6 +3,7 @@
 // their switches, all changing the sector model the radar draws from.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -131,4 +132,45 @@ TEST(TfAirport, ButtonCaptionsAreNeverCut)
         ASSERT_NE(b, nullptr) << caption;
         EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text())) << caption;
     }
+}
+
+// A profile that stored the screen narrower than its contents: it opens wide enough for a whole
+// wind and whole button captions. FIND selects what it holds when entered. The picture is left
+// in the temporary folder for a look.
+TEST(TfAirport, OpensWideEnoughAndFindSelectsOnEntry)
+{
+    Client client;
+    client.profile().RCPREF.SCAIRP = oScreenSet{20, 20, 300, 400, 255, 0, 0, 1, true};
+    client.sector().RSECTOR.NGENERATION = 1;
+    oAirport a;
+    a.ICAO = QStringLiteral("EHAM");
+    a.RMETAR.QNH = 1013;
+    a.RMETAR.WND = QStringLiteral("270/15G25KT");
+    client.sector().RSECTOR.AAIRP.append(a);
+    TfAirport w(client);
+    w.show();
+    QApplication::processEvents();
+    QTableWidget* g = w.sgAirp();
+    ASSERT_GE(g->rowCount(), 1);
+    const QString wind = g->item(0, TfAirport::kApWind)->text();
+    EXPECT_GE(g->columnWidth(TfAirport::kApWind), QFontMetrics(g->font()).horizontalAdvance(wind) + 6) << wind.toStdString();
+    for (const char* caption : {"CONTROLL ALL", "CONTROLL NONE", "CONTROLL FOUND", "GATES", "HIDE UNCO"}) {
+        QAbstractButton* b = w.button(QLatin1String(caption));
+        EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text())) << caption;
+    }
+    w.grab().save(QDir::temp().filePath(QStringLiteral("kelm-airports.png")));
+
+    w.edFndIcao()->setText(QStringLiteral("EHAM"));
+    QApplication::setActiveWindow(&w);
+    w.sgAirp()->setFocus();
+    w.edFndIcao()->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_EQ(w.edFndIcao()->selectedText(), QStringLiteral("EHAM"));
+
+    // The gate list is read again from a reloaded sector (which has no gates here).
+    w.LGATES = true;
+    w.AGATES = { oGates {} };
+    w.sectorReloaded();
+    EXPECT_TRUE(w.AGATES.isEmpty());
+    EXPECT_EQ(w.sgGates()->rowCount(), 0);
 }
