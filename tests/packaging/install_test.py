@@ -96,7 +96,12 @@ def main():
         # The command line, without a display.
         no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         r = run([atc, "--version"], env=no_display)
-        check(r.returncode == 0 and re.match(r"kelm-atc \d+\.\d+\.\d+\n$", r.stdout), "kelm-atc --version: %r" % r.stdout)
+        version = re.match(r"kelm-atc (\d+\.\d+\.\d+)\n$", r.stdout)
+        check(r.returncode == 0 and version, "kelm-atc --version: %r" % r.stdout)
+        # One version: the metainfo's release is the one the program reports.
+        with open(os.path.join(share, "metainfo/org.kelm.KelmAtc.metainfo.xml")) as f:
+            releases = re.findall(r'<release version="([^"]+)"', f.read())
+        check(version and releases == [version.group(1)], "metainfo release %s is the program's version" % releases)
         r = run([atc, "--help"], env=no_display)
         check(r.returncode == 0 and "--folder" in r.stdout, "kelm-atc --help")
         atc_help = r.stdout
