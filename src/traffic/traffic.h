@@ -56,6 +56,10 @@ struct oTraffic {
     // one the server replays at sign-on, received long after it was made: its reception time
     // says nothing about its altitude's age, so no rate is measured from it.
     bool LVSBASE = false;
+    // Whether a refresh pass has taken a report of this traffic. Its first report is promoted as
+    // it arrives, so without this the pass would leave it undrawn until the second one (the
+    // whole picture a server sends at sign-on would stay blank for a report interval).
+    bool LREFRESHED = false;
     // Screen geometry of the label written by the painter for the mouse: label box, symbol
     // box, leader-line end, and the altitude, speed and waypoint lines (LVIS: mouse over it).
     oLinePath RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;

@@ -698,7 +698,10 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
     }
     t.RPOS = t.RPOST;
     t.RPOS.NVS = vs;
-    t.LVSBASE = true;
+    // A new traffic's first pass has no interval at all: its next report is still no base.
+    if (dt != 0)
+        t.LVSBASE = true;
+    t.LREFRESHED = true;
 
     if (t.LVIS && s.vectorMinutes > 0)
         PTRAFSPDVCT(env, t, &projected, ahead ? &ahead->vector : nullptr);
@@ -740,7 +743,7 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
 
         std::vector<qsizetype> fresh;
         for (qsizetype i = 0; i < table.size(); ++i)
-            if (table[i].RPOS.NTM != table[i].RPOST.NTM)
+            if (table[i].RPOS.NTM != table[i].RPOST.NTM || !table[i].LREFRESHED)
                 fresh.push_back(i);
         // The geodesics of the new reports, the bulk of the pass, are worked out on the other
         // cores meanwhile (see AheadWork), starting while this thread builds the indexes; the

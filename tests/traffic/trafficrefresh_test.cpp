@@ -60,6 +60,30 @@ TEST(TrafficRefresh, PromotesAndComputesVerticalSpeed)
     }
 }
 
+// The picture a server sends at sign-on is drawn at the next pass, not at each aircraft's second
+// report; that first report still starts no vertical-speed interval.
+TEST(TrafficRefresh, ANewTrafficIsDrawnAtTheNextPass)
+{
+    TrafficWorld w;
+    oTraffic* t = PANTCPTRAF(w.env, report(QStringLiteral("NEW1"), offset(40, 30), 9000));
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->LVIS);
+    EXPECT_EQ(PTRAFREFR(w.env).newReports, 1);
+    EXPECT_TRUE(t->LVIS);
+    EXPECT_NEAR(t->RQDMCTR.DIST, 40, 1e-3);
+    EXPECT_TRUE(t->NSPV.LVIS); // its speed vector too
+    EXPECT_EQ(PTRAFREFR(w.env).newReports, 0); // taken once
+
+    w.advance(5000);
+    PANTCPTRAF(w.env, report(QStringLiteral("NEW1"), offset(41, 30), 9500));
+    PTRAFREFR(w.env);
+    EXPECT_EQ(t->RPOS.NVS, 0); // measured from the first report, which may be old
+    w.advance(6000);
+    PANTCPTRAF(w.env, report(QStringLiteral("NEW1"), offset(42, 30), 9600));
+    PTRAFREFR(w.env);
+    EXPECT_EQ(t->RPOS.NVS, 1000);
+}
+
 // At sign-on the server replays every pilot's last report at once: those reports are up to one
 // report interval old but arrive together. A climb of 2,000 ft/min must never read as anything
 // else, whichever pass first sees the live report that follows.
