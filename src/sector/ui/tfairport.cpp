@@ -73,6 +73,7 @@ TfAirport::TfAirport(Client& client, QWidget* parent)
     lblMetar_->setObjectName(QStringLiteral("lblMetar"));
     lblMetar_->setFont(chrome::uiFont(9, true));
     lblMetar_->setWordWrap(true);
+    lblMetar_->setTextFormat(Qt::PlainText); // a METAR is text from the network, never markup
     v->addWidget(lblMetar_);
 
     sgAirp_ = makeGrid({QStringLiteral("ICAO"), QStringLiteral("QNH"), QStringLiteral("WIND"), QStringLiteral("C"),

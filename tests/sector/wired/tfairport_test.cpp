@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -159,6 +160,10 @@ TEST(TfAirport, OpensWideEnoughAndFindSelectsOnEntry)
         EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text())) << caption;
     }
     w.grab().save(QDir::temp().filePath(QStringLiteral("kelm-airports.png")));
+    // The METAR line is network text: shown as it is, never as markup.
+    QLabel* metar = w.findChild<QLabel*>(QStringLiteral("lblMetar"));
+    ASSERT_NE(metar, nullptr);
+    EXPECT_EQ(metar->textFormat(), Qt::PlainText);
 
     w.edFndIcao()->setText(QStringLiteral("EHAM"));
     QApplication::setActiveWindow(&w);
