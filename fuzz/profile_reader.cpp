@@ -1,8 +1,10 @@
 // libFuzzer target: the profile reader must take any bytes without harm, and what it reads must
-// be safe to apply: the profile's airport choices and runway line lengths go onto the demo
-// sector (loaded once), as loading a profile does.
+// be safe to apply: the profile's airport choices and runway line lengths go onto a sector, as
+// loading a profile does.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QList>
 
@@ -13,19 +15,44 @@
 
 namespace {
 
-const kelm::oSector& demoSector()
+// The demo sector, loaded once and cut down to what applying a profile reads: the projection,
+// the variation and the airports, with the runway ends of one runway only. Copying the whole
+// parsed sector and drawing lines for its every runway end cost most of the time per input;
+// one runway takes the same code paths.
+const kelm::oSector& appliedSector()
 {
     static const kelm::oSector sector = [] {
-        kelm::oSector s;
+        kelm::oSector demo;
         QList<kelm::oATCFreq> atcfreq;
         kelm::SectorReport report;
         const QString path = QStringLiteral(KELM_SOURCE_DIR "/data/demo/SectorFiles/Amsterdam.ksx");
         kelm::SectorReadOptions options;
         options.sectorDir = QStringLiteral(KELM_SOURCE_DIR "/data/demo/SectorFiles");
-        if (kelm::FLDSECTOR(path, s, atcfreq, report, options)) {
+        if (kelm::FLDSECTOR(path, demo, atcfreq, report, options)) {
             kelm::SectorParser parser(kelm::SectorParseSettings {}, kelm::SectorParser::Options {});
-            parser.PRDSECTOREXE(s);
+            parser.PRDSECTOREXE(demo);
         }
+        kelm::oSector s;
+        s.AAIRP = demo.AAIRP;
+        bool kept = false;
+        for (kelm::oAirport& ap : s.AAIRP) {
+            if (!kept && ap.ARW.size() >= 2) {
+                ap.ARW = ap.ARW.first(2);
+                kept = true;
+            } else {
+                ap.ARW.clear();
+            }
+        }
+        // Without a runway the target would test nothing of the applied settings.
+        if (!kept) {
+            std::fprintf(stderr, "fuzz_profile_reader: the demo sector has no runway (%s)\n", qPrintable(path));
+            std::abort();
+        }
+        // The projection and variation the runway lines are drawn with.
+        s.RGEO = demo.RGEO;
+        s.MAP_HORIZONTAL_RATIO = demo.MAP_HORIZONTAL_RATIO;
+        s.MAP_VERTICAL_RATIO = demo.MAP_VERTICAL_RATIO;
+        s.NVAR = demo.NVAR;
         return s;
     }();
     return sector;
@@ -46,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 1;
 
     // Applied to a loaded sector: the airport choices and the runway lines of the preferences.
-    kelm::oSector sector = demoSector();
+    kelm::oSector sector = appliedSector();
     for (kelm::oAirport& ap : sector.AAIRP) {
         const kelm::oAPCtrl saved = kelm::FCHECKCTRAP(prof.CIN, ap.ICAO);
         ap.LCTRL = saved.LCTR;

@@ -1,10 +1,8 @@
 // libFuzzer target: a whole sector file with include files, read and parsed as the client does.
 // The input is split at \x01 bytes: the first part is the sector file, each further part
-// starts with a file name line and is written into the Include folder (e.g. "EHAM.sid").
+// starts with a file name line and becomes a file of the Include folder (e.g. "EHAM.sid").
+// The files are held in memory: writing and listing a folder per input cost most of the time.
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +14,9 @@ using namespace kelm;
 
 namespace {
 
+const QString kDir = QStringLiteral("/fuzz");
+const QString kSectorPath = QStringLiteral("/fuzz/sector.ksx");
+
 QString safeName(QByteArrayView raw)
 {
     QString name;
@@ -26,32 +27,19 @@ QString safeName(QByteArrayView raw)
     return name.isEmpty() || name.startsWith(QLatin1Char('.')) ? QStringLiteral("x.txt") : name;
 }
 
-void write(const QString& path, QByteArrayView data)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data.data(), data.size());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        return 0;
-    const QDir root(dir.path());
-    QDir(root.filePath(QStringLiteral("Include"))).removeRecursively();
-    root.mkpath(QStringLiteral("Include"));
-
-    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QList<QByteArray> parts = input.split('\x01');
-    write(root.filePath(QStringLiteral("sector.ksx")), parts.value(0));
+    MemoryFiles files;
+    files.insert(kSectorPath, parts.value(0));
     for (qsizetype i = 1; i < parts.size() && i < 16; ++i) {
         const QByteArray& part = parts[i];
         const qsizetype nl = part.indexOf('\n');
         const QByteArrayView name = nl < 0 ? QByteArrayView(part) : QByteArrayView(part).first(nl);
-        write(root.filePath(QStringLiteral("Include/") + safeName(name)), nl < 0 ? QByteArrayView() : QByteArrayView(part).sliced(nl + 1));
+        files.insert(kDir + QStringLiteral("/Include/") + safeName(name), nl < 0 ? QByteArray() : part.sliced(nl + 1));
     }
 
     oSector sector;
@@ -59,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SectorReport report;
     report.collectIssues = true;
     SectorReadOptions options;
-    options.sectorDir = root.path();
-    if (FLDSECTOR(root.filePath(QStringLiteral("sector.ksx")), sector, atc, report, options)) {
+    options.sectorDir = kDir;
+    options.files = &files;
+    if (FLDSECTOR(kSectorPath, sector, atc, report, options)) {
         SectorParseSettings settings;
         settings.NRDRROT = size % 2 ? 0 : 15;
         settings.CIN = QStringLiteral("EHAM:1:1:1:1;");

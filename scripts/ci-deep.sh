@@ -2,8 +2,10 @@
 # The deep checks, run by .ci/run after ./test.sh has passed:
 #   1. one clang build with AddressSanitizer and UndefinedBehaviorSanitizer (every finding fatal)
 #      and libFuzzer coverage, warnings as errors, in build-clang/: the whole test suite again;
-#   2. every fuzz target of that build for 30 s from its seeds in fuzz/corpus/<name>/, as many at
-#      a time as the machine has cores.
+#   2. every fuzz target of that build from its seeds in fuzz/corpus/<name>/, as many at a time
+#      as the machine has cores: the two deep, slow ones (a whole sector with its include files;
+#      a profile applied to a sector) 75 s each, the others 18 s. For today's ten targets that is
+#      294 target seconds (147 s on two cores), against 300 (150 s) at 30 s each.
 # Each stage prints its wall time.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -29,6 +31,6 @@ stage "built: build-clang"
 (cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
 stage "done: the suite under the sanitizers"
 
-./scripts/fuzz.sh -b build-clang -t 30 -j "$jobs"
+./scripts/fuzz.sh -b build-clang -t 18 -T sector_file=75 -T profile_reader=75 -j "$jobs"
 stage "done: fuzzing"
 echo "ci-deep: all stages passed in $((SECONDS - start)) s"

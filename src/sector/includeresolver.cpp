@@ -6,8 +6,9 @@
 
 namespace kelm {
 
-IncludeResolver::IncludeResolver(const QString& root)
+IncludeResolver::IncludeResolver(const QString& root, const MemoryFiles* files)
     : root_(QDir::cleanPath(root))
+    , files_(files)
 {
 }
 
@@ -26,14 +27,34 @@ QString IncludeResolver::entryIn(const QString& dir, const QString& entry, bool 
     auto it = listings_.find(dir);
     if (it == listings_.end()) {
         Listing listing;
-        const QDir d(dir);
-        const auto filter = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        QStringList files, dirs;
+        if (files_) {
+            const QString prefix = dir + QLatin1Char('/');
+            for (auto f = files_->constKeyValueBegin(); f != files_->constKeyValueEnd(); ++f) {
+                if (!f->first.startsWith(prefix))
+                    continue;
+                const QString rest = f->first.mid(prefix.size());
+                const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+                if (slash < 0)
+                    files.append(rest);
+                else if (!dirs.contains(rest.left(slash)))
+                    dirs.append(rest.left(slash));
+            }
+            // In name order, as the disk listing gives them.
+            files.sort();
+            dirs.sort();
+        } else {
+            const QDir d(dir);
+            const auto filter = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+            files = d.entryList(QDir::Files | filter, QDir::Name);
+            dirs = d.entryList(QDir::Dirs | filter, QDir::Name);
+        }
         // Exact names first so that an exact match wins over a case-folded one.
-        for (const QString& f : d.entryList(QDir::Files | filter, QDir::Name)) {
+        for (const QString& f : std::as_const(files)) {
             listing.files.insert(f, f);
             listing.files.insert(f.toLower(), f);
         }
-        for (const QString& f : d.entryList(QDir::Dirs | filter, QDir::Name)) {
+        for (const QString& f : std::as_const(dirs)) {
             listing.dirs.insert(f, f);
             listing.dirs.insert(f.toLower(), f);
         }

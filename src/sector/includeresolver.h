@@ -3,15 +3,21 @@
 // without regard to case, "\" separates folders, trailing blanks and dots of a name are
 // ignored. Names that would lead outside the include folder (absolute paths, "..") are
 // refused, so a sector from a package can read nothing but its own files.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
 namespace kelm {
 
+// Files held in memory instead of on disk, by their clean absolute path ("/s/Include/a.txt"):
+// the folders are the paths' prefixes. Lets a fuzzer feed whole sectors without file I/O.
+using MemoryFiles = QHash<QString, QByteArray>;
+
 class IncludeResolver {
 public:
-    // root: the folder no include may leave (the sector folder's "Include").
-    explicit IncludeResolver(const QString& root);
+    // root: the folder no include may leave (the sector folder's "Include"). files: when set,
+    // folders are listed from these paths instead of the disk.
+    explicit IncludeResolver(const QString& root, const MemoryFiles* files = nullptr);
 
     const QString& root() const { return root_; }
 
@@ -27,6 +33,7 @@ private:
     QString entryIn(const QString& dir, const QString& entry, bool wantDir);
 
     QString root_;
+    const MemoryFiles* files_ = nullptr;
     // Folder listings, read once per folder: lower-case name -> real name.
     struct Listing {
         QHash<QString, QString> files;

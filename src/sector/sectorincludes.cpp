@@ -58,6 +58,7 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
     struct File {
         IncludeFile include;
         FileBytes bytes;
+        QByteArrayView view;
         QString error;
         bool ok = false;
         QList<LineStretch> stretches;
@@ -67,11 +68,11 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
         read[size_t(i)].include = files.at(i);
     // Read and count each file; the line numbers of its stretches follow.
     const qsizetype stretchBytes = options_.stretchBytes;
-    forEach(options_.pool, read, [stretchBytes](File& f) {
-        f.ok = readWholeFile(f.include.path, kMaxSectorFileBytes, f.bytes, f.error);
+    forEach(options_.pool, read, [this, stretchBytes](File& f) {
+        f.ok = readFile(f.include.path, f.bytes, f.view, f.error);
         if (!f.ok)
             return;
-        f.stretches = cutIntoStretches(f.bytes.view(), stretchBytes);
+        f.stretches = cutIntoStretches(f.view, stretchBytes);
         qint64 line = 1;
         for (LineStretch& st : f.stretches) {
             ByteLines lines(st.begin, st.end, 1);

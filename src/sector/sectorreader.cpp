@@ -65,7 +65,7 @@ SectorFileReader::SectorFileReader(oSector& sector, QList<oATCFreq>& atcfreq, Se
     , report_(report)
     , options_(options)
     , resolver_(QDir(options.sectorDir.isEmpty() ? QStringLiteral(".") : options.sectorDir)
-                    .absoluteFilePath(QStringLiteral("Include")))
+                    .absoluteFilePath(QStringLiteral("Include")), options.files)
     , linesRead_(std::make_shared<std::atomic<qint64>>(0))
 {
 }
@@ -147,11 +147,33 @@ SectorFileReader::Section SectorFileReader::sectionOf(QByteArrayView header)
     return Section::Unknown;
 }
 
+bool SectorFileReader::readFile(const QString& path, FileBytes& bytes, QByteArrayView& view, QString& error) const
+{
+    if (options_.files) {
+        const auto f = options_.files->constFind(path);
+        if (f == options_.files->constEnd()) {
+            error = QStringLiteral("no such file");
+            return false;
+        }
+        if (f->size() > kMaxSectorFileBytes) {
+            error = QStringLiteral("larger than %1 MB").arg(kMaxSectorFileBytes >> 20);
+            return false;
+        }
+        view = *f;
+        return true;
+    }
+    if (!readWholeFile(path, kMaxSectorFileBytes, bytes, error))
+        return false;
+    view = bytes.view();
+    return true;
+}
+
 bool SectorFileReader::readMain(const QString& path)
 {
     FileBytes bytes;
+    QByteArrayView view;
     QString error;
-    if (!QFileInfo(path).isFile() || !readWholeFile(path, kMaxSectorFileBytes, bytes, error)) {
+    if ((!options_.files && !QFileInfo(path).isFile()) || !readFile(path, bytes, view, error)) {
         report_.fail(QStringLiteral("cannot open the sector file %1%2")
                          .arg(QDir::toNativeSeparators(path), error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return false;
@@ -162,7 +184,7 @@ bool SectorFileReader::readMain(const QString& path)
 
     // Every stretch is searched for section headers in parallel; the sections are then known
     // line by line, and each stretch of one section is sorted by a reader of its own.
-    QList<LineStretch> stretches = cutIntoStretches(bytes.view(), options_.stretchBytes);
+    QList<LineStretch> stretches = cutIntoStretches(view, options_.stretchBytes);
     struct Header {
         LineStretch line; // the header line; `next` is where the line after it starts
         Section section;
@@ -208,7 +230,7 @@ bool SectorFileReader::readMain(const QString& path)
     std::vector<Piece> pieces;
     QList<SectorIssue> warnings;
     Section section = Section::None;
-    LineStretch run{bytes.data(), nullptr, 1};
+    LineStretch run{view.data(), nullptr, 1};
     qsizetype stretch = 0; // the stretch that holds run.begin
     // Cuts the run of one section ending at `end` into pieces at the stretch boundaries.
     auto closeRun = [&](const char* end) {
@@ -236,8 +258,8 @@ bool SectorFileReader::readMain(const QString& path)
             run.begin = stop;
         }
     };
-    const char* skipUntil = bytes.data();
-    const char* fileEnd = bytes.data() + bytes.size();
+    const char* skipUntil = view.data();
+    const char* fileEnd = view.data() + view.size();
     for (const QList<Header>& inStretch : std::as_const(headers)) {
         for (const Header& h : inStretch) {
             if (h.line.begin < skipUntil)

@@ -37,6 +37,8 @@ struct SectorReadOptions {
     QThreadPool* pool = nullptr;
     // Bytes of a file per stretch (smaller in tests, to make many).
     qsizetype stretchBytes = qsizetype(1) << 20;
+    // When set, every file (the sector file and its includes) is read from here, not the disk.
+    const MemoryFiles* files = nullptr;
 };
 
 // Files larger than this are refused: a file is read into memory whole.
@@ -98,6 +100,9 @@ private:
         IncludeKind kind;
         std::int32_t airport = -1; // index into DAIRP for the airport files
     };
+    // The bytes of `path`, from the disk into `bytes` or from options_.files. False with the
+    // reason when it cannot be read.
+    bool readFile(const QString& path, FileBytes& bytes, QByteArrayView& view, QString& error) const;
     // Reads `files` in parallel and joins them in order. False on a read error.
     bool readIncludes(const QList<IncludeFile>& files);
     // Adds the files of a group that exist to `files`, reporting the missing ones.
@@ -117,7 +122,8 @@ private:
     QHash<const QStringList*, QList<LineOrigin>> includeOrigins_;
     // The airport whose files a child reads: its code, and whether they had VFR points or MVA.
     QByteArray airportCode_;
-    // The bytes of the file being read: stored lines point into them instead of being copied.
+    // The bytes of the file being read: stored lines point into them instead of being copied
+    // (lines of a file held in memory are copied).
     FileBytes source_;
     bool airportVfr_ = false;
     bool airportMva_ = false;
