@@ -4,8 +4,8 @@
 #      and libFuzzer coverage, warnings as errors, in build-clang/: the whole test suite again;
 #   2. every fuzz target of that build from its seeds in fuzz/corpus/<name>/, as many at a time
 #      as the machine has cores: the two deep, slow ones (a whole sector with its include files;
-#      a profile applied to a sector) 75 s each, the others 18 s. For today's ten targets that is
-#      294 target seconds (147 s on two cores), against 300 (150 s) at 30 s each.
+#      a profile applied to a sector) 75 s each, the others 18 s: for ten targets, 294 target
+#      seconds (147 s on two cores).
 # Each stage prints its wall time.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -1,4 +1,8 @@
 // Phase 1: sorting the lines of a sector file into the text lists.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -200,7 +204,8 @@ TEST(Reader, AHundredMegabyteLineIsJustADroppedLine)
 namespace {
 
 // Stretches of a few dozen bytes sorted on a pool give what one reader line by line gives: the
-// same lines in the same order with the same origins, the same report and "[INFO]".
+// same lines in the same order with the same origins, the same report and "[INFO]"; and so do
+// the same files read from memory.
 TEST(Reader, ParallelStretchesEqualOneReader)
 {
     QByteArray main = "// head\n[DEFINE]\nRED;#FF0000\n[GEO]\n52;4;53;5;RED;\n52;4;53;5;BLUE;\n";
@@ -230,29 +235,26 @@ TEST(Reader, ParallelStretchesEqualOneReader)
     options.stretchBytes = 40;
     many.ok = FLDSECTOR(f.file("s.ksx"), many.sector, many.atc, many.report, options);
 
+    // The same files held in memory, as the fuzzer feeds them, read as from the disk.
+    MemoryFiles files;
+    QDirIterator it(f.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.insert(QDir::cleanPath(QFileInfo(file).absoluteFilePath()), file.readAll());
+    }
+    // Gone from the disk: whatever is read now came from memory.
+    ASSERT_TRUE(QDir(f.path()).removeRecursively());
+    ReadSector fromMemory;
+    fromMemory.report.collectIssues = true;
+    options.files = &files;
+    fromMemory.ok = FLDSECTOR(f.file("s.ksx"), fromMemory.sector, fromMemory.atc, fromMemory.report, options);
+
     ASSERT_TRUE(one.ok);
-    ASSERT_TRUE(many.ok);
     EXPECT_EQ(one.sector.NVAR, -1.5);
     EXPECT_EQ(one.sector.CINCLMAP, "SUB/");
-    EXPECT_EQ(many.sector.CINCLMAP, one.sector.CINCLMAP);
-    EXPECT_EQ(many.sector.MAP_VERTICAL_RATIO, one.sector.MAP_VERTICAL_RATIO);
-    for (auto list : {&oSector::DGEO, &oSector::DVOR, &oSector::DARTCC, &oSector::DARTCCLAB, &oSector::DAIRP,
-                      &oSector::DSID, &oSector::DVFR}) {
-        const TextList& a = one.sector.*list;
-        const TextList& b = many.sector.*list;
-        ASSERT_EQ(lines(a), lines(b));
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a.origin(i).file, b.origin(i).file) << i;
-            EXPECT_EQ(a.origin(i).line, b.origin(i).line) << i;
-        }
-    }
     EXPECT_EQ(one.sector.DGEO.size(), 300 + 200 + 2);
     EXPECT_EQ(one.sector.DAIRP.at(1), "EHRD;;3000;52;4;R;1;0;");
-    EXPECT_EQ(one.sector.CFLGEO, many.sector.CFLGEO);
-    EXPECT_EQ(one.report.files, many.report.files);
-    EXPECT_EQ(one.report.linesRead, many.report.linesRead);
-    EXPECT_EQ(one.report.droppedCount, many.report.droppedCount);
-    EXPECT_EQ(one.report.warningCount, many.report.warningCount);
     auto issues = [](const SectorReport& r) {
         QStringList out;
         for (const SectorIssue& i : r.issues)
@@ -260,7 +262,27 @@ TEST(Reader, ParallelStretchesEqualOneReader)
         out.sort();
         return out;
     };
-    EXPECT_EQ(issues(one.report), issues(many.report));
+    for (const ReadSector* other : {&many, &fromMemory}) {
+        ASSERT_TRUE(other->ok);
+        EXPECT_EQ(other->sector.CINCLMAP, one.sector.CINCLMAP);
+        EXPECT_EQ(other->sector.MAP_VERTICAL_RATIO, one.sector.MAP_VERTICAL_RATIO);
+        for (auto list : {&oSector::DGEO, &oSector::DVOR, &oSector::DARTCC, &oSector::DARTCCLAB, &oSector::DAIRP,
+                          &oSector::DSID, &oSector::DVFR}) {
+            const TextList& a = one.sector.*list;
+            const TextList& b = other->sector.*list;
+            ASSERT_EQ(lines(a), lines(b));
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a.origin(i).file, b.origin(i).file) << i;
+                EXPECT_EQ(a.origin(i).line, b.origin(i).line) << i;
+            }
+        }
+        EXPECT_EQ(one.sector.CFLGEO, other->sector.CFLGEO);
+        EXPECT_EQ(one.report.files, other->report.files);
+        EXPECT_EQ(one.report.linesRead, other->report.linesRead);
+        EXPECT_EQ(one.report.droppedCount, other->report.droppedCount);
+        EXPECT_EQ(one.report.warningCount, other->report.warningCount);
+        EXPECT_EQ(issues(one.report), issues(other->report));
+    }
     EXPECT_TRUE(issues(one.report).contains("0:315: line outside any section")) << issues(one.report).join('\n').toStdString();
 }
 
