@@ -13,6 +13,7 @@
 #include "support/waituntil.h"
 #include "weather/metarlist.h"
 #include "weather/weatherstate.h"
+#include "demoschiphol.h"
 
 namespace kelm {
 namespace {
@@ -245,28 +246,12 @@ TEST_F(WeatherFixture, ChunkedAndTricklingAnswersEndAndTheNextDownloadRuns)
 } // namespace
 } // namespace kelm
 
-// --- issue 25: the runways in use by the wind ------------------------------------------------------
+// --- the runways in use by the wind ------------------------------------------------------------
 
 namespace kelm {
 namespace {
 
-oAirport demoSchiphol()
-{
-    // The demo sector's runway ends with their courses.
-    oAirport ap;
-    ap.ICAO = QStringLiteral("EHAM");
-    ap.LAUTRW = true;
-    const std::pair<const char*, double> ends[] = { { "04", 41.7 }, { "22", 221.7 }, { "06", 58.2 }, { "24", 238.3 },
-        { "09", 87.0 }, { "27", 267.1 }, { "18C", 183.4 }, { "36C", 3.4 }, { "18L", 183.4 }, { "36R", 3.4 },
-        { "18R", 183.5 }, { "36L", 3.5 } };
-    for (const auto& [id, crs] : ends) {
-        oRunWay rw;
-        rw.ID = QString::fromLatin1(id);
-        rw.CRS = crs;
-        ap.ARW.append(rw);
-    }
-    return ap;
-}
+using test::demoSchiphol;
 
 QStringList activeIds(const oAirport& ap)
 {
