@@ -408,6 +408,49 @@ TEST(Insets, KeysSettingsAndPicksWorkAsOnTheMainView)
     EXPECT_NE(w->RCPREF().*(vor->flag), mainVor); // its own layer choice stays
 }
 
+// A pick on the main radar is the traffic hub's: the hub names it, and an inset, painting on
+// its own, draws the aircraft as picked; a press on empty map picks nothing in both.
+TEST(Insets, APickOnTheMainRadarShowsInTheHubAndInAnInset)
+{
+    InsetFixture f;
+    new TrafficOverlay(f.view, nullptr);
+    f.press(1, true);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    w->view()->resize(f.view.size());
+    Client& c = f.client;
+    oColorScheme& cs = c.profile().RCCOLSCH;
+    cs.CL_AC_SELECT = cs.CL_AC_SELECT_LBL = cs.CL_AC_SELECT_TML = 0xFF00FF; // picked: magenta
+    for (int i = 0; i < 2; ++i) {
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75:5.20:9000:250:0:0"));
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM2:1201:1:52.60:5.40:9000:250:0:0"));
+    }
+    c.traffic().PTRAFREFR();
+    for (const char* call : {"KLM1", "KLM2"})
+        c.traffic().env.ATRAF->find(QString::fromLatin1(call))->LVIS = true; // within range, whatever the profile says
+    const oTraffic& t = *c.traffic().table().find(QStringLiteral("KLM1"));
+    auto magenta = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF00FFu;
+        return n;
+    };
+    f.view.grabPicture(); // the main view paints: the mouse finds what it drew
+    EXPECT_EQ(magenta(w->view()->grabPicture()), 0);
+
+    const QPointF at = c.view().RVIEW.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    QTest::mouseClick(&f.view, Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(c.traffic().selected(), QStringLiteral("KLM1"));
+    EXPECT_TRUE(t.LSEL);
+    EXPECT_GT(magenta(w->view()->grabPicture()), 20);
+
+    f.view.grabPicture();
+    QTest::mouseClick(&f.view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(c.traffic().selected().isEmpty());
+    EXPECT_EQ(magenta(w->view()->grabPicture()), 0);
+}
+
 // An inset with no view of its own yet opens on the main view's centre, closer in, and every
 // toggle caption of its bars is readable. The picture is left in the temporary folder.
 TEST(Insets, ANewInsetOpensOnTheMainViewsCentreWithReadableBars)
