@@ -9,20 +9,13 @@ namespace kelm {
 
 namespace {
 
-void setPath(oLinePath& r, const QRectF& rect)
+// The hover mark (LVIS) is the mouse code's and stays.
+void setBox(oScreenBox& r, const QRectF& rect)
 {
     r.FRX = rect.left();
     r.FRY = rect.top();
     r.TOX = rect.right();
     r.TOY = rect.bottom();
-}
-
-void setLine(oLinePath& r, const QRectF& rect)
-{
-    r.FRGEO.NCX = rect.left();
-    r.FRGEO.NCY = rect.top();
-    r.TOGEO.NCX = rect.right();
-    r.TOGEO.NCY = rect.bottom();
 }
 
 } // namespace
@@ -38,13 +31,13 @@ QStringList recordTrafficHits(TrafficScreenIndex& index, const TrafficTable& tab
             continue;
         TrafficViewEntry& v = index.row(e.index);
         v.LPAINTED = true;
-        setPath(v.RPOSMDL, e.symbol);
-        setPath(v.RPOSLBL, e.callsign);
+        setBox(v.RPOSMDL, e.symbol);
+        setBox(v.RPOSLBL, e.callsign);
         v.RPOSLABLINE.FRX = e.leaderEnd.x();
         v.RPOSLABLINE.FRY = e.leaderEnd.y();
-        setLine(v.RPOSALT, e.altitude);
-        setLine(v.RPOSSPD, e.speed);
-        setLine(v.RPOSWP, e.waypoint);
+        setBox(v.RPOSALT, e.altitude);
+        setBox(v.RPOSSPD, e.speed);
+        setBox(v.RPOSWP, e.waypoint);
     }
     index.setTopmostFirst(topmostFirst(screen));
     QStringList standby;

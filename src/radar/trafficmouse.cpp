@@ -18,14 +18,9 @@ bool inside(double l, double t, double r, double b, const QPointF& p)
     return l < p.x() && p.x() < r && t < p.y() && p.y() < b;
 }
 
-bool inPath(const oLinePath& r, const QPointF& p)
+bool inBox(const oScreenBox& r, const QPointF& p)
 {
     return inside(r.FRX, r.FRY, r.TOX, r.TOY, p);
-}
-
-bool inLine(const oLinePath& r, const QPointF& p)
-{
-    return inside(r.FRGEO.NCX, r.FRGEO.NCY, r.TOGEO.NCX, r.TOGEO.NCY, p);
 }
 
 } // namespace
@@ -52,8 +47,8 @@ const oTraffic* trafficHitTest(const TrafficTable& table, const TrafficScreenInd
         // An aircraft the last paint did not draw (ground traffic hidden, out of coverage) cannot be picked.
         if (!t || !v || !v->LPAINTED)
             continue;
-        const bool onSymbol = inPath(v->RPOSMDL, px);
-        if (inPath(v->RPOSLBL, px) || inLine(v->RPOSALT, px) || inLine(v->RPOSSPD, px) || inLine(v->RPOSWP, px)
+        const bool onSymbol = inBox(v->RPOSMDL, px);
+        if (inBox(v->RPOSLBL, px) || inBox(v->RPOSALT, px) || inBox(v->RPOSSPD, px) || inBox(v->RPOSWP, px)
             || onSymbol) {
             if (symbolOfSelected)
                 *symbolOfSelected = onSymbol && t->LSEL;
@@ -126,8 +121,8 @@ bool trafficHover(const TrafficTable& table, TrafficScreenIndex& index, const QP
         const oTraffic& t = table[i];
         TrafficViewEntry& v = index.row(i);
         const bool ours = t.RLBL.OWNBY == ownCall && v.LPAINTED;
-        for (oLinePath* r : { &v.RPOSALT, &v.RPOSSPD, &v.RPOSWP }) {
-            const bool over = ours && inLine(*r, px);
+        for (oScreenBox* r : { &v.RPOSALT, &v.RPOSSPD, &v.RPOSWP }) {
+            const bool over = ours && inBox(*r, px);
             if (r->LVIS != over) {
                 r->LVIS = over;
                 changed = true;

@@ -6,23 +6,33 @@
 // or a box recorded in one view leaves the others and the traffic table as they were.
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <unordered_map>
 #include <vector>
 
-#include "geo/linepath.h"
 
 namespace kelm {
 
 struct oTraffic;
 class TrafficTable;
 
+// A box on screen, view pixels: (FRX, FRY) top left, (TOX, TOY) bottom right; LVIS as its owner
+// says. Small on purpose: every view keeps six per aircraft.
+struct oScreenBox {
+    double FRX = 0;
+    double FRY = 0;
+    double TOX = 0;
+    double TOY = 0;
+    bool LVIS = false;
+};
+
 struct TrafficViewEntry {
     double NLNANG = 0;    // label leader-line angle, degrees
     double NLNDST = 0.01; // label leader-line length, at least 0.01
-    // Screen geometry of the last paint: label box, symbol box, leader-line end, and the
-    // altitude, speed and waypoint lines (their LVIS: the mouse is over it).
-    oLinePath RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;
+    // Screen geometry of the last paint: label box, symbol box, leader-line end (FRX, FRY), and
+    // the altitude, speed and waypoint lines (their LVIS: the mouse is over it).
+    oScreenBox RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;
     bool LPAINTED = false; // the last paint drew this aircraft (its boxes are current)
 };
 

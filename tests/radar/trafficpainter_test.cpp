@@ -57,9 +57,9 @@ TEST(TrafficPainter, FullAndReducedLabels)
         EXPECT_NEAR(w.at(full).RPOSLBL.TOX - w.at(full).RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 M")), 0.01);
         EXPECT_NEAR(w.at(conspicuity).RPOSLBL.TOX - w.at(conspicuity).RPOSLBL.FRX, w.textWidth(QStringLiteral("2000")), 0.01);
         // Reduced: altitude on line 1 ("A025" below the transition altitude of 0? no: F025).
-        const double altWidth = w.at(conspicuity).RPOSALT.TOGEO.NCX - w.at(conspicuity).RPOSALT.FRGEO.NCX;
+        const double altWidth = w.at(conspicuity).RPOSALT.TOX - w.at(conspicuity).RPOSALT.FRX;
         EXPECT_NEAR(altWidth, w.textWidth(QStringLiteral("F025")), 0.01);
-        EXPECT_GT(w.at(conspicuity).RPOSALT.FRGEO.NCY, w.at(conspicuity).RPOSLBL.FRY);
+        EXPECT_GT(w.at(conspicuity).RPOSALT.FRY, w.at(conspicuity).RPOSLBL.FRY);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(TrafficPainter, DupeInRedWithoutAltitude)
     EXPECT_GT(countPixels(img, above, qRgb(255, 0, 0)), 10);
     // The code replaces the call sign; there is no altitude line.
     EXPECT_NEAR(w.at(a).RPOSLBL.TOX - w.at(a).RPOSLBL.FRX, w.textWidth(QStringLiteral("4521")), 0.01);
-    EXPECT_EQ(w.at(a).RPOSALT.TOGEO.NCX - w.at(a).RPOSALT.FRGEO.NCX, 0);
+    EXPECT_EQ(w.at(a).RPOSALT.TOX - w.at(a).RPOSALT.FRX, 0);
 }
 
 TEST(TrafficPainter, GroundTrafficHiddenWithoutGtr)
@@ -211,7 +211,7 @@ TEST(TrafficMouse, PickTurnDragAndClearance)
     // Hover and clearance: only on aircraft of this station.
     t.RLBL.OWNBY = w.prof.RCON.CALLS;
     w.render();
-    const QPointF altLine((w.at(t).RPOSALT.FRGEO.NCX + w.at(t).RPOSALT.TOGEO.NCX) / 2, (w.at(t).RPOSALT.FRGEO.NCY + w.at(t).RPOSALT.TOGEO.NCY) / 2);
+    const QPointF altLine((w.at(t).RPOSALT.FRX + w.at(t).RPOSALT.TOX) / 2, (w.at(t).RPOSALT.FRY + w.at(t).RPOSALT.TOY) / 2);
     EXPECT_TRUE(trafficHover(w.table, w.screen, altLine, w.prof.RCON.CALLS));
     EXPECT_TRUE(w.at(t).RPOSALT.LVIS);
     pr = w.press(Qt::LeftButton, altLine);
@@ -221,8 +221,8 @@ TEST(TrafficMouse, PickTurnDragAndClearance)
     // A middle press picks but opens nothing.
     EXPECT_FALSE(w.press(Qt::MiddleButton, altLine).clearance);
     w.render();
-    const QPointF otherAlt((w.at(other).RPOSALT.FRGEO.NCX + w.at(other).RPOSALT.TOGEO.NCX) / 2,
-        (w.at(other).RPOSALT.FRGEO.NCY + w.at(other).RPOSALT.TOGEO.NCY) / 2);
+    const QPointF otherAlt((w.at(other).RPOSALT.FRX + w.at(other).RPOSALT.TOX) / 2,
+        (w.at(other).RPOSALT.FRY + w.at(other).RPOSALT.TOY) / 2);
     trafficHover(w.table, w.screen, otherAlt, w.prof.RCON.CALLS);
     EXPECT_FALSE(w.at(other).RPOSALT.LVIS);
     pr = w.press(Qt::LeftButton, otherAlt);
@@ -235,7 +235,7 @@ TEST(TrafficMouse, PickTurnDragAndClearance)
         w.at(t).RPOSALT.LVIS = true;
         t.LSEL = false;
         w.render();
-        const QPointF c((w.at(t).RPOSALT.FRGEO.NCX + w.at(t).RPOSALT.TOGEO.NCX) / 2, (w.at(t).RPOSALT.FRGEO.NCY + w.at(t).RPOSALT.TOGEO.NCY) / 2);
+        const QPointF c((w.at(t).RPOSALT.FRX + w.at(t).RPOSALT.TOX) / 2, (w.at(t).RPOSALT.FRY + w.at(t).RPOSALT.TOY) / 2);
         EXPECT_EQ(w.press(Qt::LeftButton, c).clearanceAlt, want) << alt;
     }
 
