@@ -252,7 +252,8 @@ bool TrafficHub::routesOff()
 void TrafficHub::speedVectors()
 {
     trafficSpeedVectors(env);
-    emit refreshed();
+    for (const oTraffic& t : std::as_const(ATRAF))
+        emit changed(t.CCALL, TrafficWhat::Display);
     emit repaintRequested();
 }
 
