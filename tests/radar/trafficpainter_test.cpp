@@ -426,6 +426,43 @@ TEST(TrafficPainter, AlertsDrawnOnTop)
     EXPECT_GE(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 7); // the selected one above all
 }
 
+// The selected aircraft is drawn on top without moving in the table: once it is no longer
+// selected the table's order decides again, and a press picks what is seen on top.
+TEST(TrafficPainter, TheSelectedOneIsDrawnOnTopWithoutReorderingTheTable)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.prefs.LALRTHI = false;
+    w.colors.CL_AC_DEP = 0x00FF00;
+    w.colors.CL_AC_ARR = 0xFF00FF;
+    oTraffic& a = w.aircraft(QStringLiteral("A1"), offset(0, 0), 9000, QStringLiteral("3001"));
+    w.aircraft(QStringLiteral("B1"), offset(0, 0), 9000, QStringLiteral("3002"));
+    oTraffic& c = w.aircraft(QStringLiteral("C1"), offset(0, 0), 9000, QStringLiteral("3003"));
+    a.NPSIT = 1; // filled green
+    c.NPSIT = 2; // filled magenta
+    const QPointF at = w.view.toScreen(a.NPOS.FRX, a.NPOS.FRY);
+    const QRect symbol(qRound(at.x()) - 1, qRound(at.y()) - 1, 3, 3);
+    const QRgb green = qRgb(0, 255, 0), magenta = qRgb(255, 0, 255);
+    auto order = [&] {
+        QStringList out;
+        for (const oTraffic& t : w.table)
+            out << t.CCALL;
+        return out;
+    };
+    const QStringList tableOrder = order();
+    EXPECT_GE(countPixels(w.render(), symbol, magenta), 7); // the last in the table on top
+    EXPECT_EQ(w.press(Qt::LeftButton, at).hit, &c);
+    for (oTraffic& t : w.table)
+        t.LSEL = &t == &a; // picked elsewhere (the hub's selection)
+    EXPECT_GE(countPixels(w.render(), symbol, green), 7);
+    EXPECT_EQ(order(), tableOrder);
+    EXPECT_EQ(w.press(Qt::LeftButton, at).hit, &a);
+    for (oTraffic& t : w.table)
+        t.LSEL = false;
+    EXPECT_GE(countPixels(w.render(), symbol, magenta), 7);
+    EXPECT_EQ(order(), tableOrder);
+}
+
 // A press where targets overlap picks the one drawn on top: the later one, or an alerting one,
 // which is drawn above the rest.
 TEST(TrafficPainter, APressOnOverlappingTargetsPicksTheOneOnTop)
