@@ -46,6 +46,7 @@ using Demo = bench::DemoScene;
 // kTraffic aircraft over the view, each with ten history points and a label 2 NM away.
 struct Sky {
     TrafficTable table;
+    TrafficScreenIndex index; // the main view's label places
     TrafficEnv env;
     QThreadPool pool; // the refresh pass's helpers, as the traffic hub gives them
     std::vector<Plan> plans;
@@ -68,8 +69,7 @@ struct Sky {
             step();
         for (int i = 0; i < kTraffic; ++i) {
             oTraffic& t = *table.find(QStringLiteral("KLM%1").arg(100 + i));
-            t.NLNDST = 2;
-            t.NLNANG = 225;
+            index.setLabel(t.CCALL, 225, 2);
             t.RFP.CAIRCW = QStringLiteral("M");
             if (i % 5 == 0)
                 t.RLBL.OWNBY = QStringLiteral("EHAA_CTR");
@@ -168,7 +168,7 @@ void BM_MainAndEightInsets(benchmark::State& state)
             QPainter p(&mainFrame);
             mainMap.paint(p, mainScene);
             p.setRenderHint(QPainter::Antialiasing, true);
-            mainPainter.prepare(mainScene.view, sky.table, mainState);
+            mainPainter.prepare(mainScene.view, sky.table, sky.index, mainState);
             placer.place(sky.table, mainPainter, mainScene.view, &d.sector, d.prefs);
             mainPainter.draw(p);
         }
@@ -178,6 +178,7 @@ void BM_MainAndEightInsets(benchmark::State& state)
             QPainter p(&in.frame);
             in.map.paint(p, in.scene);
             in.traffic.placeDue();
+            in.traffic.setMainIndex(&sky.index);
             TrafficPaintState ps = paintState(d, in.prefs);
             ps.inset = true;
             in.traffic.paint(p, in.scene.view, sky.table, ps);

@@ -54,6 +54,7 @@ const Demo& demo()
 // away; one in five is ours (a three-line label), some climb or descend.
 struct Sky {
     TrafficTable table;
+    TrafficScreenIndex index; // the view's label places
     TrafficEnv env;
     qint64 clock = 1'700'000'000'000;
 
@@ -90,8 +91,7 @@ struct Sky {
         }
         for (int i = 0; i < n; ++i) {
             oTraffic& t = *table.find(QStringLiteral("KLM%1").arg(100 + i));
-            t.NLNDST = autoLabels ? 0.01 : 2;
-            t.NLNANG = 225;
+            index.setLabel(t.CCALL, 225, autoLabels ? 0.01 : 2);
             t.RFP.CAIRCW = QStringLiteral("M");
             if (i % 5 == 0)
                 t.RLBL.OWNBY = QStringLiteral("EHAA_CTR");
@@ -123,7 +123,7 @@ void repaint(benchmark::State& state, Mode mode)
     ps.cacheLabels = mode != Mode::Uncached;
     QImage frame(kW, kH, QImage::Format_RGB32);
     auto paint = [&](QPainter& p) {
-        painter.prepare(scene.view, sky.table, ps);
+        painter.prepare(scene.view, sky.table, sky.index, ps);
         if (mode == Mode::Placed)
             placer.place(sky.table, painter, scene.view, &d.sector, d.prefs);
         painter.draw(p);
@@ -191,17 +191,17 @@ void BM_LabelPlacement(benchmark::State& state)
     ps.ownCall = QStringLiteral("EHAA_CTR");
     const bool scratch = state.range(1) != 0;
     auto placer = std::make_unique<TrafficLabelPlacer>();
-    painter.prepare(view, sky.table, ps);
+    painter.prepare(view, sky.table, sky.index, ps);
     placer->place(sky.table, painter, view, &d.sector, d.prefs);
-    painter.prepare(view, sky.table, ps);
+    painter.prepare(view, sky.table, sky.index, ps);
     int moved = 0;
     for (auto _ : state) {
         if (scratch) {
             state.PauseTiming();
             placer = std::make_unique<TrafficLabelPlacer>();
-            for (oTraffic& t : sky.table)
-                t.NLNDST = 0.01;
-            painter.prepare(view, sky.table, ps);
+            for (const oTraffic& t : sky.table)
+                sky.index.entry(t).NLNDST = 0.01;
+            painter.prepare(view, sky.table, sky.index, ps);
             state.ResumeTiming();
         }
         moved = placer->place(sky.table, painter, view, &d.sector, d.prefs);

@@ -16,6 +16,9 @@
 
 #include <chrono>
 
+#include <malloc.h>
+
+#include "traffic/route.h"
 #include "traffic/trafficfixture.h"
 #include "traffic/trafficrefresh.h"
 #include "traffic/trafficupdate.h"
@@ -173,3 +176,39 @@ void BM_PositionReport(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PositionReport);
+
+namespace {
+
+// The traffic table's memory per aircraft: the record (sizeof) and everything it holds on the
+// heap, measured as the heap the table of 2,000 aircraft with flight plans and routes takes
+// after two refresh passes, over 2,000. Goal: under 2 KB.
+void BM_TableMemory(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    double perAircraft = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Small blocks and the large ones malloc maps by themselves.
+        auto heap = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return double(m.uordblks + m.hblkhd);
+        };
+        const double before = heap();
+        {
+            BusySky sky(n, false);
+            for (int i = 0; i < n; ++i)
+                PANTCPFLPL(sky.w.env, QStringLiteral("T%1:*A:I:1/B738/M-S/C:N0450:EHAM:1230::F350:EDDH:1:5:3:0:EHBK:CS/KLM:DCT SPY DCT RKN:S:150")
+                                          .arg(i));
+            sky.step();
+            PTRAFREFR(sky.w.env);
+            perAircraft = (heap() - before) / n;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["sizeof_oTraffic"] = double(sizeof(oTraffic));
+    state.counters["heap_per_aircraft"] = perAircraft;
+}
+
+} // namespace
+
+BENCHMARK(BM_TableMemory)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ ReferenceJob* linkCommsToClient(Client& c)
     comms.attach(c.session());
     comms.env.selectedCalls = [&c] {
         QString calls;
-        for (const oTraffic& t : c.traffic().ATRAF)
+        for (const oTraffic& t : c.traffic().table())
             if (t.LSEL)
                 calls += t.CCALL + QStringLiteral(", ");
         return calls;

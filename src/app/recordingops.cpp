@@ -24,7 +24,7 @@ QString newRecordingPath(const Client& client)
 QStringList trafficSnapshot(const Client& client)
 {
     QStringList out;
-    for (const oTraffic& t : client.traffic().ATRAF) {
+    for (const oTraffic& t : client.traffic().table()) {
         const oTrafPos& p = t.RPOST.NTM > t.RPOS.NTM ? t.RPOST : t.RPOS;
         if (p.NTM > 0) {
             oPilotReport r;

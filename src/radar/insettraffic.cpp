@@ -7,61 +7,14 @@
 
 namespace kelm {
 
-void InsetTraffic::swapLabels(TrafficTable& table)
+void InsetTraffic::paint(QPainter& p, const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state)
 {
-    // Swapping in looks each call sign up once and keeps where its values are; swapping back
-    // goes by those places (the hash does not change in between).
-    // The places stay valid while neither the table's records nor the hash's keys change.
-    const bool known = swapKnown_ && swapTable_ == &table && swapGeneration_ == table.generation()
-        && swapped_.size() == std::size_t(table.size());
-    if (!swappedIn_ && !known) {
-        swapped_.assign(std::size_t(table.size()), nullptr);
-        bool inserted = false;
-        for (qsizetype i = 0; i < table.size(); ++i) {
-            const oTraffic& t = table[i];
-            auto it = labels_.find(t.CCALL);
-            if (it == labels_.end()) {
-                // New to this inset: placed here when the inset places labels (the main view's
-                // distance is miles, hundreds of pixels in a zoomed-in inset, and would count as
-                // put there by hand); else where the main view has it.
-                it = labels_.insert(t.CCALL, {t.NLNANG, autoPlace_ ? 0.01 : t.NLNDST});
-                inserted = true;
-            }
-            swapped_[std::size_t(i)] = &it.value();
-        }
-        if (inserted) {
-            // An insertion may have moved the values: find them again.
-            for (qsizetype i = 0; i < table.size(); ++i)
-                swapped_[std::size_t(i)] = &labels_.find(table[i].CCALL).value();
-        }
-        swapKnown_ = true;
-        swapTable_ = &table;
-        swapGeneration_ = table.generation();
-    }
-    swappedIn_ = !swappedIn_;
-    for (qsizetype i = 0; i < table.size() && std::size_t(i) < swapped_.size(); ++i) {
-        QPair<double, double>& v = *swapped_[std::size_t(i)];
-        oTraffic& t = table[i];
-        std::swap(t.NLNANG, v.first);
-        std::swap(t.NLNDST, v.second);
-    }
-}
-
-void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& table, const TrafficPaintState& state)
-{
-    if (labels_.size() > 2 * table.size() + 64) {
-        // Aircraft gone from the table take their labels with them.
-        QHash<QString, QPair<double, double>> kept;
-        for (const oTraffic& t : table)
-            if (labels_.contains(t.CCALL))
-                kept.insert(t.CCALL, labels_.value(t.CCALL));
-        labels_.swap(kept);
-        swapKnown_ = false;
-    }
-    // First swap: records that were unknown get their entry.
+    // New to this inset: placed here when the inset places labels (the main view's distance is
+    // miles, hundreds of pixels in a zoomed-in inset, and would count as put there by hand);
+    // else where the main view has it.
     autoPlace_ = state.prefs && state.prefs->LLBLAUTO;
-    swapLabels(table);
-    painter_.prepare(view, table, state);
+    index_.setSeed(main_, autoPlace_);
+    painter_.prepare(view, table, index_, state);
     if (state.prefs && state.prefs->LLBLAUTO
         && (placeDue_ || !(view == placedView_) || placedGeneration_ != table.generation())) {
         placeDue_ = false;
@@ -71,7 +24,6 @@ void InsetTraffic::paint(QPainter& p, const ViewTransform& view, TrafficTable& t
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     painter_.draw(p);
-    swapLabels(table);
     hits_.clear();
     // Topmost first: a press on overlapping labels picks the one seen.
     const TrafficScreen& screen = painter_.screen();
@@ -111,12 +63,6 @@ bool InsetTraffic::onSymbol(const QString& call, const QPointF& pos) const
         if (h.call == call && inside(h.symbol, pos))
             return true;
     return false;
-}
-
-void InsetTraffic::setLabel(const QString& call, double angle, double dist)
-{
-    labels_.insert(call, {angle, dist});
-    swapKnown_ = false; // a new call sign may have moved the values
 }
 
 } // namespace kelm

@@ -373,7 +373,7 @@ bool LabelLayout::relocate(std::vector<PlacedLabel>& labels, std::size_t i, cons
     return false;
 }
 
-int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, const ViewTransform& view,
+int TrafficLabelPlacer::place(const TrafficTable& table, TrafficPainter& painter, const ViewTransform& view,
     const oSector* sector, const oPreferences& prefs)
 {
     const std::vector<TrafficPaintItem>& items = painter.items();
@@ -384,28 +384,29 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
     const double rot = nvar + prefs.NRDRROT;
     const QRectF viewRect = view.viewRect();
     const QRectF placeable = viewRect.adjusted(-40, -40, 40, 40);
-    std::vector<qsizetype> index;
+    std::vector<std::pair<const oTraffic*, TrafficViewEntry*>> index;
     index.reserve(items.size());
 
     for (const TrafficPaintItem& item : items) {
         if (item.index < 0 || item.index >= table.size() || &table[item.index] != item.traffic)
             continue;
         const oTraffic& t = *item.traffic;
-        if (!item.label.leader || item.extent.isEmpty())
+        if (!item.label.leader || item.extent.isEmpty() || !item.entry)
             continue;
+        const TrafficViewEntry& e = *item.entry;
         auto it = memo_.find(t.CCALL);
         if (it == memo_.end()) {
             Memo m;
             // A label already away from its target was put there before placement knew it.
-            m.manual = t.NLNDST > 0.0101;
-            m.angle = t.NLNANG;
-            m.dist = t.NLNDST;
+            m.manual = e.NLNDST > 0.0101;
+            m.angle = e.NLNANG;
+            m.dist = e.NLNDST;
             it = memo_.insert(t.CCALL, m);
-        } else if (t.NLNANG != it->angle || t.NLNDST != it->dist) {
-            // Changed since the last pass: by hand, unless the record is a new one of the same
+        } else if (e.NLNANG != it->angle || e.NLNDST != it->dist) {
+            // Changed since the last pass: by hand, unless the aircraft is a new one of the same
             // call sign (its label starts at the target).
-            if (t.NLNDST <= 0.0101)
-                *it = Memo { t.NLNANG, t.NLNDST, -1, false, -1, -1, 0, 0, {} };
+            if (e.NLNDST <= 0.0101)
+                *it = Memo { e.NLNANG, e.NLNDST, -1, false, -1, -1, 0, 0, {} };
             else
                 it->manual = true;
         }
@@ -419,11 +420,11 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
         l.retry = (pass_ + quint64(work_.size())) % 8 == 0;
         l.fixed = it->manual || !placeable.contains(item.target);
         l.rank = t.LSEL ? 0 : item.label.alert ? 1 : 2;
-        // A new label starts on the side the record's angle gives (opposite to NLNANG).
-        const double b = (t.NLNANG + 180 + rot) * M_PI / 180;
+        // A new label starts on the side the view's angle gives (opposite to NLNANG).
+        const double b = (e.NLNANG + 180 + rot) * M_PI / 180;
         l.preferred = directionOf(std::sin(b), -std::cos(b));
         work_.push_back(l);
-        index.push_back(item.index);
+        index.emplace_back(item.traffic, item.entry);
     }
 
     PlacementOptions options;
@@ -433,19 +434,20 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
     options.lineHeight = painter.lineHeight();
     layout_.place(work_, options);
 
-    // Back to the records: the angle and distance that put the label's corner there.
+    // Back to the view's entries: the angle and distance that put the label's corner there.
     int moved = 0;
     const double z = view.Z > 0 ? view.Z : 1.0;
     const double h = sector && sector->MAP_HORIZONTAL_RATIO != 0 ? sector->MAP_HORIZONTAL_RATIO : 65.0;
     const double v = sector && sector->MAP_VERTICAL_RATIO != 0 ? sector->MAP_VERTICAL_RATIO : 50.0;
     for (std::size_t i = 0; i < work_.size(); ++i) {
         const PlacedLabel& l = work_[i];
-        oTraffic& t = table[index[i]];
+        const oTraffic& t = *index[i].first;
+        TrafficViewEntry& e = *index[i].second;
         // Looked up again: inserting new call signs above may have moved the hash's entries.
         Memo& m = memo_[t.CCALL];
         // Still at the place of the last pass, with the values written then: nothing to write
-        // (the corner the painter had may be older than the record).
-        const bool settled = !l.fixed && l.chosen == m.slot && t.NLNANG == m.angle && t.NLNDST == m.dist
+        // (the corner the painter had may be older than the entry).
+        const bool settled = !l.fixed && l.chosen == m.slot && e.NLNANG == m.angle && e.NLNDST == m.dist
             && m.zoom == z && m.rotation == rot && std::abs(l.corner.x() - m.corner.x()) < 0.5
             && std::abs(l.corner.y() - m.corner.y()) < 0.5;
         if (settled) {
@@ -468,14 +470,14 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
                 if (ang < 0)
                     ang += 360;
                 if (std::isfinite(ang) && std::isfinite(s)) {
-                    t.NLNANG = ang;
-                    t.NLNDST = std::clamp(s / z, 0.01, 1000.0);
+                    e.NLNANG = ang;
+                    e.NLNDST = std::clamp(s / z, 0.01, 1000.0);
                     ++moved;
                 }
             }
         }
-        m.angle = t.NLNANG;
-        m.dist = t.NLNDST;
+        m.angle = e.NLNANG;
+        m.dist = e.NLNDST;
         m.zoom = z;
         m.rotation = rot;
         m.corner = l.corner;
@@ -491,7 +493,7 @@ int TrafficLabelPlacer::place(TrafficTable& table, TrafficPainter& painter, cons
 
 void TrafficLabelPlacer::setAutomatic(const QString& call, double angle, double dist)
 {
-    // Where the record is now counts as the placer's own: no change by hand to notice.
+    // Where the label is now counts as the placer's own: no change by hand to notice.
     memo_.insert(call, Memo { angle, dist, -1, false, -1, -1, 0, 0, {} });
 }
 

@@ -95,12 +95,13 @@ private:
 };
 
 // The traffic side: takes the labels the painter prepared, places them, and writes NLNANG and
-// NLNDST of each label it moves (so the painter, the mouse and the "L+" button all go on from
-// where the label is). Remembers what it wrote: a record whose values differ was moved by hand.
+// NLNDST of each label it moves into the view's screen index (so the painter, the mouse and the
+// "L+" button all go on from where the label is). Remembers what it wrote: an entry whose values
+// differ was moved by hand.
 class TrafficLabelPlacer {
 public:
     // Returns how many labels moved.
-    int place(TrafficTable& table, TrafficPainter& painter, const ViewTransform& view, const oSector* sector,
+    int place(const TrafficTable& table, TrafficPainter& painter, const ViewTransform& view, const oSector* sector,
         const oPreferences& prefs);
     bool movedByHand(const QString& call) const;
     // The controller's way back: a label moved by hand (now at angle, dist) is placed
@@ -110,7 +111,7 @@ public:
 
 private:
     struct Memo {
-        double angle = 0, dist = 0; // what the record held after the last pass
+        double angle = 0, dist = 0; // what the view's entry held after the last pass
         int slot = -1;
         bool manual = false;
         double cost = -1;

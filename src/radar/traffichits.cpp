@@ -1,13 +1,16 @@
 #include "radar/traffichits.h"
 
+#include "radar/trafficmouse.h"
 #include "radar/trafficpainter.h"
+#include "radar/trafficscreenindex.h"
 #include "traffic/traffictable.h"
 
 namespace kelm {
 
 namespace {
 
-void setPath(oLinePath& r, const QRectF& rect)
+// The hover mark (LVIS) is the mouse code's and stays.
+void setBox(oScreenBox& r, const QRectF& rect)
 {
     r.FRX = rect.left();
     r.FRY = rect.top();
@@ -15,38 +18,33 @@ void setPath(oLinePath& r, const QRectF& rect)
     r.TOY = rect.bottom();
 }
 
-void setLine(oLinePath& r, const QRectF& rect)
-{
-    r.FRGEO.NCX = rect.left();
-    r.FRGEO.NCY = rect.top();
-    r.TOGEO.NCX = rect.right();
-    r.TOGEO.NCY = rect.bottom();
-}
-
 } // namespace
 
-void recordTrafficHits(TrafficTable& table, const TrafficScreen& screen)
+QStringList recordTrafficHits(TrafficScreenIndex& index, const TrafficTable& table, const TrafficScreen& screen)
 {
-    for (oTraffic& t : table)
-        t.LPAINTED = false;
+    index.sync(table);
+    for (qsizetype i = 0; i < table.size(); ++i)
+        index.row(i).LPAINTED = false;
     for (const TrafficScreenEntry& e : screen.drawn) {
         // Only what this table's paint drew (a table changed since has nothing to record).
         if (e.index < 0 || e.index >= table.size() || &table[e.index] != e.traffic)
             continue;
-        oTraffic& t = table[e.index];
-        t.LPAINTED = true;
-        setPath(t.RPOSMDL, e.symbol);
-        setPath(t.RPOSLBL, e.callsign);
-        t.RPOSLABLINE.FRX = e.leaderEnd.x();
-        t.RPOSLABLINE.FRY = e.leaderEnd.y();
-        setLine(t.RPOSALT, e.altitude);
-        setLine(t.RPOSSPD, e.speed);
-        setLine(t.RPOSWP, e.waypoint);
+        TrafficViewEntry& v = index.row(e.index);
+        v.LPAINTED = true;
+        setBox(v.RPOSMDL, e.symbol);
+        setBox(v.RPOSLBL, e.callsign);
+        v.RPOSLABLINE.FRX = e.leaderEnd.x();
+        v.RPOSLABLINE.FRY = e.leaderEnd.y();
+        setBox(v.RPOSALT, e.altitude);
+        setBox(v.RPOSSPD, e.speed);
+        setBox(v.RPOSWP, e.waypoint);
     }
+    index.setTopmostFirst(topmostFirst(screen));
+    QStringList standby;
     for (qsizetype i : screen.standby)
-        if (i >= 0 && i < table.size())
-            table[i].LVIS = false;
-    table.moveSelectedLast();
+        if (i >= 0 && i < table.size() && table[i].LVIS)
+            standby << table[i].CCALL;
+    return standby;
 }
 
 } // namespace kelm

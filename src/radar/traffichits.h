@@ -1,13 +1,16 @@
 #pragma once
-// After a paint of the main view: where each aircraft was drawn goes into its record (symbol,
-// label and label-line boxes, the leader's end, LPAINTED) for the mouse code, a standby target's
-// LVIS is cleared, and the selected aircraft goes to the end of the table (it was drawn on top).
-// The painter itself only reads the table; this is the one step of a paint that writes it.
+// After a paint of a view: where each aircraft was drawn goes into the view's screen index
+// (symbol, label and label-line boxes, the leader's end, LPAINTED, the draw order) for the mouse
+// code. The traffic table is not written: the secondary targets the paint found on standby are
+// returned, for the traffic hub to take off the picture.
+#include <QStringList>
+
 namespace kelm {
 
+class TrafficScreenIndex;
 class TrafficTable;
 struct TrafficScreen;
 
-void recordTrafficHits(TrafficTable& table, const TrafficScreen& screen);
+QStringList recordTrafficHits(TrafficScreenIndex& index, const TrafficTable& table, const TrafficScreen& screen);
 
 } // namespace kelm

@@ -7,6 +7,7 @@
 #include "geo/unitconv.h"
 #include "geo/vectorstate.h"
 #include "profile/colorscheme.h"
+#include "radar/trafficscreenindex.h"
 #include "sector/colorvalue.h"
 #include "traffic/trafficstates.h"
 #include "profile/preferences.h"
@@ -154,7 +155,7 @@ QString labelAltitudeText(qint32 altitudeFt, qint32 transitionAltitudeFt, qint32
     return fmt3(std::llround(u.ALT / 100.0), 'A');
 }
 
-TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in)
+TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in, const TrafficViewEntry* view)
 {
     TrafficLabel label;
     const oPreferences& prefs = *in.prefs;
@@ -224,12 +225,12 @@ TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in
             l.boxColor = lineBox;
             l.boxSolid = prefs.LSHSOLID;
         }
-        if (slot == LabelSlot::Altitude)
-            l.hover = t.RPOSALT.LVIS;
-        else if (slot == LabelSlot::Speed)
-            l.hover = t.RPOSSPD.LVIS;
-        else if (slot == LabelSlot::Waypoint)
-            l.hover = t.RPOSWP.LVIS;
+        if (view && slot == LabelSlot::Altitude)
+            l.hover = view->RPOSALT.LVIS;
+        else if (view && slot == LabelSlot::Speed)
+            l.hover = view->RPOSSPD.LVIS;
+        else if (view && slot == LabelSlot::Waypoint)
+            l.hover = view->RPOSWP.LVIS;
         styled(l);
     };
     auto addCallsignLine = [&](const QString& text) {

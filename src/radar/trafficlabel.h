@@ -20,6 +20,8 @@
 
 namespace kelm {
 
+struct TrafficViewEntry;
+
 struct oPreferences;
 struct oColorScheme;
 struct oTraffic;
@@ -90,7 +92,8 @@ struct TrafficLabel {
 };
 
 // The label of a drawn aircraft (kind Hidden: nothing else is filled).
-TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in);
+// `view`: the aircraft in the painting view's screen index (which label line the mouse is over).
+TrafficLabel composeTrafficLabel(const oTraffic& t, const TrafficLabelInputs& in, const TrafficViewEntry* view = nullptr);
 
 // The altitude text of the label's altitude line (without cleared level and vertical speed).
 // reduced: the reduced label's rule ("F" only above TA + 1).

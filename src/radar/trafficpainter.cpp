@@ -38,12 +38,12 @@ const QColor kHover(82, 82, 82);
 
 // Where the leader line meets the label: 0 the corner, 1 right of the first word, 2 below the
 // last line (by the label's direction, as the controller turned it).
-int leaderMode(const oTraffic& t)
+int leaderMode(const TrafficViewEntry& e)
 {
-    if (t.NLNDST > 0.01) {
-        if (t.NLNANG < 150)
+    if (e.NLNDST > 0.01) {
+        if (e.NLNANG < 150)
             return 1;
-        if (t.NLNANG > 150 && t.NLNANG < 190)
+        if (e.NLNANG > 150 && e.NLNANG < 190)
             return 2;
     }
     return 0;
@@ -105,7 +105,8 @@ double TrafficPainter::textWidth(const QString& text)
     return w;
 }
 
-void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state)
+void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& table, TrafficScreenIndex& index,
+    const TrafficPaintState& state)
 {
     items_.clear();
     screen_ = {};
@@ -152,7 +153,7 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
     if (state.sector)
         unitsPerNm = 2.0 * std::max(state.sector->MAP_VERTICAL_RATIO, state.sector->MAP_HORIZONTAL_RATIO) / 60.0;
     const QRectF viewBox = view.viewRect();
-    auto reachesView = [&](const oTraffic& t, const QPointF& target) {
+    auto reachesView = [&](const oTraffic& t, const TrafficViewEntry& e, const QPointF& target) {
         if (t.LRTPTH || t.LSEL || t.LALRT || t.NRINGS > 0 || t.NHALO > 0)
             return true;
         // A target inside the view needs no more: the box below holds it. Most targets of a
@@ -177,29 +178,32 @@ void TrafficPainter::prepare(const ViewTransform& view, const TrafficTable& tabl
                 if (t.AHIS[i].LVIS)
                     extend(t.AHIS[i].FRX, t.AHIS[i].FRY);
         }
-        const double label = std::abs(t.NLNDST) * view.Z * unitsPerNm + kLabelReachPx;
+        const double label = std::abs(e.NLNDST) * view.Z * unitsPerNm + kLabelReachPx;
         if (!std::isfinite(label))
             return true;
         return l - label < viewBox.right() && r + label > viewBox.left() && top - label < viewBox.bottom()
             && b + label > viewBox.top();
     };
 
+    index.sync(table);
     items_.reserve(std::size_t(table.size()));
     for (qsizetype i = 0; i < table.size(); ++i) {
         const oTraffic& t = table[i];
+        TrafficViewEntry& e = index.row(i);
         if (isStandby(t) && !(t.RPOS.LONGR && !prefs.LGRNDTRF))
             screen_.standby.push_back(i);
         const QPointF target = view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
-        if (std::isfinite(target.x()) && std::isfinite(target.y()) && !reachesView(t, target))
+        if (std::isfinite(target.x()) && std::isfinite(target.y()) && !reachesView(t, e, target))
             continue;
         TrafficPaintItem item;
-        item.label = composeTrafficLabel(t, in);
+        item.label = composeTrafficLabel(t, in, &e);
         if (item.label.kind == TrafficDrawKind::Hidden)
             continue;
         item.traffic = &t;
         item.index = i;
+        item.entry = &e;
         item.target = target;
-        item.offset = labelOffset(t);
+        item.offset = labelOffset(t, e);
         item.widths.reserve(item.label.lines.size());
         for (const TrafficLabelLine& l : item.label.lines) {
             const double w = textWidth(l.text);
@@ -230,7 +234,7 @@ bool roundsAlike(double v, double eps)
 
 } // namespace
 
-QPointF TrafficPainter::labelOffset(const oTraffic& t)
+QPointF TrafficPainter::labelOffset(const oTraffic& t, const TrafficViewEntry& e)
 {
     const oSector* sector = state_.sector;
     const double nvar = sector ? sector->NVAR : 0.0;
@@ -239,7 +243,7 @@ QPointF TrafficPainter::labelOffset(const oTraffic& t)
     o.used = paintNo_;
     const double z = view_.Z;
     const double lat = t.NPOS.FRGEO.LAT, lon = t.NPOS.FRGEO.LON;
-    if (o.valid && o.dist == t.NLNDST && o.angle == t.NLNANG && o.z == z && o.nvar == nvar && o.rot == rot) {
+    if (o.valid && o.dist == e.NLNDST && o.angle == e.NLNANG && o.z == z && o.nvar == nvar && o.rot == rot) {
         if (o.lat == lat && o.lon == lon)
             return { o.x, o.y };
         // A target that moved a little keeps its rounded offset when that cannot have changed:
@@ -260,12 +264,12 @@ QPointF TrafficPainter::labelOffset(const oTraffic& t)
     ++offsetComputations_;
     clearVectorState();
     const MapFrame frame = mapFrame(sector, rot);
-    const double distNm = z * t.NLNDST;
+    const double distNm = z * e.NLNDST;
     oLinePath pt;
-    pt.FRGEO = FGEOPOSBRGDST(t.NPOS.FRGEO, distNm, t.NLNANG);
+    pt.FRGEO = FGEOPOSBRGDST(t.NPOS.FRGEO, distNm, e.NLNANG);
     pt.TOGEO = pt.FRGEO;
     projectLinePath(frame, frame.RGEO, pt, nvar, true);
-    o = Offset { lat, lon, t.NLNDST, t.NLNANG, z, nvar, rot, 0, 0, t.NPOS.FRX - pt.FRX, t.NPOS.FRY - pt.FRY, -1,
+    o = Offset { lat, lon, e.NLNDST, e.NLNANG, z, nvar, rot, 0, 0, t.NPOS.FRX - pt.FRX, t.NPOS.FRY - pt.FRY, -1,
         true, paintNo_ };
     o.x = std::round(o.ux);
     o.y = std::round(o.uy);
@@ -294,9 +298,9 @@ QPointF TrafficPainter::labelOffset(const oTraffic& t)
 }
 
 void TrafficPainter::paint(QPainter& p, const ViewTransform& view, const TrafficTable& table,
-    const TrafficPaintState& state)
+    TrafficScreenIndex& index, const TrafficPaintState& state)
 {
-    prepare(view, table, state);
+    prepare(view, table, index, state);
     draw(p);
 }
 
@@ -418,7 +422,7 @@ void TrafficPainter::drawItem(QPainter& p, TrafficPaintItem& item, TrafficScreen
     paintTrail(p, item);
 
     // The label where NLNANG and NLNDST put it now (placement may have moved it since prepare()).
-    item.offset = labelOffset(t);
+    item.offset = labelOffset(t, *item.entry);
     const QPointF corner = at + item.offset;
     hits.symbol = QRectF(at.x() - 8, at.y() - 8, 16, 16);
     hits.callsign = QRectF(corner.x(), corner.y(), 5, lineH_);
@@ -432,7 +436,7 @@ void TrafficPainter::drawItem(QPainter& p, TrafficPaintItem& item, TrafficScreen
     if (far)
         return;
 
-    const int mode = leaderMode(t);
+    const int mode = leaderMode(*item.entry);
     const QPointF leaderEnd = label.leader ? leaderEndIn(item, mode, lineH_) : QPointF();
     drawTarget(p, item, corner, leaderEnd, mode);
 

@@ -3,10 +3,11 @@
 // history dots, speed vector, data label and leader line, in the colours of its state.
 //
 // A paint has two steps: prepare() works out every drawn aircraft's label (TrafficLabel) and
-// measures it, draw() draws the prepared aircraft with their labels where the records' NLNANG and
+// measures it, draw() draws the prepared aircraft with their labels where the view's NLNANG and
 // NLNDST put them now (so label placement can run in between). The painter only reads the
-// table; where each aircraft ended up on screen is left in screen() for the mouse (see
-// traffichits.h). Label texts are kept as images between paints (LabelImageCache).
+// table and the view's screen index; where each aircraft ended up on screen is left in screen()
+// for the mouse (see traffichits.h). Label texts are kept as images between paints
+// (LabelImageCache).
 #include <QFont>
 #include <QHash>
 #include <QPen>
@@ -21,6 +22,7 @@
 #include "radar/labelimagecache.h"
 #include "radar/textlabels.h"
 #include "radar/trafficlabel.h"
+#include "radar/trafficscreenindex.h"
 #include "radar/viewtransform.h"
 
 class QPainter;
@@ -71,6 +73,7 @@ struct TrafficScreen {
 struct TrafficPaintItem {
     const oTraffic* traffic = nullptr;
     qsizetype index = -1;       // in the table
+    TrafficViewEntry* entry = nullptr; // the aircraft in the view's screen index
     TrafficLabel label;
     std::vector<double> widths; // text width of each label line
     double firstWordWidth = 0;
@@ -81,17 +84,20 @@ struct TrafficPaintItem {
 
 class TrafficPainter {
 public:
-    // Composes and measures the label of every aircraft that is drawn (nothing is drawn yet).
-    void prepare(const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state);
+    // Composes and measures the label of every aircraft that is drawn (nothing is drawn yet);
+    // the labels go where the view's screen index puts them (aircraft new to it get an entry).
+    void prepare(const ViewTransform& view, const TrafficTable& table, TrafficScreenIndex& index,
+        const TrafficPaintState& state);
     const std::vector<TrafficPaintItem>& items() const { return items_; }
-    // The label corner relative to the target that NLNANG and NLNDST give now.
-    QPointF labelOffset(const oTraffic& t);
+    // The label corner relative to the target that the view's NLNANG and NLNDST give now.
+    QPointF labelOffset(const oTraffic& t, const TrafficViewEntry& e);
     double lineHeight() const { return lineH_; }
     // Draws the prepared aircraft, the selected one last (and, in the alert look, conflict and
     // emergency aircraft above the rest); fills screen().
     void draw(QPainter& p);
     // prepare() and draw() in one.
-    void paint(QPainter& p, const ViewTransform& view, const TrafficTable& table, const TrafficPaintState& state);
+    void paint(QPainter& p, const ViewTransform& view, const TrafficTable& table, TrafficScreenIndex& index,
+        const TrafficPaintState& state);
 
     const TrafficScreen& screen() const { return screen_; }
     qsizetype cachedLabels() const { return labels_.size(); }

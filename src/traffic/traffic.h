@@ -46,8 +46,9 @@ struct oTraffic {
     oLinePath NPOS;       // current position: both ends the position, projected
     oLinePath NSPV;       // speed vector
     QList<oLinePath> ARTPATH; // route path from the flight plan
-    double NLNANG = 0;    // label leader-line angle, degrees
-    double NLNDST = 0.01; // label leader-line length, at least 0.01
+    // Where a view starts this aircraft's label: the angle a view's NLNANG takes when the view
+    // meets it (the first report's heading + 90). Each view keeps its own label place.
+    double labelStartAngle = 0;
     qint32 NRINGS = 0;    // rings around the target, 0..6
     qint32 NHALO = 0;     // halo step 0..10; 0 on the ground
     oTrafPos RPOS;        // displayed (promoted) report
@@ -60,9 +61,6 @@ struct oTraffic {
     // it arrives, so without this the pass would leave it undrawn until the second one (the
     // whole picture a server sends at sign-on would stay blank for a report interval).
     bool LREFRESHED = false;
-    // Screen geometry of the label written by the painter for the mouse: label box, symbol
-    // box, leader-line end, and the altitude, speed and waypoint lines (LVIS: mouse over it).
-    oLinePath RPOSLBL, RPOSMDL, RPOSLABLINE, RPOSALT, RPOSSPD, RPOSWP;
     TrafHistory AHIS;     // position history, element 0 newest
     oFlPlan RFP;          // flight plan
     qint32 NPSIT = 3;     // 1 departure, 2 arrival, 3 other
@@ -71,8 +69,6 @@ struct oTraffic {
     // measures RQDMCTR to that same position, usually from the same centre.
     KeptQdm NPOSQDM;
     oTrafLbl RLBL;        // label and coordination data
-    // Whether the painter drew this aircraft in the last paint (its hit boxes are current).
-    bool LPAINTED = false;
 };
 
 } // namespace kelm

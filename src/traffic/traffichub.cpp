@@ -5,6 +5,7 @@
 #include "net/clientquery.h"
 #include "net/tcpsession.h"
 #include "traffic/route.h"
+#include "traffic/trafficdisplayops.h"
 #include "traffic/trafficupdate.h"
 
 namespace kelm {
@@ -13,6 +14,21 @@ TrafficHub::TrafficHub(QObject* parent)
     : QObject(parent)
 {
     env.ATRAF = &ATRAF;
+    // Every removal is told, whoever made it: the refresh pass ages traffic out by itself.
+    ATRAF.onRemoved = [this](const QString& call) {
+        emit removed(call);
+        if (call == selected_) {
+            selected_.clear();
+            emit selectionChanged(selected_);
+        }
+    };
+    ATRAF.onCleared = [this] {
+        emit cleared();
+        if (!selected_.isEmpty()) {
+            selected_.clear();
+            emit selectionChanged(selected_);
+        }
+    };
     env.hooks.repaint = [this] { emit repaintRequested(); };
     env.hooks.tableChanged = [this] { emit tableChanged(); };
     env.hooks.flightPlanTaken = [this](oTraffic& t) { emit flightPlanChanged(t.CCALL); };
@@ -61,9 +77,26 @@ void TrafficHub::attach(TcpSession& session)
     connect(&session, &TcpSession::disconnected, this, [this] { stopTimers(); });
 }
 
-oTraffic* TrafficHub::PANTCPTRAF(const QString& text)
+const oTraffic* TrafficHub::applyReport(const QString& text)
 {
-    return kelm::PANTCPTRAF(env, text);
+    const quint64 generation = ATRAF.generation();
+    const oTraffic* t = kelm::PANTCPTRAF(env, text);
+    if (!t)
+        return nullptr;
+    // The only way a report changes the table's generation is by adding its traffic.
+    if (ATRAF.generation() != generation)
+        emit added(t->CCALL);
+    else
+        emit changed(t->CCALL, TrafficWhat::Report);
+    return t;
+}
+
+const oTraffic* TrafficHub::applyFlightPlan(const QString& text)
+{
+    const oTraffic* t = kelm::PANTCPFLPL(env, text);
+    if (t)
+        emit changed(t->CCALL, TrafficWhat::FlightPlan);
+    return t;
 }
 
 void TrafficHub::PDELTRAF(const QString& text)
@@ -72,9 +105,167 @@ void TrafficHub::PDELTRAF(const QString& text)
     emit repaintRequested();
 }
 
-oTraffic* TrafficHub::PANTCPFLPL(const QString& text)
+bool TrafficHub::remove(const QString& call)
 {
-    return kelm::PANTCPFLPL(env, text);
+    if (!ATRAF.remove(call))
+        return false;
+    emit tableChanged();
+    emit repaintRequested();
+    return true;
+}
+
+void TrafficHub::select(const QString& call)
+{
+    const QString now = ATRAF.find(call) ? call : QString();
+    QStringList flipped;
+    for (oTraffic& t : ATRAF) {
+        const bool on = !now.isEmpty() && t.CCALL == now;
+        if (t.LSEL != on) {
+            t.LSEL = on;
+            flipped << t.CCALL;
+        }
+    }
+    const bool moved = now != selected_;
+    selected_ = now;
+    for (const QString& c : std::as_const(flipped))
+        emit changed(c, TrafficWhat::Selection);
+    if (moved)
+        emit selectionChanged(selected_);
+}
+
+namespace {
+// Sets a text field cut to its width; true when it changed.
+bool setText(QString& field, const QString& value, int width)
+{
+    const QString v = value.left(width);
+    if (field == v)
+        return false;
+    field = v;
+    return true;
+}
+} // namespace
+
+bool TrafficHub::setOwner(const QString& call, const QString& OWNBY)
+{
+    oTraffic* t = ATRAF.find(call);
+    if (!t || !setText(t->RLBL.OWNBY, OWNBY, 20))
+        return false;
+    emit changed(call, TrafficWhat::Owner);
+    emit repaintRequested();
+    return true;
+}
+
+bool TrafficHub::setTransfer(const QString& call, const QString& TRANS)
+{
+    oTraffic* t = ATRAF.find(call);
+    if (!t || !setText(t->RLBL.TRANS, TRANS, 20))
+        return false;
+    emit changed(call, TrafficWhat::Transfer);
+    emit repaintRequested();
+    return true;
+}
+
+bool TrafficHub::setClearance(const QString& call, Clearance which, const QString& value)
+{
+    oTraffic* t = ATRAF.find(call);
+    if (!t)
+        return false;
+    bool done = false;
+    switch (which) {
+    case Clearance::Level:
+        done = setText(t->RLBL.CALT, value, 4);
+        break;
+    case Clearance::Speed:
+        done = setText(t->RLBL.CSPD, value, 4);
+        break;
+    case Clearance::Waypoint:
+        done = setText(t->RLBL.CWP, value, 14);
+        break;
+    case Clearance::Squawk:
+        done = setText(t->RLBL.CSSR, value, 4);
+        break;
+    }
+    if (!done)
+        return false;
+    emit changed(call, TrafficWhat::Clearance);
+    emit repaintRequested();
+    return true;
+}
+
+bool TrafficHub::setName(const QString& call, const QString& CNM)
+{
+    oTraffic* t = ATRAF.find(call);
+    if (!t || !setText(t->CNM, CNM, 100))
+        return false;
+    emit changed(call, TrafficWhat::Name);
+    return true;
+}
+
+bool TrafficHub::onSelected(const std::function<bool(TrafficTable&)>& op)
+{
+    if (!op(ATRAF))
+        return false;
+    for (const oTraffic& t : std::as_const(ATRAF))
+        if (t.LSEL)
+            emit changed(t.CCALL, TrafficWhat::Display);
+    emit repaintRequested();
+    return true;
+}
+
+bool TrafficHub::stepHalo(bool up)
+{
+    return onSelected([up](TrafficTable& t) { return trafficHalo(t, up); });
+}
+
+bool TrafficHub::stepRings(bool add)
+{
+    return onSelected([add](TrafficTable& t) { return trafficRings(t, add); });
+}
+
+bool TrafficHub::toggleRoutes()
+{
+    return onSelected([this](TrafficTable& table) {
+        if (!trafficRoutesToggle(table))
+            return false;
+        // The route times are filled now rather than at the next refresh pass.
+        for (oTraffic& t : table)
+            if (t.LSEL && t.LRTPTH && !t.RPOS.LONGR)
+                PSETRTM(env, t);
+        return true;
+    });
+}
+
+bool TrafficHub::routesOff()
+{
+    QStringList shown;
+    for (const oTraffic& t : std::as_const(ATRAF))
+        if (t.LRTPTH)
+            shown << t.CCALL;
+    if (!trafficRoutesOff(ATRAF))
+        return false;
+    for (const QString& c : std::as_const(shown))
+        emit changed(c, TrafficWhat::Display);
+    emit repaintRequested();
+    return true;
+}
+
+void TrafficHub::speedVectors()
+{
+    trafficSpeedVectors(env);
+    for (const oTraffic& t : std::as_const(ATRAF))
+        emit changed(t.CCALL, TrafficWhat::Display);
+    emit repaintRequested();
+}
+
+void TrafficHub::hideStandby(const QStringList& calls)
+{
+    for (const QString& c : calls) {
+        oTraffic* t = ATRAF.find(c);
+        if (t && t->LVIS) {
+            t->LVIS = false;
+            emit changed(c, TrafficWhat::Visibility);
+        }
+    }
 }
 
 RefreshResult TrafficHub::PTRAFREFR()
@@ -87,11 +278,15 @@ RefreshResult TrafficHub::PTRAFREFR()
 void TrafficHub::PTRAFSPDVCT(const QString& call)
 {
     kelm::PTRAFSPDVCT(env, call);
+    if (ATRAF.find(call))
+        emit changed(call, TrafficWhat::Display);
 }
 
 void TrafficHub::PSETROUTE(const QString& call)
 {
     kelm::PSETROUTE(env, call);
+    if (ATRAF.find(call))
+        emit changed(call, TrafficWhat::Display);
 }
 
 bool TrafficHub::takeNameReply(const QString& text)
@@ -99,10 +294,10 @@ bool TrafficHub::takeNameReply(const QString& text)
     const auto r = parseClientReply(text);
     if (!r || r->kind.trimmed() != QLatin1String("RN"))
         return false;
-    oTraffic* t = ATRAF.find(r->from.trimmed());
-    if (!t)
+    const QString call = r->from.trimmed();
+    if (!ATRAF.find(call))
         return false;
-    t->CNM = r->data.join(QLatin1Char(':')).trimmed().left(100);
+    setName(call, r->data.join(QLatin1Char(':')).trimmed());
     return true;
 }
 

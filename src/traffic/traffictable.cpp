@@ -43,29 +43,24 @@ bool TrafficTable::remove(const QString& CCALL)
     oTraffic* t = index_.take(CCALL);
     if (!t)
         return false;
-    items_.erase(std::find_if(items_.begin(), items_.end(), [t](const auto& p) { return p.get() == t; }));
+    // The record is kept until the listener has heard of it (the key it is told is its own).
+    auto it = std::find_if(items_.begin(), items_.end(), [t](const auto& p) { return p.get() == t; });
+    std::unique_ptr<oTraffic> gone = std::move(*it);
+    items_.erase(it);
     ++generation_;
+    if (onRemoved)
+        onRemoved(gone->CCALL);
     return true;
 }
 
 void TrafficTable::clear()
 {
+    const bool had = !items_.empty();
     items_.clear();
     index_.clear();
     ++generation_;
-}
-
-void TrafficTable::moveSelectedLast()
-{
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        if (items_[i]->LSEL) {
-            if (i + 1 != items_.size()) {
-                std::swap(items_[i], items_.back());
-                ++generation_;
-            }
-            return;
-        }
-    }
+    if (had && onCleared)
+        onCleared();
 }
 
 } // namespace kelm

@@ -1,10 +1,12 @@
 #pragma once
 // The traffic table ATRAF: aircraft in order of first appearance, found by call sign through an
-// index. Records live at stable addresses (the table holds them by pointer), so a reference
-// taken from find() stays valid until that record is removed, and reordering moves pointers only.
+// index. The order never changes but by additions and removals (a view draws the selected one
+// last on its own). Records live at stable addresses (the table holds them by pointer), so a
+// reference taken from find() stays valid until that record is removed.
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,9 +36,6 @@ public:
     bool remove(const QString& CCALL);
     void clear();
 
-    // The last selected record changes places with the last element, so it is drawn on top.
-    void moveSelectedLast();
-
     // Range-for over the records.
     template <class It, class T>
     struct Iter {
@@ -52,7 +51,12 @@ public:
     const_iterator begin() const { return { items_.cbegin() }; }
     const_iterator end() const { return { items_.cend() }; }
 
-    // Changes with every append, removal and reordering (windows listing the table key on it).
+    // Told of every record removed, whoever removes it (the refresh pass ages traffic out too),
+    // and of the table emptied: the traffic hub turns them into its row signals.
+    std::function<void(const QString& CCALL)> onRemoved;
+    std::function<void()> onCleared;
+
+    // Changes with every append and removal (windows listing the table key on it).
     quint64 generation() const { return generation_; }
 
 private:

@@ -201,10 +201,9 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
         t->LVIS = false;
         t->LVISPSR = false;
         t->RLBL.LVOICE = true;
-        t->NLNANG = p.NHDG + 90;
-        if (t->NLNANG > 360)
-            t->NLNANG -= 360;
-        t->NLNDST = 0.01;
+        t->labelStartAngle = p.NHDG + 90;
+        if (t->labelStartAngle > 360)
+            t->labelStartAngle -= 360;
         t->NPOS.FRGEO = p.RGEO;
         t->NPOS.TOGEO = p.RGEO;
         projectTrafficPosition(env, t->NPOS);

@@ -17,10 +17,11 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     w.prefs.LLBLAUTO = false;
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 45), 8000);
     t.NPSIT = 1; // departure: filled in CL_AC_DEP (green)
-    t.NLNDST = 2;
-    t.NLNANG = 270;
+    w.at(t).NLNDST = 2;
+    w.at(t).NLNANG = 270;
     const QImage main = w.render().copy();
     InsetTraffic inset;
+    inset.setMainIndex(&w.screen);
     QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
     auto paintInset = [&](const ViewTransform& v) {
         img.fill(Qt::black);
@@ -50,7 +51,7 @@ TEST(InsetTraffic, SameTargetPixelAsTheMainViewAndLabelsOfItsOwn)
     // A label turned in the inset stays turned there only.
     inset.setLabel(QStringLiteral("KLM1"), 90, 2);
     paintInset(w.view);
-    EXPECT_EQ(t.NLNANG, 270);
+    EXPECT_EQ(w.at(t).NLNANG, 270);
     EXPECT_EQ(inset.label(QStringLiteral("KLM1")).first, 90);
     // The main view's label lies to the one side (270), the inset's to the other (90).
     auto inkBeside = [&](const QImage& im, int from, int to) {
@@ -86,7 +87,7 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     const QPointF nearAt = w.view.toScreen(near.NPOS.FRX, near.NPOS.FRY);
     ASSERT_LT(nearAt.x(), 0); // outside the view, within a label's reach
     ASSERT_GT(nearAt.x(), -500);
-    w.painter.prepare(w.view, w.table, w.state);
+    w.painter.prepare(w.view, w.table, w.screen, w.state);
     auto prepared = [&](const oTraffic& t) {
         for (const TrafficPaintItem& i : w.painter.items())
             if (i.traffic == &t)
@@ -97,8 +98,8 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     EXPECT_FALSE(prepared(far));
     // Its target lies outside, its label to the east inside: the label is drawn, in the view
     // and in an inset.
-    near.NLNANG = 270;
-    near.NLNDST = 0.02 + (-nearAt.x() + 30) / (w.view.Z * w.sector.MAP_VERTICAL_RATIO / 60.0);
+    w.at(near).NLNANG = 270;
+    w.at(near).NLNDST = 0.02 + (-nearAt.x() + 30) / (w.view.Z * w.sector.MAP_VERTICAL_RATIO / 60.0);
     auto inkAtLeftEdge = [&](const QImage& im) {
         int n = 0;
         for (int y = int(nearAt.y()) - 30; y < int(nearAt.y()) + 30; ++y)
@@ -108,6 +109,7 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     };
     const int shown = inkAtLeftEdge(w.render());
     InsetTraffic inset;
+    inset.setMainIndex(&w.screen);
     QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::black);
     {
@@ -116,27 +118,28 @@ TEST(InsetTraffic, FarAircraftAreNotPreparedNearOnesAre)
     }
     EXPECT_EQ(inkAtLeftEdge(img), shown);
     // Turned away from the view, only its speed vector reaches in.
-    near.NLNANG = 90;
+    w.at(near).NLNANG = 90;
     EXPECT_GT(shown, inkAtLeftEdge(w.render()) + 40);
     // Picked, it is kept wherever it is (its route or the label drag may need it).
     far.LSEL = true;
-    w.painter.prepare(w.view, w.table, w.state);
+    w.painter.prepare(w.view, w.table, w.screen, w.state);
     EXPECT_TRUE(prepared(far));
 }
 
-// The inset keeps where each record's label values wait between paints: a label turned in the
-// inset after many new call signs (the store grows and moves its values) and an aircraft new
-// to the table still come out right, and the records keep the main view's values.
+// The inset's screen index between paints: a label turned in the inset after many new call
+// signs (the index grows) and an aircraft new to the table still come out right, and the main
+// view's index keeps its own values.
 TEST(InsetTraffic, LabelsFollowTurnsAndNewAircraftBetweenPaints)
 {
     PaintWorld w;
     w.prefs.LLBLAUTO = false;
     for (int i = 0; i < 30; ++i) {
         oTraffic& t = w.aircraft(QStringLiteral("A%1").arg(i), offset(2 + 0.3 * i, 12.0 * i), 8000);
-        t.NLNANG = 270; // the label east of the target
-        t.NLNDST = 2;
+        w.at(t).NLNANG = 270; // the label east of the target
+        w.at(t).NLNDST = 2;
     }
     InsetTraffic inset;
+    inset.setMainIndex(&w.screen);
     QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
     auto paintInset = [&] {
         img.fill(Qt::black);
@@ -159,13 +162,13 @@ TEST(InsetTraffic, LabelsFollowTurnsAndNewAircraftBetweenPaints)
     EXPECT_LT(offsetOf(QStringLiteral("A7")).x(), -10);
     EXPECT_GT(offsetOf(QStringLiteral("A8")).x(), 10);
     oTraffic& fresh = w.aircraft(QStringLiteral("NEW1"), offset(3, 200), 8000);
-    fresh.NLNANG = 90;
-    fresh.NLNDST = 2;
+    w.at(fresh).NLNANG = 90;
+    w.at(fresh).NLNDST = 2;
     paintInset();
     EXPECT_LT(offsetOf(QStringLiteral("NEW1")).x(), -10);
     EXPECT_LT(offsetOf(QStringLiteral("A7")).x(), -10);
     for (const oTraffic& t : w.table)
-        EXPECT_EQ(t.NLNANG, t.CCALL == QStringLiteral("NEW1") ? 90 : 270) << t.CCALL.toStdString();
+        EXPECT_EQ(w.at(t).NLNANG, t.CCALL == QStringLiteral("NEW1") ? 90 : 270) << t.CCALL.toStdString();
 }
 
 // With automatic placement on, an aircraft new to a zoomed-in inset gets its label beside its
@@ -175,13 +178,14 @@ TEST(InsetTraffic, AutomaticPlacementPutsLabelsBesideTheirTargetsInAZoomedInInse
     PaintWorld w;
     w.prefs.LLBLAUTO = true;
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 45), 8000);
-    t.NLNANG = 45;
-    t.NLNDST = 3; // where the main view put it
+    w.at(t).NLNANG = 45;
+    w.at(t).NLNDST = 3; // where the main view put it
     ViewTransform zoomed = w.view;
     zoomed.Z *= 8;
     zoomed.L = kMapCentre - t.NPOS.FRX; // the target in the middle
     zoomed.T = kMapCentre - t.NPOS.FRY;
     InsetTraffic inset;
+    inset.setMainIndex(&w.screen);
     QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::black);
     {
@@ -193,5 +197,5 @@ TEST(InsetTraffic, AutomaticPlacementPutsLabelsBesideTheirTargetsInAZoomedInInse
     const QRectF label = inset.painter().screen().drawn[0].callsign;
     EXPECT_LT(QLineF(label.center(), at).length(), 80) << label.x() << "," << label.y();
     EXPECT_LT(inset.label(QStringLiteral("KLM1")).second, 1.0);
-    EXPECT_DOUBLE_EQ(t.NLNDST, 3); // the main view's label stays where it was
+    EXPECT_DOUBLE_EQ(w.at(t).NLNDST, 3); // the main view's label stays where it was
 }

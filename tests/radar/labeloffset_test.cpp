@@ -24,6 +24,7 @@ struct OffsetWorld {
     TrafficPaintState state;
     ViewTransform view;
     TrafficTable empty;
+    TrafficScreenIndex screen;
 
     OffsetWorld(double lat, double nvar, int rot, double zoom)
     {
@@ -74,19 +75,20 @@ TEST(LabelOffset, KeptOffsetIsTheOneWorkedOutAnew)
         SCOPED_TRACE(testing::Message() << "lat " << c.lat << " zoom " << c.zoom << " dist " << c.dist);
         OffsetWorld w(c.lat, c.nvar, c.rot, c.zoom);
         TrafficPainter kept1, fresh;
-        kept1.prepare(w.view, w.empty, w.state);
-        fresh.prepare(w.view, w.empty, w.state);
+        kept1.prepare(w.view, w.empty, w.screen, w.state);
+        fresh.prepare(w.view, w.empty, w.screen, w.state);
         for (int heading = 0; heading < 360; heading += 45) {
             oTraffic t;
-            t.NLNDST = c.dist;
-            t.NLNANG = 30.0 + heading;
+            TrafficViewEntry e;
+            e.NLNDST = c.dist;
+            e.NLNANG = 30.0 + heading;
             oGeoPos pos = w.sector.RGEO;
             // 150 reports, 0.35 NM apart (one every 5 s at 250 kt).
             for (int i = 0; i < 150; ++i) {
                 w.place(t, pos);
-                const QPointF a = kept1.labelOffset(t);
+                const QPointF a = kept1.labelOffset(t, e);
                 fresh.clearCaches();
-                const QPointF b = fresh.labelOffset(t);
+                const QPointF b = fresh.labelOffset(t, e);
                 ASSERT_EQ(a, b) << "step " << i << " heading " << heading;
                 pos = FGEOPOSBRGDST(pos, 0.35, heading + 0.3 * i);
                 ++steps;
@@ -103,26 +105,27 @@ TEST(LabelOffset, FollowsTheLabelsDistanceAngleAndZoom)
 {
     OffsetWorld w(52.3, -1.5, 0, 8);
     TrafficPainter painter;
-    painter.prepare(w.view, w.empty, w.state);
+    painter.prepare(w.view, w.empty, w.screen, w.state);
     oTraffic t;
-    t.NLNDST = 2;
-    t.NLNANG = 225;
+    TrafficViewEntry e;
+    e.NLNDST = 2;
+    e.NLNANG = 225;
     w.place(t, w.sector.RGEO);
-    const QPointF first = painter.labelOffset(t);
+    const QPointF first = painter.labelOffset(t, e);
     EXPECT_GT(first.x(), 10); // opposite to 225: north-east of the target
     EXPECT_LT(first.y(), -10);
-    t.NLNDST = 4;
-    const QPointF farther = painter.labelOffset(t);
+    e.NLNDST = 4;
+    const QPointF farther = painter.labelOffset(t, e);
     EXPECT_NEAR(farther.x(), 2 * first.x(), 1.5);
-    t.NLNANG = 45;
-    const QPointF turned = painter.labelOffset(t);
+    e.NLNANG = 45;
+    const QPointF turned = painter.labelOffset(t, e);
     EXPECT_NEAR(turned.x(), -farther.x(), 1.5);
     w.view.Z = 16;
-    painter.prepare(w.view, w.empty, w.state);
-    EXPECT_NEAR(painter.labelOffset(t).x(), 2 * turned.x(), 1.5);
+    painter.prepare(w.view, w.empty, w.screen, w.state);
+    EXPECT_NEAR(painter.labelOffset(t, e).x(), 2 * turned.x(), 1.5);
     // Moved far: the offset is worked out anew (and stays the same shape).
     w.place(t, FGEOPOSBRGDST(w.sector.RGEO, 30, 0));
     const quint64 before = painter.offsetComputations();
-    painter.labelOffset(t);
+    painter.labelOffset(t, e);
     EXPECT_EQ(painter.offsetComputations(), before + 1);
 }

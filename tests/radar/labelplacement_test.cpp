@@ -39,11 +39,11 @@ struct Positions {
     bool operator==(const Positions&) const = default;
 };
 
-Positions positionsOf(const TrafficTable& table)
+Positions positionsOf(PaintWorld& w)
 {
     Positions p;
-    for (const oTraffic& t : table) {
-        p.angles.emplace_back(t.CCALL + QLatin1Char('@') + QString::number(t.NLNANG, 'g', 17), t.NLNDST);
+    for (const oTraffic& t : w.table) {
+        p.angles.emplace_back(t.CCALL + QLatin1Char('@') + QString::number(w.at(t).NLNANG, 'g', 17), w.at(t).NLNDST);
     }
     return p;
 }
@@ -86,7 +86,7 @@ TEST(LabelPlacement, CrowdedLayoutsEndWithoutOverlap)
                 oTraffic& t = *w.table.find(QStringLiteral("HND2"));
                 oTraffic& n = *w.table.find(QStringLiteral("HND1"));
                 t.LSEL = true;
-                trafficLabelDrag(w.table, FGEOPOSBRGDST(n.NPOS.FRGEOV, 3, 330), w.sector.NVAR);
+                trafficLabelDrag(w.table, w.screen, FGEOPOSBRGDST(n.NPOS.FRGEOV, 3, 330), w.sector.NVAR);
                 t.LSEL = false;
             },
             QStringLiteral("HND2") },
@@ -99,27 +99,27 @@ TEST(LabelPlacement, CrowdedLayoutsEndWithoutOverlap)
         layout.build(w);
         double handAngle = 0, handDist = 0;
         if (!layout.byHand.isEmpty()) {
-            handAngle = w.table.find(layout.byHand)->NLNANG;
-            handDist = w.table.find(layout.byHand)->NLNDST;
+            handAngle = w.at(*w.table.find(layout.byHand)).NLNANG;
+            handDist = w.at(*w.table.find(layout.byHand)).NLNDST;
         }
         w.placeAndRender();
         const std::vector<PaintWorld::LabelBox> placed = w.labelBoxes();
         EXPECT_EQ(overlaps(placed), QStringList());
         if (!layout.byHand.isEmpty()) {
             EXPECT_TRUE(w.placer.movedByHand(layout.byHand));
-            EXPECT_EQ(w.table.find(layout.byHand)->NLNANG, handAngle);
-            EXPECT_EQ(w.table.find(layout.byHand)->NLNDST, handDist);
+            EXPECT_EQ(w.at(*w.table.find(layout.byHand)).NLNANG, handAngle);
+            EXPECT_EQ(w.at(*w.table.find(layout.byHand)).NLNDST, handDist);
         }
 
         // Nothing moved: no label jumps, pass after pass.
-        const Positions before = positionsOf(w.table);
+        const Positions before = positionsOf(w);
         for (int pass = 0; pass < 3; ++pass)
             w.placeAndRender();
-        EXPECT_EQ(positionsOf(w.table), before);
+        EXPECT_EQ(positionsOf(w), before);
         // A new aircraft far away moves nobody.
         w.aircraft(QStringLiteral("FAR1"), offset(15, 300), 12000, QStringLiteral("6001"));
         w.placeAndRender();
-        Positions after = positionsOf(w.table);
+        Positions after = positionsOf(w);
         after.angles.pop_back();
         EXPECT_EQ(after, before);
     }
@@ -136,7 +136,7 @@ TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
     w.placeAndRender();
     sel.LSEL = true;
     w.placeAndRender();
-    const double angle = sel.NLNANG, dist = sel.NLNDST;
+    const double angle = w.at(sel).NLNANG, dist = w.at(sel).NLNDST;
     auto boxOf = [&w](const QString& call) {
         for (const PaintWorld::LabelBox& b : w.labelBoxes())
             if (b.call == call)
@@ -146,10 +146,10 @@ TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
     const QRectF selBox = boxOf(QStringLiteral("SEL1"));
     // Another aircraft arrives whose label would start where the selected one's is.
     oTraffic& other = w.aircraft(QStringLiteral("OTH1"), offset(0.3, 270), 9000, QStringLiteral("3002"));
-    other.NLNANG = sel.NLNANG;
+    w.at(other).NLNANG = w.at(sel).NLNANG;
     w.placeAndRender();
-    EXPECT_EQ(sel.NLNANG, angle);
-    EXPECT_EQ(sel.NLNDST, dist);
+    EXPECT_EQ(w.at(sel).NLNANG, angle);
+    EXPECT_EQ(w.at(sel).NLNDST, dist);
     EXPECT_EQ(overlaps(w.labelBoxes()), QStringList());
     EXPECT_EQ(boxOf(QStringLiteral("SEL1")), selBox);
 
@@ -157,7 +157,7 @@ TEST(LabelPlacement, SelectedWinsAndOffLeavesRecords)
     w.prefs.LLBLAUTO = false;
     oTraffic& fresh = w.aircraft(QStringLiteral("NEW1"), offset(5, 0), 9000, QStringLiteral("3003"));
     w.render();
-    EXPECT_EQ(fresh.NLNDST, 0.01);
+    EXPECT_EQ(w.at(fresh).NLNDST, 0.01);
 }
 
 // The demo as it starts: every flight of the demo scenario that is under way at the start, at
@@ -213,9 +213,9 @@ TEST(LabelPlacement, DemoViewIsReadable)
         EXPECT_GT(inView, 10);
         EXPECT_EQ(overlaps(boxes), QStringList());
         // And it stays put while nothing moves.
-        const Positions before = positionsOf(w.table);
+        const Positions before = positionsOf(w);
         w.placeAndRender();
-        EXPECT_EQ(positionsOf(w.table), before);
+        EXPECT_EQ(positionsOf(w), before);
     }
 }
 // Seven labels in a small view: placing them one after another leaves one label on another;
@@ -264,15 +264,15 @@ TEST(LabelPlacement, ALabelMovedByHandCanBePlacedAutomaticallyAgain)
     w.aircraft(QStringLiteral("HND1"), offset(5, 45), 8000);
     w.placeAndRender();
     oTraffic& t = *w.table.find(QStringLiteral("HND1"));
-    t.NLNANG = std::fmod(t.NLNANG + 45, 360); // a click on the selected aircraft's symbol
-    t.NLNDST = 4;                             // far out, as a hand may leave it
+    w.at(t).NLNANG = std::fmod(w.at(t).NLNANG + 45, 360); // a click on the selected aircraft's symbol
+    w.at(t).NLNDST = 4;                             // far out, as a hand may leave it
     w.placeAndRender();
     EXPECT_TRUE(w.placer.movedByHand(QStringLiteral("HND1")));
-    EXPECT_DOUBLE_EQ(t.NLNDST, 4);
-    w.placer.setAutomatic(t.CCALL, t.NLNANG, t.NLNDST);
+    EXPECT_DOUBLE_EQ(w.at(t).NLNDST, 4);
+    w.placer.setAutomatic(t.CCALL, w.at(t).NLNANG, w.at(t).NLNDST);
     w.placeAndRender();
     EXPECT_FALSE(w.placer.movedByHand(QStringLiteral("HND1")));
-    EXPECT_LT(t.NLNDST, 4); // placed beside its target again
+    EXPECT_LT(w.at(t).NLNDST, 4); // placed beside its target again
 }
 
 // Placement settles: once every label has its place, further passes over the same picture move
@@ -291,13 +291,13 @@ TEST(LabelPlacement, SteadyPassesSettle)
             w.placeAndRender();
         std::vector<std::pair<double, double>> before;
         for (const oTraffic& t : w.table)
-            before.emplace_back(t.NLNANG, t.NLNDST);
-        w.painter.prepare(w.view, w.table, w.state);
+            before.emplace_back(w.at(t).NLNANG, w.at(t).NLNDST);
+        w.painter.prepare(w.view, w.table, w.screen, w.state);
         EXPECT_EQ(w.placer.place(w.table, w.painter, w.view, &w.sector, w.prefs), 0);
         qsizetype i = 0;
         for (const oTraffic& t : w.table) {
-            EXPECT_EQ(t.NLNANG, before[std::size_t(i)].first) << t.CCALL.toStdString();
-            EXPECT_EQ(t.NLNDST, before[std::size_t(i)].second) << t.CCALL.toStdString();
+            EXPECT_EQ(w.at(t).NLNANG, before[std::size_t(i)].first) << t.CCALL.toStdString();
+            EXPECT_EQ(w.at(t).NLNDST, before[std::size_t(i)].second) << t.CCALL.toStdString();
             ++i;
         }
     }

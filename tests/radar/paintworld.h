@@ -13,6 +13,8 @@
 #include "radar/labelplacement.h"
 #include "radar/textlabels.h"
 #include "radar/traffichits.h"
+#include "radar/trafficmouse.h"
+#include "radar/trafficscreenindex.h"
 #include "radar/trafficpainter.h"
 #include "traffic/trafficrefresh.h"
 #include "traffic/trafficupdate.h"
@@ -25,6 +27,7 @@ struct PaintWorld : TrafficWorld {
     TrafficPainter painter;
     TrafficPaintState state;
     TrafficLabelPlacer placer;
+    TrafficScreenIndex screen; // the view's label places and hit boxes
     QImage image;
 
     explicit PaintWorld(QSize size = QSize(400, 400))
@@ -50,14 +53,34 @@ struct PaintWorld : TrafficWorld {
         return *table.find(call);
     }
 
-    // A paint of the main view: the labels where the records put them (no placement).
+    // The aircraft in this view's screen index (its label place and hit boxes).
+    TrafficViewEntry& at(const oTraffic& t) { return screen.entry(t); }
+
+    // A paint of the main view: the labels where the view's index puts them (no placement).
     QImage& render()
     {
         image.fill(Qt::black);
         QPainter p(&image);
-        painter.paint(p, view, table, state);
-        recordTrafficHits(table, painter.screen());
+        painter.paint(p, view, table, screen, state);
+        afterPaint();
         return image;
+    }
+
+    // What the main view does after a paint: the hits into its index, standby targets off the
+    // picture (the hub's hideStandby).
+    void afterPaint()
+    {
+        for (const QString& call : recordTrafficHits(screen, table, painter.screen()))
+            table.find(call)->LVIS = false;
+    }
+
+    // A press as the main view handles it: the hub selects what the press found.
+    TrafficPress press(Qt::MouseButton button, const QPointF& px)
+    {
+        const TrafficPress r = trafficMouseDown(table, screen, button, px);
+        for (oTraffic& t : table)
+            t.LSEL = r.hit && &t == r.hit;
+        return r;
     }
 
     // A paint with automatic label placement between the painter's two steps.
@@ -65,10 +88,10 @@ struct PaintWorld : TrafficWorld {
     {
         image.fill(Qt::black);
         QPainter p(&image);
-        painter.prepare(view, table, state);
+        painter.prepare(view, table, screen, state);
         placer.place(table, painter, view, &sector, prefs);
         painter.draw(p);
-        recordTrafficHits(table, painter.screen());
+        afterPaint();
         return image;
     }
 

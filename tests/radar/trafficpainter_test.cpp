@@ -29,18 +29,18 @@ TEST(TrafficPainter, TargetAtItsProjectedPixel)
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 45), 8000);
     ASSERT_TRUE(t.LVIS);
     t.NPSIT = 1;     // departure: the symbol is filled in CL_AC_DEP
-    t.NLNDST = 2;    // the label away from the symbol
-    t.NLNANG = 270;
+    w.at(t).NLNDST = 2;    // the label away from the symbol
+    w.at(t).NLNANG = 270;
     const QImage& img = w.render();
     const QPointF at = w.view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
     // Inside the circle, off the history dots and the lines that start at its centre.
     EXPECT_EQ(img.pixel(qRound(at.x() - 2), qRound(at.y() - 2)) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(img.pixel(qRound(at.x() - 8), qRound(at.y() - 8)) & 0xFFFFFF, 0u);
     // The symbol box for the mouse is 8 pixels around it; the label sits 2 NM to the east.
-    EXPECT_DOUBLE_EQ(t.RPOSMDL.FRX, at.x() - 8);
-    EXPECT_DOUBLE_EQ(t.RPOSMDL.TOY, at.y() + 8);
-    EXPECT_GT(t.RPOSLBL.FRX, at.x() + 20);
-    EXPECT_TRUE(t.LPAINTED);
+    EXPECT_DOUBLE_EQ(w.at(t).RPOSMDL.FRX, at.x() - 8);
+    EXPECT_DOUBLE_EQ(w.at(t).RPOSMDL.TOY, at.y() + 8);
+    EXPECT_GT(w.at(t).RPOSLBL.FRX, at.x() + 20);
+    EXPECT_TRUE(w.at(t).LPAINTED);
 }
 
 TEST(TrafficPainter, FullAndReducedLabels)
@@ -54,12 +54,12 @@ TEST(TrafficPainter, FullAndReducedLabels)
         w.state.cacheLabels = cached;
         w.render();
         // The label box for the mouse spans the first line: call sign and wake, or the code alone.
-        EXPECT_NEAR(full.RPOSLBL.TOX - full.RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 M")), 0.01);
-        EXPECT_NEAR(conspicuity.RPOSLBL.TOX - conspicuity.RPOSLBL.FRX, w.textWidth(QStringLiteral("2000")), 0.01);
+        EXPECT_NEAR(w.at(full).RPOSLBL.TOX - w.at(full).RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 M")), 0.01);
+        EXPECT_NEAR(w.at(conspicuity).RPOSLBL.TOX - w.at(conspicuity).RPOSLBL.FRX, w.textWidth(QStringLiteral("2000")), 0.01);
         // Reduced: altitude on line 1 ("A025" below the transition altitude of 0? no: F025).
-        const double altWidth = conspicuity.RPOSALT.TOGEO.NCX - conspicuity.RPOSALT.FRGEO.NCX;
+        const double altWidth = w.at(conspicuity).RPOSALT.TOX - w.at(conspicuity).RPOSALT.FRX;
         EXPECT_NEAR(altWidth, w.textWidth(QStringLiteral("F025")), 0.01);
-        EXPECT_GT(conspicuity.RPOSALT.FRGEO.NCY, conspicuity.RPOSLBL.FRY);
+        EXPECT_GT(w.at(conspicuity).RPOSALT.FRY, w.at(conspicuity).RPOSLBL.FRY);
     }
 }
 
@@ -74,15 +74,15 @@ TEST(TrafficPainter, DupeInRedWithoutAltitude)
     PTRAFREFR(w.env);
     ASSERT_TRUE(a.LDUPE);
     ASSERT_TRUE(b.LDUPE);
-    a.NLNDST = b.NLNDST = 3;
-    a.NLNANG = b.NLNANG = 270;
+    w.at(a).NLNDST = w.at(b).NLNDST = 3;
+    w.at(a).NLNANG = w.at(b).NLNANG = 270;
     const QImage& img = w.render();
     const double h = TextCache::lineHeight(labelFont(w.prefs.CAIRCFNT, w.prefs.NAIRCFNT));
-    const QRect above(int(a.RPOSLBL.FRX), int(a.RPOSLBL.FRY - h), int(w.textWidth(QStringLiteral("DUPE"))) + 1, int(h));
+    const QRect above(int(w.at(a).RPOSLBL.FRX), int(w.at(a).RPOSLBL.FRY - h), int(w.textWidth(QStringLiteral("DUPE"))) + 1, int(h));
     EXPECT_GT(countPixels(img, above, qRgb(255, 0, 0)), 10);
     // The code replaces the call sign; there is no altitude line.
-    EXPECT_NEAR(a.RPOSLBL.TOX - a.RPOSLBL.FRX, w.textWidth(QStringLiteral("4521")), 0.01);
-    EXPECT_EQ(a.RPOSALT.TOGEO.NCX - a.RPOSALT.FRGEO.NCX, 0);
+    EXPECT_NEAR(w.at(a).RPOSLBL.TOX - w.at(a).RPOSLBL.FRX, w.textWidth(QStringLiteral("4521")), 0.01);
+    EXPECT_EQ(w.at(a).RPOSALT.TOX - w.at(a).RPOSALT.FRX, 0);
 }
 
 TEST(TrafficPainter, GroundTrafficHiddenWithoutGtr)
@@ -92,15 +92,15 @@ TEST(TrafficPainter, GroundTrafficHiddenWithoutGtr)
     ASSERT_TRUE(t.RPOS.LONGR);
     w.prefs.LGRNDTRF = true;
     w.render();
-    EXPECT_TRUE(t.LPAINTED);
+    EXPECT_TRUE(w.at(t).LPAINTED);
     const QPointF at = w.view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
-    EXPECT_EQ(trafficHitTest(w.table, at), &t);
+    EXPECT_EQ(trafficHitTest(w.table, w.screen, at), &t);
 
     w.prefs.LGRNDTRF = false;
     const QImage& img = w.render();
     EXPECT_EQ(countPixels(img, img.rect(), qRgb(0, 0, 0)), 400 * 400); // nothing drawn
-    EXPECT_FALSE(t.LPAINTED);
-    EXPECT_EQ(trafficHitTest(w.table, at), nullptr); // and nothing to pick
+    EXPECT_FALSE(w.at(t).LPAINTED);
+    EXPECT_EQ(trafficHitTest(w.table, w.screen, at), nullptr); // and nothing to pick
 }
 
 TEST(TrafficPainter, StandbyHidesTheSecondaryTarget)
@@ -115,7 +115,7 @@ TEST(TrafficPainter, StandbyHidesTheSecondaryTarget)
     oTraffic& t = *w.table.find(QStringLiteral("SB1"));
     w.render();
     EXPECT_FALSE(t.LVIS);
-    EXPECT_FALSE(t.LPAINTED);
+    EXPECT_FALSE(w.at(t).LPAINTED);
 }
 
 TEST(TrafficPainter, LabelImagesAreReused)
@@ -142,14 +142,14 @@ TEST(TrafficPainter, KeptPicturesFollowEveryChange)
     PaintWorld w;
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(3, 45), 8000);
     w.aircraft(QStringLiteral("KLM2"), offset(6, 200), 9000, QStringLiteral("4522"));
-    t.NLNDST = 2;
-    t.NLNANG = 225;
+    w.at(t).NLNDST = 2;
+    w.at(t).NLNANG = 225;
     auto freshPicture = [&] {
         TrafficPainter fresh;
         QImage img(w.image.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::black);
         QPainter p(&img);
-        fresh.paint(p, w.view, w.table, w.state);
+        fresh.paint(p, w.view, w.table, w.screen, w.state);
         return img;
     };
     const QImage first = w.render().copy();
@@ -157,7 +157,7 @@ TEST(TrafficPainter, KeptPicturesFollowEveryChange)
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         { "waypoint text", [&] { t.RLBL.CWP = QStringLiteral("ARTIP"); } },
         { "label colour", [&] { w.colors.CL_AC_NORMAL = 0x0000FF; } },
-        { "label angle", [&] { t.NLNANG = 45; } },
+        { "label angle", [&] { w.at(t).NLNANG = 45; } },
         { "position", [&] {
               w.advance(5000);
               PANTCPTRAF(w.env, report(QStringLiteral("KLM1"), offset(4, 45), 8000));
@@ -178,7 +178,7 @@ TEST(TrafficPainter, KeptPicturesFollowEveryChange)
         t.RFP.CAIRCW = wake;
         w.render();
         w.render();
-        EXPECT_NEAR(t.RPOSLBL.TOX - t.RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 ") + wake), 0.01) << wake.toStdString();
+        EXPECT_NEAR(w.at(t).RPOSLBL.TOX - w.at(t).RPOSLBL.FRX, w.textWidth(QStringLiteral("KLM1 ") + wake), 0.01) << wake.toStdString();
     }
 }
 
@@ -187,56 +187,56 @@ TEST(TrafficMouse, PickTurnDragAndClearance)
     PaintWorld w;
     oTraffic& t = w.aircraft(QStringLiteral("KLM1"), offset(5, 0), 35499);
     oTraffic& other = w.aircraft(QStringLiteral("KLM2"), offset(4, 90), 9000, QStringLiteral("5123"));
-    t.NLNDST = other.NLNDST = 3;
-    t.NLNANG = 300;
+    w.at(t).NLNDST = w.at(other).NLNDST = 3;
+    w.at(t).NLNANG = 300;
     other.RLBL.OWNBY = QStringLiteral("EHAM_APP");
     w.render();
     const QPointF sym = w.view.toScreen(t.NPOS.FRX, t.NPOS.FRY);
 
     // Empty map: nothing selected.
     t.LSEL = true;
-    EXPECT_EQ(trafficMouseDown(w.table, Qt::LeftButton, { 1, 1 }).hit, nullptr);
+    EXPECT_EQ(w.press(Qt::LeftButton, { 1, 1 }).hit, nullptr);
     EXPECT_FALSE(t.LSEL);
     // The symbol selects; a click on the symbol of the selected aircraft turns its label.
-    TrafficPress pr = trafficMouseDown(w.table, Qt::LeftButton, sym);
+    TrafficPress pr = w.press(Qt::LeftButton, sym);
     EXPECT_EQ(pr.hit, &t);
     EXPECT_FALSE(pr.labelTurned);
     EXPECT_TRUE(t.LSEL);
-    pr = trafficMouseDown(w.table, Qt::LeftButton, sym);
+    pr = w.press(Qt::LeftButton, sym);
     EXPECT_TRUE(pr.labelTurned);
-    EXPECT_DOUBLE_EQ(t.NLNANG, 345);
-    trafficMouseDown(w.table, Qt::LeftButton, sym);
-    EXPECT_DOUBLE_EQ(t.NLNANG, 30);
+    EXPECT_DOUBLE_EQ(w.at(t).NLNANG, 345);
+    w.press(Qt::LeftButton, sym);
+    EXPECT_DOUBLE_EQ(w.at(t).NLNANG, 30);
 
     // Hover and clearance: only on aircraft of this station.
     t.RLBL.OWNBY = w.prof.RCON.CALLS;
     w.render();
-    const QPointF altLine((t.RPOSALT.FRGEO.NCX + t.RPOSALT.TOGEO.NCX) / 2, (t.RPOSALT.FRGEO.NCY + t.RPOSALT.TOGEO.NCY) / 2);
-    EXPECT_TRUE(trafficHover(w.table, altLine, w.prof.RCON.CALLS));
-    EXPECT_TRUE(t.RPOSALT.LVIS);
-    pr = trafficMouseDown(w.table, Qt::LeftButton, altLine);
+    const QPointF altLine((w.at(t).RPOSALT.FRX + w.at(t).RPOSALT.TOX) / 2, (w.at(t).RPOSALT.FRY + w.at(t).RPOSALT.TOY) / 2);
+    EXPECT_TRUE(trafficHover(w.table, w.screen, altLine, w.prof.RCON.CALLS));
+    EXPECT_TRUE(w.at(t).RPOSALT.LVIS);
+    pr = w.press(Qt::LeftButton, altLine);
     EXPECT_TRUE(pr.clearance);
     EXPECT_EQ(pr.clearanceType, 0);
     EXPECT_EQ(pr.clearanceAlt, 35);
     // A middle press picks but opens nothing.
-    EXPECT_FALSE(trafficMouseDown(w.table, Qt::MiddleButton, altLine).clearance);
+    EXPECT_FALSE(w.press(Qt::MiddleButton, altLine).clearance);
     w.render();
-    const QPointF otherAlt((other.RPOSALT.FRGEO.NCX + other.RPOSALT.TOGEO.NCX) / 2,
-        (other.RPOSALT.FRGEO.NCY + other.RPOSALT.TOGEO.NCY) / 2);
-    trafficHover(w.table, otherAlt, w.prof.RCON.CALLS);
-    EXPECT_FALSE(other.RPOSALT.LVIS);
-    pr = trafficMouseDown(w.table, Qt::LeftButton, otherAlt);
+    const QPointF otherAlt((w.at(other).RPOSALT.FRX + w.at(other).RPOSALT.TOX) / 2,
+        (w.at(other).RPOSALT.FRY + w.at(other).RPOSALT.TOY) / 2);
+    trafficHover(w.table, w.screen, otherAlt, w.prof.RCON.CALLS);
+    EXPECT_FALSE(w.at(other).RPOSALT.LVIS);
+    pr = w.press(Qt::LeftButton, otherAlt);
     EXPECT_EQ(pr.hit, &other);
     EXPECT_FALSE(pr.clearance);
 
     // Thousands of feet, a half to the even neighbour.
     for (auto [alt, want] : { std::pair { 35499, 35 }, { 35500, 36 }, { 36500, 36 } }) {
         t.RPOS.NALT = alt;
-        t.RPOSALT.LVIS = true;
+        w.at(t).RPOSALT.LVIS = true;
         t.LSEL = false;
         w.render();
-        const QPointF c((t.RPOSALT.FRGEO.NCX + t.RPOSALT.TOGEO.NCX) / 2, (t.RPOSALT.FRGEO.NCY + t.RPOSALT.TOGEO.NCY) / 2);
-        EXPECT_EQ(trafficMouseDown(w.table, Qt::LeftButton, c).clearanceAlt, want) << alt;
+        const QPointF c((w.at(t).RPOSALT.FRX + w.at(t).RPOSALT.TOX) / 2, (w.at(t).RPOSALT.FRY + w.at(t).RPOSALT.TOY) / 2);
+        EXPECT_EQ(w.press(Qt::LeftButton, c).clearanceAlt, want) << alt;
     }
 
     // Middle drag: the selected aircraft's label goes to the mouse.
@@ -244,20 +244,20 @@ TEST(TrafficMouse, PickTurnDragAndClearance)
         w.table[i].LSEL = false;
     t.LSEL = true;
     const oGeoPos mouse = FGEOPOSBRGDST(t.NPOS.FRGEOV, 4, 90);
-    EXPECT_TRUE(trafficLabelDrag(w.table, mouse, w.sector.NVAR));
-    EXPECT_NEAR(t.NLNDST, 4, 1e-6);
-    EXPECT_NEAR(t.NLNANG, 270, 0.1); // the bearing from the mouse to the aircraft
+    EXPECT_TRUE(trafficLabelDrag(w.table, w.screen, mouse, w.sector.NVAR));
+    EXPECT_NEAR(w.at(t).NLNDST, 4, 1e-6);
+    EXPECT_NEAR(w.at(t).NLNANG, 270, 0.1); // the bearing from the mouse to the aircraft
     w.render();
-    const QPointF lbl(t.RPOSLABLINE.FRX, t.RPOSLBL.FRY);
+    const QPointF lbl(w.at(t).RPOSLABLINE.FRX, w.at(t).RPOSLBL.FRY);
     EXPECT_NEAR(lbl.y(), sym.y(), 2.0);
-    EXPECT_GT(t.RPOSLBL.FRX, sym.x() + 20);
+    EXPECT_GT(w.at(t).RPOSLBL.FRX, sym.x() + 20);
 
     // L+ and L-.
-    EXPECT_TRUE(trafficLabelDistance(w.table, 1, true));
-    EXPECT_NEAR(t.NLNDST, 14, 1e-6);
-    t.NLNDST = 5;
-    trafficLabelDistance(w.table, 1, false);
-    EXPECT_DOUBLE_EQ(t.NLNDST, 0.01);
+    EXPECT_TRUE(trafficLabelDistance(w.table, w.screen, 1, true));
+    EXPECT_NEAR(w.at(t).NLNDST, 14, 1e-6);
+    w.at(t).NLNDST = 5;
+    trafficLabelDistance(w.table, w.screen, 1, false);
+    EXPECT_DOUBLE_EQ(w.at(t).NLNDST, 0.01);
 }
 
 TEST(TrafficPainter, HaloRadii)
@@ -308,8 +308,8 @@ TEST(TrafficPainter, HaloAndRingsOnScreen)
     oTraffic& a = w.aircraft(QStringLiteral("A1"), offset(0, 0), 5000, QStringLiteral("3001"));
     a.NHALO = 5; // 5 NM
     a.NRINGS = 3;
-    a.NLNDST = 3;
-    a.NLNANG = 90; // the label to the west
+    w.at(a).NLNDST = 3;
+    w.at(a).NLNANG = 90; // the label to the west
     const QImage img = w.render();
     const QPointF at = w.view.toScreen(a.NPOS.FRX, a.NPOS.FRY);
     const oGeoPos east = FGEOPOSBRGDST(a.NPOS.FRGEOV, 5, 90), south = FGEOPOSBRGDST(a.NPOS.FRGEOV, 5, 180);
@@ -363,15 +363,15 @@ TEST(TrafficPainter, EmergencyStandsOut)
     w.colors.CL_BACK = 0x000000;
     const QRgb alert = qRgb(255, 128, 0);
     oTraffic& e = w.aircraft(QStringLiteral("EZY1"), offset(0, 0), 22000, QStringLiteral("7700"));
-    e.NLNDST = 3;
-    e.NLNANG = 270;
+    w.at(e).NLNDST = 3;
+    w.at(e).NLNANG = 270;
     const QPointF at = w.view.toScreen(e.NPOS.FRX, e.NPOS.FRY);
     const QRect symbol(qRound(at.x()) - 2, qRound(at.y()) - 2, 5, 5);
     for (bool phase : { true, false }) {
         w.state.LBLINK = phase;
         const QImage& img = w.render();
         EXPECT_EQ(countPixels(img, symbol, alert), 25) << phase; // filled in the alert colour
-        const QRectF label(e.RPOSLBL.FRX, e.RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
+        const QRectF label(w.at(e).RPOSLBL.FRX, w.at(e).RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
         EXPECT_GT(countPixels(img, label.toRect(), alert), 30) << phase;
         EXPECT_EQ(countPixels(img, label.toRect(), qRgb(255, 255, 255)), 0) << phase; // no line in the normal colour
     }
@@ -389,7 +389,7 @@ TEST(TrafficPainter, EmergencyStandsOut)
     for (bool phase : { true, false }) {
         w.state.LBLINK = phase;
         const QImage& img = w.render();
-        const QRectF label(e.RPOSLBL.FRX, e.RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
+        const QRectF label(w.at(e).RPOSLBL.FRX, w.at(e).RPOSLBL.FRY - 2 * w.painter.lineHeight(), 80, 3 * w.painter.lineHeight());
         EXPECT_EQ(countPixels(img, label.toRect(), qRgb(128, 0, 128)), 0) << phase;
         EXPECT_GT(countPixels(img, label.toRect(), alert), 30) << phase;
     }
@@ -426,6 +426,43 @@ TEST(TrafficPainter, AlertsDrawnOnTop)
     EXPECT_GE(countPixels(w.render(), symbol, qRgb(0, 255, 0)), 7); // the selected one above all
 }
 
+// The selected aircraft is drawn on top without moving in the table: once it is no longer
+// selected the table's order decides again, and a press picks what is seen on top.
+TEST(TrafficPainter, TheSelectedOneIsDrawnOnTopWithoutReorderingTheTable)
+{
+    PaintWorld w;
+    w.prefs.NTRAFHYSDOTS = 0;
+    w.prefs.LALRTHI = false;
+    w.colors.CL_AC_DEP = 0x00FF00;
+    w.colors.CL_AC_ARR = 0xFF00FF;
+    oTraffic& a = w.aircraft(QStringLiteral("A1"), offset(0, 0), 9000, QStringLiteral("3001"));
+    w.aircraft(QStringLiteral("B1"), offset(0, 0), 9000, QStringLiteral("3002"));
+    oTraffic& c = w.aircraft(QStringLiteral("C1"), offset(0, 0), 9000, QStringLiteral("3003"));
+    a.NPSIT = 1; // filled green
+    c.NPSIT = 2; // filled magenta
+    const QPointF at = w.view.toScreen(a.NPOS.FRX, a.NPOS.FRY);
+    const QRect symbol(qRound(at.x()) - 1, qRound(at.y()) - 1, 3, 3);
+    const QRgb green = qRgb(0, 255, 0), magenta = qRgb(255, 0, 255);
+    auto order = [&] {
+        QStringList out;
+        for (const oTraffic& t : w.table)
+            out << t.CCALL;
+        return out;
+    };
+    const QStringList tableOrder = order();
+    EXPECT_GE(countPixels(w.render(), symbol, magenta), 7); // the last in the table on top
+    EXPECT_EQ(w.press(Qt::LeftButton, at).hit, &c);
+    for (oTraffic& t : w.table)
+        t.LSEL = &t == &a; // picked elsewhere (the hub's selection)
+    EXPECT_GE(countPixels(w.render(), symbol, green), 7);
+    EXPECT_EQ(order(), tableOrder);
+    EXPECT_EQ(w.press(Qt::LeftButton, at).hit, &a);
+    for (oTraffic& t : w.table)
+        t.LSEL = false;
+    EXPECT_GE(countPixels(w.render(), symbol, magenta), 7);
+    EXPECT_EQ(order(), tableOrder);
+}
+
 // A press where targets overlap picks the one drawn on top: the later one, or an alerting one,
 // which is drawn above the rest.
 TEST(TrafficPainter, APressOnOverlappingTargetsPicksTheOneOnTop)
@@ -441,7 +478,7 @@ TEST(TrafficPainter, APressOnOverlappingTargetsPicksTheOneOnTop)
         ASSERT_EQ(order.size(), 2);
         const QString want = lowAlerts ? QStringLiteral("LOW1") : QStringLiteral("TOP1");
         EXPECT_EQ(order.front(), want);
-        const TrafficPress pr = trafficMouseDown(w.table, Qt::LeftButton, at, &order);
+        const TrafficPress pr = w.press(Qt::LeftButton, at);
         ASSERT_NE(pr.hit, nullptr);
         EXPECT_EQ(pr.hit->CCALL, want) << "alert: " << lowAlerts;
     }

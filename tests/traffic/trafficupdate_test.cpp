@@ -23,8 +23,7 @@ TEST(TrafficReport, FirstReportAddsAndShowsAtOnce)
     EXPECT_EQ(t->NPSIT, 3);
     EXPECT_FALSE(t->LVIS);
     EXPECT_TRUE(t->RLBL.LVOICE);
-    EXPECT_DOUBLE_EQ(t->NLNANG, 190);
-    EXPECT_DOUBLE_EQ(t->NLNDST, 0.01);
+    EXPECT_DOUBLE_EQ(t->labelStartAngle, 190);
     EXPECT_NEAR(t->NPOS.FRGEO.LAT, p.LAT, 1e-6);
     EXPECT_TRUE(t->NPOS.LVIS);
     for (int i = 0; i < TrafHistory::kSize; ++i) {
@@ -122,21 +121,6 @@ TEST(TrafficRemoval, TrafficThenAtcStation)
     EXPECT_TRUE(atc.isEmpty());
     PDELTRAF(w.env, QStringLiteral("NOBODY"));
     EXPECT_EQ(w.table.size(), 2);
-}
-
-TEST(TrafficTableOrder, SelectedMovesLast)
-{
-    TrafficTable table;
-    for (const char* c : { "A", "B", "C", "D" })
-        table.append(QString::fromLatin1(c));
-    table.find(QStringLiteral("A"))->LSEL = true;
-    table.find(QStringLiteral("B"))->LSEL = true;
-    table.moveSelectedLast();
-    // Only the last selected one changes places with the last element.
-    EXPECT_EQ(table[1].CCALL, QStringLiteral("D"));
-    EXPECT_EQ(table[3].CCALL, QStringLiteral("B"));
-    EXPECT_EQ(table[0].CCALL, QStringLiteral("A"));
-    EXPECT_EQ(table.find(QStringLiteral("D")), &table[1]);
 }
 
 TEST(SpeedVector, TrackFromHistoryAndLength)

@@ -24,6 +24,7 @@ InsetSet::InsetSet(RadarView& mainView, QWidget* windowParent)
     // What changes the picture of every view.
     connect(&c.traffic(), &TrafficHub::refreshed, this, &InsetSet::PINSETREFRESH);
     connect(&c.traffic(), &TrafficHub::repaintRequested, this, &InsetSet::PINSETREFRESH);
+    connect(&c.traffic(), &TrafficHub::selectionChanged, this, &InsetSet::PINSETREFRESH);
     connect(&c.view(), &RadarViewState::radarRepaintRequested, this, &InsetSet::PINSETREFRESH);
     connect(&c.profile(), &ProfileState::colorSchemeChanged, this, &InsetSet::PINSETREFRESH);
     // A display setting changed (the mouse cursor's among them): every inset takes it, keeping

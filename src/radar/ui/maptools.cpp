@@ -20,7 +20,7 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     : QObject(&view)
     , view_(view)
     , client_(view.client())
-    , qdmMan_(new TfQdmMan(view.client().view().QDM, view.client().traffic().ATRAF,
+    , qdmMan_(new TfQdmMan(view.client().view().QDM, view.client().traffic().table(),
                            [&c = view.client()] { return c.sector().RSECTOR.NVAR; }, windowParent))
     , arMan_(new TfDefArMan(view.client().view().ADEFAR, windowParent))
     , addArea_(new TfDefAreaAdd(windowParent))
@@ -35,7 +35,7 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
         QdmPaintInput in;
         in.lines = &client_.view().QDM;
         in.multi = client_.profile().RCPREF.LQDMM;
-        in.table = &client_.traffic().ATRAF;
+        in.table = &client_.traffic().table();
         in.frame = frame();
         in.colour = client_.profile().RCCOLSCH.CL_QDM;
         in.fontFamily = client_.profile().RCPREF.CQDMFNT;
@@ -65,7 +65,7 @@ MapTools::MapTools(RadarView& view, QWidget* windowParent)
     });
     // The refresh pass keeps line ends on their aircraft.
     c.traffic().env.hooks.qdmFollow = [this](const oTraffic& t) {
-        if (qdmFollow(client_.view().QDM, t, client_.traffic().ATRAF, frame()) && qdmMan_->isVisible())
+        if (qdmFollow(client_.view().QDM, t, client_.traffic().table(), frame()) && qdmMan_->isVisible())
             qdmMan_->PSETQDM();
     };
     // Lines belong to a sector and a session: a new sector file or the end of the connection
@@ -124,7 +124,7 @@ void MapTools::changed()
 
 void MapTools::doubleClicked(const QPointF&)
 {
-    const bool finished = qdmDoubleClick(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().ATRAF,
+    const bool finished = qdmDoubleClick(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().table(),
                                          client_.view().RMOUSEMOVE.RGEOVAR, frame(), client_.profile().RCCOLSCH.CL_QDM);
     if (finished && qdmMan_->isVisible())
         qdmMan_->PSETQDM();
@@ -134,7 +134,7 @@ void MapTools::doubleClicked(const QPointF&)
 void MapTools::moved(const QPointF&)
 {
     const oMouseMove& m = client_.view().RMOUSEMOVE;
-    bool repaint = qdmMouseMove(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().ATRAF, m.RGEOVAR, frame());
+    bool repaint = qdmMouseMove(client_.view().QDM, client_.profile().RCPREF.LQDMM, client_.traffic().table(), m.RGEOVAR, frame());
     if (!m.LACT)
         repaint = followAreaLabel(client_.view().ADEFAR, m.NPOS) || repaint;
     if (repaint)

@@ -5,6 +5,7 @@
 // press, a double click, the right button or a shortcut they learn from the signals.
 #include "app/client.h"
 #include "radar/keytable.h"
+#include "radar/trafficscreenindex.h"
 #include "radar/ui/radarpaintwidget.h"
 
 namespace kelm {
@@ -33,6 +34,10 @@ public:
     // Set by the traffic part: a middle drag then moves the labels of the selected aircraft
     // instead of drawing the zoom square.
     std::function<bool()> labelDragActive;
+
+    // The main view's own label places, hit boxes and draw order of the traffic (insets start
+    // their labels from it).
+    TrafficScreenIndex trafficIndex;
 
     // Puts a radar view into the main window's map area and wires its caption and repaints.
     static RadarView* install(TfH& window);

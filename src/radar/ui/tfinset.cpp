@@ -108,18 +108,15 @@ void InsetView::mousePressEvent(QMouseEvent* event)
     // While a measuring line is being drawn on the main view, a press here picks nothing.
     if (!measuring) {
         const QString call = inset_.traffic().hitAt(pos);
-        const oTraffic* hit = call.isEmpty() ? nullptr : c.traffic().ATRAF.find(call);
+        const oTraffic* hit = call.isEmpty() ? nullptr : c.traffic().table().find(call);
         if (hit && hit->LSEL && inset_.traffic().onSymbol(call, pos)) {
             // A press on the symbol of the picked aircraft turns its label here one eighth round.
-            QPair<double, double> l = inset_.traffic().hasLabel(call) ? inset_.traffic().label(call)
-                                                                      : QPair<double, double>(hit->NLNANG, hit->NLNDST);
-            l.first += 45;
-            if (l.first > 360)
-                l.first -= 360;
-            inset_.traffic().setLabel(call, l.first, l.second);
+            TrafficViewEntry& l = inset_.traffic().index().entry(*hit);
+            l.NLNANG += 45;
+            if (l.NLNANG > 360)
+                l.NLNANG -= 360;
         }
-        for (oTraffic& t : c.traffic().ATRAF)
-            t.LSEL = hit && t.CCALL == call;
+        c.traffic().select(hit ? call : QString());
         // The windows that follow the main view's choice (the flight plan) follow this one too.
         if (hit && inset_.mainView())
             inset_.mainView()->announceTrafficPicked();
@@ -145,7 +142,7 @@ void InsetView::mouseMoveEvent(QMouseEvent* event)
         inset_.keepView();
     } else if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
         const oTraffic* picked = nullptr;
-        for (const oTraffic& t : c.traffic().ATRAF)
+        for (const oTraffic& t : c.traffic().table())
             if (t.LSEL)
                 picked = &t;
         if (picked) {
@@ -228,7 +225,7 @@ TfInset::TfInset(Client& client, int index, RadarView* mainView, QWidget* parent
     connect(&refresh_, &QTimer::timeout, this, &TfInset::refreshTick);
     trafficTick_.setInterval(kTrafficMs);
     connect(&trafficTick_, &QTimer::timeout, this, [this] {
-        if (!client_.traffic().ATRAF.isEmpty())
+        if (!client_.traffic().table().isEmpty())
             view_->update();
     });
     connect(this, &ToolWindow::alphaChanged, this, [this](int a) { place().OPACY = a; });
@@ -394,7 +391,8 @@ void TfInset::bindSource()
         s.mouseKnown = view_->underMouse();
         s.mouseGeo = mouse_.RGEOVAR;
         s.inset = true;
-        traffic_.paint(p, v, client_.traffic().ATRAF, s);
+        traffic_.setMainIndex(mainView_ ? &mainView_->trafficIndex : nullptr);
+        traffic_.paint(p, v, client_.traffic().table(), s);
     });
 }
 

@@ -6,8 +6,6 @@
 #include "radar/traffichits.h"
 #include "radar/trafficmouse.h"
 #include "radar/ui/radarview.h"
-#include "traffic/route.h"
-#include "traffic/trafficdisplayops.h"
 #include "traffic/ui/tfflpl.h"
 
 namespace kelm {
@@ -30,6 +28,14 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
         if (flpl_->isVisible())
             flpl_->PSETFP();
     });
+    // A pick in any view (this one, an inset, the airports screen) is the hub's: the picture
+    // and the flight plan window follow it.
+    connect(&hub, &TrafficHub::selectionChanged, this, [this](const QString&) {
+        placeDue_ = true;
+        if (flpl_->isVisible())
+            flpl_->PSETFP();
+        view_.update();
+    });
     connect(&view_, &RadarView::mapPressed, this, &TrafficOverlay::pressed);
     connect(&view_, &RadarView::trafficPicked, this, [this] {
         placeDue_ = true;
@@ -42,26 +48,20 @@ TrafficOverlay::TrafficOverlay(RadarView& view, QWidget* windowParent)
         if (a.kind == KeyAction::FlightPlan)
             flpl_->setVisible(!flpl_->isVisible());
         if (a.kind == KeyAction::LabelAuto) {
-            for (const oTraffic& t : client_.traffic().ATRAF)
-                if (t.LSEL)
-                    placer_.setAutomatic(t.CCALL, t.NLNANG, t.NLNDST);
+            for (const oTraffic& t : client_.traffic().table())
+                if (t.LSEL) {
+                    const TrafficViewEntry& e = view_.trafficIndex.entry(t);
+                    placer_.setAutomatic(t.CCALL, e.NLNANG, e.NLNDST);
+                }
             placeDue_ = true;
             view_.update();
         }
-        if (a.kind == KeyAction::TrafficRoutes && trafficRoutesToggle(client_.traffic().ATRAF)) {
-            // The route times are filled now rather than at the next refresh pass.
-            for (qsizetype i = 0; i < client_.traffic().ATRAF.size(); ++i) {
-                oTraffic& t = client_.traffic().ATRAF[i];
-                if (t.LSEL && t.LRTPTH && !t.RPOS.LONGR)
-                    PSETRTM(client_.traffic().env, t);
-            }
+        if (a.kind == KeyAction::TrafficRoutes && client_.traffic().toggleRoutes())
             view_.update();
-        }
     });
     view_.labelDragActive = [this] {
-        const TrafficTable& t = client_.traffic().ATRAF;
-        for (qsizetype i = 0; i < t.size(); ++i)
-            if (t[i].LSEL)
+        for (const oTraffic& t : client_.traffic().table())
+            if (t.LSEL)
                 return true;
         return false;
     };
@@ -74,27 +74,28 @@ TrafficOverlay* TrafficOverlay::install(RadarView& view, TfH& window)
 
 void TrafficOverlay::toggleRequested(const ToggleOutcome& outcome)
 {
-    TrafficTable& table = client_.traffic().ATRAF;
+    TrafficHub& hub = client_.traffic();
     bool changed = false;
     switch (outcome.request) {
     case ToggleOutcome::LabelFurther:
     case ToggleOutcome::LabelCloser:
-        changed = trafficLabelDistance(table, client_.view().RVIEW.Z, outcome.request == ToggleOutcome::LabelFurther);
+        changed = trafficLabelDistance(hub.table(), view_.trafficIndex, client_.view().RVIEW.Z,
+            outcome.request == ToggleOutcome::LabelFurther);
         break;
     case ToggleOutcome::HaloUp:
     case ToggleOutcome::HaloDown:
-        changed = trafficHalo(table, outcome.request == ToggleOutcome::HaloUp);
+        changed = hub.stepHalo(outcome.request == ToggleOutcome::HaloUp);
         break;
     case ToggleOutcome::RingAdd:
     case ToggleOutcome::RingRemove:
-        changed = trafficRings(table, outcome.request == ToggleOutcome::RingAdd);
+        changed = hub.stepRings(outcome.request == ToggleOutcome::RingAdd);
         break;
     case ToggleOutcome::SpeedVectors:
-        trafficSpeedVectors(client_.traffic().env);
+        hub.speedVectors();
         changed = true;
         break;
     case ToggleOutcome::ClearRoutes:
-        changed = trafficRoutesOff(table);
+        changed = hub.routesOff();
         break;
     default:
         break;
@@ -120,24 +121,27 @@ void TrafficOverlay::paint(QPainter& p, const ViewTransform& v)
     s.LSQKIDENT = client_.traffic().LSQKIDENT;
     s.mouseKnown = view_.underMouse();
     s.mouseGeo = client_.view().RMOUSEMOVE.RGEOVAR;
-    TrafficTable& table = client_.traffic().ATRAF;
-    painter_.prepare(v, table, s);
+    const TrafficTable& table = client_.traffic().table();
+    painter_.prepare(v, table, view_.trafficIndex, s);
     if (client_.profile().RCPREF.LLBLAUTO && (placeDue_ || !(v == placedView_))) {
         placer_.place(table, painter_, v, &client_.sector().RSECTOR, client_.profile().RCPREF);
         placeDue_ = false;
         placedView_ = v;
     }
     painter_.draw(p);
-    topmost_ = topmostFirst(painter_.screen()); // before the records move (the selected one goes last)
-    recordTrafficHits(table, painter_.screen());
+    const QStringList standby = recordTrafficHits(view_.trafficIndex, table, painter_.screen());
+    if (!standby.isEmpty())
+        client_.traffic().hideStandby(standby);
 }
 
 void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
 {
     if (button != Qt::LeftButton && button != Qt::MiddleButton && button != Qt::RightButton)
         return;
-    const TrafficPress r = trafficMouseDown(client_.traffic().ATRAF, button, pos, &topmost_);
+    TrafficHub& hub = client_.traffic();
+    const TrafficPress r = trafficMouseDown(hub.table(), view_.trafficIndex, button, pos);
     placeDue_ = true;
+    hub.select(r.hit ? r.hit->CCALL : QString());
     if (r.hit) {
         if (flpl_->isVisible())
             flpl_->PSETFP();
@@ -147,14 +151,14 @@ void TrafficOverlay::pressed(Qt::MouseButton button, const QPointF& pos)
 
 void TrafficOverlay::moved(const QPointF& pos)
 {
-    TrafficTable& table = client_.traffic().ATRAF;
+    const TrafficTable& table = client_.traffic().table();
     const oMouseMove& m = client_.view().RMOUSEMOVE;
     if (m.LACT && m.CBUTTON == Qt::MiddleButton) {
-        if (trafficLabelDrag(table, m.RGEO, client_.sector().RSECTOR.NVAR))
+        if (trafficLabelDrag(table, view_.trafficIndex, m.RGEO, client_.sector().RSECTOR.NVAR))
             view_.update();
         return;
     }
-    if (!m.LACT && trafficHover(table, pos, client_.session().RCON.CALLS))
+    if (!m.LACT && trafficHover(table, view_.trafficIndex, pos, client_.session().RCON.CALLS))
         view_.update();
 }
 

@@ -45,7 +45,6 @@ private:
     bool placeDue_ = true;
     ViewTransform placedView_;
     TfFlPl* flpl_;
-    QStringList topmost_; // the last paint's call signs, topmost first: the press's hit test
 };
 
 } // namespace kelm

@@ -517,8 +517,7 @@ void TfAirport::gateDoubleClicked(int row, int col)
     const QString call = AGATES.at(row).CCALL.trimmed().left(kGateIdMax);
     if (call.isEmpty())
         return;
-    for (oTraffic& t : client_.traffic().ATRAF)
-        t.LSEL = t.CCALL == call;
+    client_.traffic().select(call);
     emit mapChanged();
 }
 

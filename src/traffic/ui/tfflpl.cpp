@@ -76,7 +76,7 @@ TfFlPl::TfFlPl(Client& client, QWidget* parent)
 
 void TfFlPl::PSETFP()
 {
-    for (const FlPlanField& f : flightPlanFields(flightPlanTraffic(client_.traffic().ATRAF))) {
+    for (const FlPlanField& f : flightPlanFields(flightPlanTraffic(client_.traffic().table()))) {
         if (QLineEdit* l = lines_.value(f.caption)) {
             l->setText(f.text);
             l->setCursorPosition(0);

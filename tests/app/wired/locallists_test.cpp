@@ -45,7 +45,7 @@ TEST_F(StartUp, LocalAirlineAndPackageListsAreReadAtStart)
 
     c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
     c.traffic().PANTCPFLPL(QStringLiteral("KLM1234:*A:I:B738:N0450:EHAM:1230::F350:EGLL:1:5:3:0::PBN/A1:DCT"));
-    const oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1234"));
+    const oTraffic* t = c.traffic().table().find(QStringLiteral("KLM1234"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CCOMPANY, QStringLiteral("KLM Royal Dutch Airlines"));
 }

@@ -94,12 +94,12 @@ TEST(ProfileSector, AnotherSectorEmptiesTrafficAndTheAtcList)
     fill();
     ASSERT_TRUE(FLDPROF(c, same));
     ASSERT_TRUE(c.sector().sectorLoader().waitForIdle());
-    EXPECT_EQ(c.traffic().ATRAF.size(), 1);
+    EXPECT_EQ(c.traffic().table().size(), 1);
     EXPECT_EQ(c.comms().AATC().size(), 1);
 
     ASSERT_TRUE(FLDPROF(c, other));
     ASSERT_TRUE(c.sector().sectorLoader().waitForIdle());
     EXPECT_EQ(c.profile().RCFILES.CSECTOR, second);
-    EXPECT_EQ(c.traffic().ATRAF.size(), 0);
+    EXPECT_EQ(c.traffic().table().size(), 0);
     EXPECT_TRUE(c.comms().AATC().isEmpty());
 }

@@ -192,13 +192,13 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
         c.traffic().PANTCPTRAF(QStringLiteral("N:KLM2:1201:1:52.60:5.40:9000:250:0:0"));
     }
     c.traffic().PTRAFREFR();
-    oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1"));
-    oTraffic* other = c.traffic().ATRAF.find(QStringLiteral("KLM2"));
+    oTraffic* t = c.traffic().env.ATRAF->find(QStringLiteral("KLM1"));
+    oTraffic* other = c.traffic().env.ATRAF->find(QStringLiteral("KLM2"));
     ASSERT_TRUE(t && other);
     t->LVIS = other->LVIS = true; // within the station's range, whatever this profile's says
-    t->NLNANG = 90; // the label to the west
-    t->NLNDST = 3;
-    other->LSEL = true;
+    TrafficScreenIndex& mainIndex = f.view.trafficIndex;
+    mainIndex.setLabel(QStringLiteral("KLM1"), 90, 3); // the main view's label to the west
+    c.traffic().select(QStringLiteral("KLM2"));
     w->view()->grabPicture(); // the inset paints: the mouse finds what it drew
     const QPointF at = w->transform().toScreen(t->NPOS.FRX, t->NPOS.FRY);
     ASSERT_TRUE(QRectF(w->view()->rect()).contains(at));
@@ -216,12 +216,12 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
     release(Qt::LeftButton, at);
     EXPECT_TRUE(t->LSEL);
     EXPECT_FALSE(other->LSEL);
-    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
+    EXPECT_DOUBLE_EQ(mainIndex.find(QStringLiteral("KLM1"))->NLNANG, 90);
     // Again on its symbol: its label turns here, the main view's stays.
     press(Qt::LeftButton, at);
     release(Qt::LeftButton, at);
     EXPECT_DOUBLE_EQ(w->traffic().label(QStringLiteral("KLM1")).first, 135);
-    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
+    EXPECT_DOUBLE_EQ(mainIndex.find(QStringLiteral("KLM1"))->NLNANG, 90);
     EXPECT_TRUE(t->LSEL);
 
     // A middle drag puts the label where the mouse goes (east of the target), in this inset only.
@@ -232,8 +232,8 @@ TEST(Insets, PickTurnAndDragALabelInTheInsetOnly)
     QApplication::sendEvent(w->view(), &move);
     release(Qt::MiddleButton, to);
     EXPECT_NEAR(w->traffic().label(QStringLiteral("KLM1")).first, 270, 3);
-    EXPECT_DOUBLE_EQ(t->NLNANG, 90);
-    EXPECT_DOUBLE_EQ(t->NLNDST, 3);
+    EXPECT_DOUBLE_EQ(mainIndex.find(QStringLiteral("KLM1"))->NLNANG, 90);
+    EXPECT_DOUBLE_EQ(mainIndex.find(QStringLiteral("KLM1"))->NLNDST, 3);
     const QImage after = w->view()->grabPicture();
     auto ink = [&](const QImage& im, int from, int until) {
         int n = 0;
@@ -368,7 +368,7 @@ TEST(Insets, KeysSettingsAndPicksWorkAsOnTheMainView)
     for (int i = 0; i < 2; ++i)
         c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75:5.20:9000:250:0:0"));
     c.traffic().PTRAFREFR();
-    oTraffic* t = c.traffic().ATRAF.find(QStringLiteral("KLM1"));
+    oTraffic* t = c.traffic().env.ATRAF->find(QStringLiteral("KLM1"));
     ASSERT_TRUE(t);
     t->LVIS = true;
     w->view()->grabPicture();
@@ -406,6 +406,49 @@ TEST(Insets, KeysSettingsAndPicksWorkAsOnTheMainView)
     EXPECT_EQ(w->RCPREF().NAIRCFNT, 14);
     EXPECT_EQ(w->RCPREF().LSHSOLID, c.profile().RCPREF.LSHSOLID);
     EXPECT_NE(w->RCPREF().*(vor->flag), mainVor); // its own layer choice stays
+}
+
+// A pick on the main radar is the traffic hub's: the hub names it, and an inset, painting on
+// its own, draws the aircraft as picked; a press on empty map picks nothing in both.
+TEST(Insets, APickOnTheMainRadarShowsInTheHubAndInAnInset)
+{
+    InsetFixture f;
+    new TrafficOverlay(f.view, nullptr);
+    f.press(1, true);
+    TfInset* w = f.insets.inset(0);
+    ASSERT_TRUE(w->isVisible());
+    w->view()->resize(f.view.size());
+    Client& c = f.client;
+    oColorScheme& cs = c.profile().RCCOLSCH;
+    cs.CL_AC_SELECT = cs.CL_AC_SELECT_LBL = cs.CL_AC_SELECT_TML = 0xFF00FF; // picked: magenta
+    for (int i = 0; i < 2; ++i) {
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM1:1200:1:52.75:5.20:9000:250:0:0"));
+        c.traffic().PANTCPTRAF(QStringLiteral("N:KLM2:1201:1:52.60:5.40:9000:250:0:0"));
+    }
+    c.traffic().PTRAFREFR();
+    for (const char* call : {"KLM1", "KLM2"})
+        c.traffic().env.ATRAF->find(QString::fromLatin1(call))->LVIS = true; // within range, whatever the profile says
+    const oTraffic& t = *c.traffic().table().find(QStringLiteral("KLM1"));
+    auto magenta = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF00FFu;
+        return n;
+    };
+    f.view.grabPicture(); // the main view paints: the mouse finds what it drew
+    EXPECT_EQ(magenta(w->view()->grabPicture()), 0);
+
+    const QPointF at = c.view().RVIEW.toScreen(t.NPOS.FRX, t.NPOS.FRY);
+    QTest::mouseClick(&f.view, Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(c.traffic().selected(), QStringLiteral("KLM1"));
+    EXPECT_TRUE(t.LSEL);
+    EXPECT_GT(magenta(w->view()->grabPicture()), 20);
+
+    f.view.grabPicture();
+    QTest::mouseClick(&f.view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(c.traffic().selected().isEmpty());
+    EXPECT_EQ(magenta(w->view()->grabPicture()), 0);
 }
 
 // An inset with no view of its own yet opens on the main view's centre, closer in, and every

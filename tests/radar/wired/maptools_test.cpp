@@ -134,7 +134,7 @@ TEST(MapTools, QdmLinesByDoubleClickAndTheirManager)
     EXPECT_TRUE(one.LVIS);
     // Drawn due east on screen for 10 NM: its read-out is 090 (no variation, no rotation).
     oLinePath copy = one;
-    EXPECT_EQ(qdmReadout(copy, f.client.traffic().ATRAF, 0).bearingText, QStringLiteral("090"));
+    EXPECT_EQ(qdmReadout(copy, f.client.traffic().table(), 0).bearingText, QStringLiteral("090"));
     f.doubleClick({110, 100});
     EXPECT_FALSE(f.client.view().QDM.RQDMDATA.LVIS);
 

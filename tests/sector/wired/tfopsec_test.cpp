@@ -71,12 +71,12 @@ TEST(TfOpSec, OpenLoadsTheSectorAndShowsProgress)
     // Traffic and stations of the old sector are on screen.
     c.client.traffic().PANTCPTRAF(QStringLiteral("N:KLM1234:1200:1:52.3:4.7:3000:250:0:0"));
     c.client.comms().PANTCPATC(QStringLiteral("EHAA_CTR:23850:6:600:7:52.30000:4.76000:0"));
-    ASSERT_EQ(c.client.traffic().ATRAF.size(), 1);
+    ASSERT_EQ(c.client.traffic().table().size(), 1);
     ASSERT_EQ(c.client.comms().AATC().size(), 1);
     c.window.show();
     c.window.sgLocal()->activateRow(1);
     // Emptied at once, before the new sector is read.
-    EXPECT_EQ(c.client.traffic().ATRAF.size(), 0);
+    EXPECT_EQ(c.client.traffic().table().size(), 0);
     EXPECT_TRUE(c.client.comms().AATC().isEmpty());
     ASSERT_TRUE(c.client.sector().sectorLoader().waitForIdle());
     EXPECT_TRUE(c.client.sector().RSECTOR.CFILE.endsWith("Brussels.ksx"));

@@ -21,16 +21,15 @@ TEST(FlightPlanWindow, ShowsTheLastSelectedAircraft)
     hub.PANTCPTRAF(report(QStringLiteral("BAW2"), offset(6, 0), 4000));
     hub.PANTCPFLPL(QStringLiteral(
         "BAW2:*A:I:1/A321/M-SDFGW/LB1:N0450:EGLL:1230::F350:EHAM:1:5:3:0:EHRD:CS/SPEEDBIRD:CPT L980 SPY:S:150"));
-    hub.ATRAF.find(QStringLiteral("BAW2"))->CNM = QStringLiteral("Ann Smith");
-    hub.ATRAF.find(QStringLiteral("BAW2"))->NRATE = 2;
+    hub.setName(QStringLiteral("BAW2"), QStringLiteral("Ann Smith"));
+    hub.env.ATRAF->find(QStringLiteral("BAW2"))->NRATE = 2;
 
     TfFlPl w(client);
     EXPECT_EQ(w.captionLabel()->text(), QStringLiteral("FLIGHT PLAN"));
     w.show();
     EXPECT_EQ(w.fieldText(QStringLiteral("7. Aircraft ident")), QString()); // nothing selected
 
-    hub.ATRAF.find(QStringLiteral("KLM1"))->LSEL = true;
-    hub.ATRAF.find(QStringLiteral("BAW2"))->LSEL = true;
+    hub.select(QStringLiteral("BAW2"));
     w.PSETFP();
     EXPECT_EQ(w.fieldText(QStringLiteral("7. Aircraft ident")), QStringLiteral("BAW2"));
     EXPECT_EQ(w.fieldText(QStringLiteral("Type of a/c")), QStringLiteral("A321"));
@@ -44,7 +43,7 @@ TEST(FlightPlanWindow, ShowsTheLastSelectedAircraft)
 
     // Shown again, it fills itself from the selection of the moment.
     w.hide();
-    hub.ATRAF.find(QStringLiteral("BAW2"))->LSEL = false;
+    hub.select(QStringLiteral("KLM1"));
     w.show();
     EXPECT_EQ(w.fieldText(QStringLiteral("7. Aircraft ident")), QStringLiteral("KLM1"));
     EXPECT_EQ(w.fieldText(QStringLiteral("Type of a/c")), QString());

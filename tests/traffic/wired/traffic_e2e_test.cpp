@@ -47,7 +47,7 @@ TEST(TrafficEndToEnd, AircraftAppearsMovesGetsPlanAndLeaves)
     client.traffic().tmrTraf().setInterval(100);
 
     fleet.start();
-    TrafficTable& atraf = client.traffic().ATRAF;
+    const TrafficTable& atraf = client.traffic().table();
     ASSERT_TRUE(QTest::qWaitFor([&] { return atraf.find(QStringLiteral("KLM9")); }, 3000));
     const double firstLon = atraf.find(QStringLiteral("KLM9"))->RPOS.RGEO.LON;
     // It moves east, its flight plan and its pilot's name arrive.
@@ -117,7 +117,7 @@ TEST(TrafficEndToEnd, ServerRestartBringsTheTrafficBackByItself)
     s.reconnector().setSecondMs(kSecondMs);
     QSignalSpy box(&client.shell(), &AppShell::messageRequested);
     ASSERT_TRUE(test::signOn(s));
-    TrafficTable& atraf = client.traffic().ATRAF;
+    const TrafficTable& atraf = client.traffic().table();
     ASSERT_TRUE(QTest::qWaitFor([&] { return atraf.find(QStringLiteral("KLM9")) != nullptr; }, 3000));
 
     // The server dies: the loss is said at once, the traffic goes, reconnecting starts.

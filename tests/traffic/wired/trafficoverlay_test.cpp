@@ -42,14 +42,14 @@ TEST(TrafficOverlay, DrawnPickedDraggedOnTheRadarView)
 
     TrafficHub& hub = client.traffic();
     hub.PANTCPTRAF(report(QStringLiteral("KLM1"), offset(2, 0), 5000));
-    oTraffic& t = *hub.ATRAF.find(QStringLiteral("KLM1"));
+    oTraffic& t = *hub.env.ATRAF->find(QStringLiteral("KLM1"));
     t.LVIS = true;
     t.NPSIT = 2;
     t.RFP.CAIRC = QStringLiteral("B738");
     const QImage img = view.grabPicture();
     const QPointF at = client.view().RVIEW.toScreen(t.NPOS.FRX, t.NPOS.FRY);
     EXPECT_EQ(img.pixel(qRound(at.x()) - 2, qRound(at.y()) - 2) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_TRUE(t.LPAINTED);
+    EXPECT_TRUE(view.trafficIndex.entry(t).LPAINTED);
 
     // F8 shows the flight plan window; a press on the symbol picks the aircraft and fills it.
     QTest::keyClick(&view, Qt::Key_F8);
@@ -66,10 +66,10 @@ TEST(TrafficOverlay, DrawnPickedDraggedOnTheRadarView)
     mouse(view, QEvent::MouseMove, Qt::NoButton, to, Qt::MiddleButton);
     EXPECT_FALSE(client.view().RZOOMSQR.LVIS);
     mouse(view, QEvent::MouseButtonRelease, Qt::MiddleButton, to, Qt::NoButton);
-    EXPECT_GT(t.NLNDST, 1);
+    EXPECT_GT(view.trafficIndex.entry(t).NLNDST, 1);
     view.grabPicture();
-    EXPECT_NEAR(t.RPOSLBL.FRX, to.x(), 3);
-    EXPECT_NEAR(t.RPOSLBL.FRY, to.y(), 3);
+    EXPECT_NEAR(view.trafficIndex.entry(t).RPOSLBL.FRX, to.x(), 3);
+    EXPECT_NEAR(view.trafficIndex.entry(t).RPOSLBL.FRY, to.y(), 3);
     overlay.flightPlanWindow().hide();
 }
 
@@ -91,10 +91,10 @@ TEST(TrafficOverlay, RightPressPicksFirstAndTabShowsTheRoute)
     TrafficHub& hub = client.traffic();
     hub.PANTCPTRAF(report(QStringLiteral("KLM1"), offset(2, 0), 5000));
     hub.PANTCPTRAF(report(QStringLiteral("KLM2"), offset(2, 180), 6000));
-    oTraffic& a = *hub.ATRAF.find(QStringLiteral("KLM1"));
-    oTraffic& b = *hub.ATRAF.find(QStringLiteral("KLM2"));
+    oTraffic& a = *hub.env.ATRAF->find(QStringLiteral("KLM1"));
+    oTraffic& b = *hub.env.ATRAF->find(QStringLiteral("KLM2"));
     a.LVIS = b.LVIS = true;
-    a.LSEL = true;
+    hub.select(a.CCALL);
     // B's planned route: two points left and right below it on the screen.
     view.grabPicture();
     const QPointF atB = client.view().RVIEW.toScreen(b.NPOS.FRX, b.NPOS.FRY);
@@ -118,14 +118,14 @@ TEST(TrafficOverlay, RightPressPicksFirstAndTabShowsTheRoute)
     EXPECT_FALSE(green(view.grabPicture()));
 
     // A right press on B picks B before the context window opens (its label does not turn).
-    const double angle = b.NLNANG;
+    const double angle = view.trafficIndex.entry(b).NLNANG;
     mouse(view, QEvent::MouseButtonPress, Qt::RightButton, atB, Qt::RightButton);
     mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, atB, Qt::NoButton);
     EXPECT_TRUE(b.LSEL);
     EXPECT_FALSE(a.LSEL);
-    EXPECT_EQ(b.NLNANG, angle);
+    EXPECT_EQ(view.trafficIndex.entry(b).NLNANG, angle);
     mouse(view, QEvent::MouseButtonPress, Qt::RightButton, atB, Qt::RightButton); // again: still no turn
-    EXPECT_EQ(b.NLNANG, angle);
+    EXPECT_EQ(view.trafficIndex.entry(b).NLNANG, angle);
 
     // Tab shows the selected aircraft's route, Tab again hides it; A's stays off throughout.
     QTest::keyClick(&view, Qt::Key_Tab);
