@@ -232,6 +232,9 @@ TEST_F(WeatherFixture, ChunkedAndTricklingAnswersEndAndTheNextDownloadRuns)
     wx.startDownload(trickle.url(QStringLiteral("/metar.php")));
     ASSERT_TRUE(wx.LREADMETAR);
     ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }, 5000));
+    // The next download gets the usual times: a loaded machine must not make a healthy host
+    // look like the trickling one.
+    wx.setDownloadTimes(10000, 60000);
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("metar.php")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -239,7 +242,7 @@ TEST_F(WeatherFixture, ChunkedAndTricklingAnswersEndAndTheNextDownloadRuns)
     f.close();
     test::HttpFolder http(dir.path());
     wx.startDownload(http.url(QStringLiteral("/metar.php")));
-    ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }, 15000));
     EXPECT_EQ(airports[0].RMETAR.QNH, 1009);
 }
 
