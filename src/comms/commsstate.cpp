@@ -472,11 +472,39 @@ void CommsState::showAtisAnswer(const QString& station, const QString& line)
 
 // --- the message line ----------------------------------------------------------------------------
 
-bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm)
+namespace {
+
+// The typed line as it can go out: a colon would split the protocol line.
+QString cleanedLine(const QString& typed)
 {
     QString line = typed;
-    line.remove(QLatin1Char(':')); // a colon would split the protocol line
-    line = line.trimmed();
+    line.remove(QLatin1Char(':'));
+    return line.trimmed();
+}
+
+bool isCommandLine(const QString& line)
+{
+    if (line.startsWith(QLatin1String("//")))
+        return true;
+    for (QLatin1String c : { QLatin1String(".ATIS"), QLatin1String(".WX"), QLatin1String(".WALLOP"),
+             QLatin1String(".CHAT"), QLatin1String(".A ") })
+        if (startsWithCi(line, c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CommsState::broadcastNeedsConfirmation(const QString& typed) const
+{
+    const QString line = cleanedLine(typed);
+    return NTABSEL == commtab::Broad && env.RCON && env.RCON->NSUP > 10 && online() && !line.isEmpty()
+        && !isCommandLine(line);
+}
+
+bool CommsState::PSENDLINE(const QString& typed, bool broadcastConfirmed)
+{
+    const QString line = cleanedLine(typed);
     if (line.isEmpty() || !env.RCON)
         return false;
     oConnection& con = *env.RCON;
@@ -590,7 +618,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
         emit paneChanged(commtab::Atc);
         return true;
     case commtab::Broad:
-        if (con.NSUP <= 10 || refuseOffline() || !confirm || !confirm(QStringLiteral("BROADCAST"), line))
+        if (con.NSUP <= 10 || refuseOffline() || !broadcastConfirmed)
             return false;
         send(formatTextMessage(calls, kBroadcastAddress, line));
         panes_[commtab::Broad].append(echoHead + line);

@@ -63,9 +63,12 @@ public:
     void PANTCPATCNM(const QString& text); // "$CR" without the prefix
 
     // --- the message line --------------------------------------------------------------------
-    // Runs one typed line on the selected tab. confirm asks yes/no (title, text) for a
-    // broadcast. True when the line is to be cleared.
-    bool PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm = {});
+    // Runs one typed line on the selected tab. A broadcast goes out only when the window asked
+    // first (broadcastNeedsConfirmation) and the supervisor said yes. True when the line is to be
+    // cleared.
+    bool PSENDLINE(const QString& typed, bool broadcastConfirmed = false);
+    // Whether the typed line would go out as a broadcast now, so that the window asks first.
+    bool broadcastNeedsConfirmation(const QString& typed) const;
 
     // --- panes and tabs ----------------------------------------------------------------------
     int NTABSEL = commtab::Com1;
