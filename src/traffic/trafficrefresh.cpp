@@ -568,7 +568,12 @@ public:
     {
         const int helpers = std::max(1, pool.maxThreadCount());
         for (int h = 0; h < helpers; ++h) {
+            // What this thread wrote so far (the members, the task's captures) reaches the helper
+            // through the pool's queue; the lock makes that hand-over one that a race detector
+            // sees too (the pool's own locks are not visible to it).
+            { const std::lock_guard lock(handOver()); }
             pool.start([gate = gate_, this] {
+                { const std::lock_guard lock(handOver()); }
                 {
                     const std::lock_guard lock(gate->m);
                     if (gate->closed)
@@ -621,6 +626,11 @@ public:
 
 private:
     enum : quint8 { Free, Helper, Caller, Done };
+    static std::mutex& handOver()
+    {
+        static std::mutex m;
+        return m;
+    }
     struct Gate {
         std::mutex m;
         std::condition_variable idle;
