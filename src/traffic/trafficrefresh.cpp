@@ -408,8 +408,8 @@ void runAfterPass(const TrafficEnv& env, TrafficTable& table, const AfterPass& a
         if (h.clearGates)
             runHook([&] { h.clearGates(); });
         if (h.occupyGates)
-            for (const auto& [pos, call] : after.gates)
-                runHook([&] { h.occupyGates(pos, call); });
+            for (const auto& gate : after.gates)
+                runHook([&] { h.occupyGates(gate.first, gate.second); });
         if (h.gatesRefreshed)
             runHook([&] { h.gatesRefreshed(); });
     }
