@@ -1,6 +1,7 @@
 // libFuzzer target: bytes from the network through the framing into the dispatch table with
-// every handler registered — the session's own and the parsers of every other family — and, the
-// same lines, into kelm-sim's routing as if a signed-on station had sent them.
+// every handler registered — the session's own and, for every other prefix, the codec that parses
+// its family — and, the same lines, into kelm-sim's routing as if a signed-on station had sent
+// them.
 #include <QCoreApplication>
 
 #include <cstddef>
@@ -8,11 +9,15 @@
 #include <memory>
 
 #include "memberstore.h"
+#include "net/atisline.h"
 #include "net/clientquery.h"
+#include "net/coordination.h"
 #include "net/fields.h"
 #include "net/lineframer.h"
+#include "net/metarline.h"
 #include "net/servererror.h"
 #include "net/signon.h"
+#include "net/stationleft.h"
 #include "net/stationreport.h"
 #include "net/tcpsession.h"
 #include "net/textmessage.h"
@@ -32,6 +37,54 @@ struct Sink : sim::SimStation {
     qsizetype bytes = 0;
 };
 
+// The codec of each family, given what the dispatcher hands its handler.
+template <class Sum>
+void parseFamily(const QString& prefix, const QString& t, const Sum& sum)
+{
+    const QChar c0 = prefix.at(0);
+    if (prefix == QLatin1String("#TM")) {
+        if (auto m = parseTextMessage(t))
+            sum(int(textAddressKind(m->to)) + privateAddressees(m->to).size() + textMessageShownText(m->text).size()
+                + textMessageFirstPiece(m->text).size());
+    } else if (prefix == QLatin1String("%")) {
+        if (auto r = parseStationReport(t))
+            sum(r->CALLS.size());
+    } else if (prefix == QLatin1String("$CR")) {
+        if (auto q = parseClientReply(t))
+            sum(q->data.size());
+    } else if (prefix == QLatin1String("#DP") || prefix == QLatin1String("#DA")) {
+        sum(parseStationLeft(t).size());
+    } else if (prefix == QLatin1String("&D")) {
+        if (auto r = parseMetarReply(t))
+            sum(r->metar.size());
+        if (auto r = parseMetarRequest(t))
+            sum(r->station.size());
+    } else if (prefix == QLatin1String("#AT")) {
+        if (auto r = parseAtisReply(t))
+            sum(r->line.size());
+        if (auto r = parseAtisLine(t))
+            sum(r->line.size());
+    } else if (prefix == QLatin1String("=A")) {
+        if (auto l = parseAssume(t))
+            sum(l->call.size());
+    } else if (prefix == QLatin1String("=R")) {
+        if (auto l = parseRelease(t))
+            sum(l->call.size());
+    } else if (prefix == QLatin1String("=C")) {
+        if (auto l = parseLabelState(t))
+            sum(l->speed.size());
+    } else if (c0 == QLatin1Char('=')) {
+        if (auto l = parseClearance(t))
+            sum(l->value.size());
+    } else if (prefix.startsWith(QLatin1String("$H"))) {
+        if (auto l = parseHandoff(t))
+            sum(int(l->kind));
+    } else if (prefix == QLatin1String("$CQ")) {
+        if (auto q = parseClientQuery(t))
+            sum(q->data.size());
+    }
+}
+
 struct World {
     World()
         : server(sim::MemberStore {})
@@ -46,16 +99,10 @@ struct World {
         for (const QString& p : TcpDispatcher::prefixes()) {
             if (d.hasHandler(p))
                 continue; // the session's own
-            d.registerHandler(p, [sum](const QString& t) {
+            d.registerHandler(p, [sum, p](const QString& t) {
                 sum(splitFields(t, FieldSplit::KeepEmpty).size() + splitFields(t, FieldSplit::BlanksToCaret).size());
-                if (auto r = parseStationReport(t))
-                    sum(r->CALLS.size());
-                if (auto m = parseTextMessage(t)) {
-                    sum(int(textAddressKind(m->to)) + privateAddressees(m->to).size());
-                }
-                if (auto q = parseClientQuery(t))
-                    sum(q->data.size());
                 sum(fieldInt(fieldAt(splitFields(t), 3)));
+                parseFamily(p, t, sum);
             });
         }
         sim::SimServerOptions o;

@@ -5,7 +5,9 @@
 #   2. every fuzz target of that build from its seeds in fuzz/corpus/<name>/, as many at a time
 #      as the machine has cores: the two deep, slow ones (a whole sector with its include files;
 #      a profile applied to a sector) 75 s each, the others 18 s: for ten targets, 294 target
-#      seconds (147 s on two cores).
+#      seconds (147 s on two cores);
+#   3. one clang build with ThreadSanitizer in build-tsan/, of the traffic tests only (the refresh
+#      pass hands work to helper threads): every finding fatal, suppressions in scripts/tsan.supp.
 # Each stage prints its wall time.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -33,4 +35,15 @@ stage "done: the suite under the sanitizers"
 
 ./scripts/fuzz.sh -b build-clang -t 18 -T sector_file=75 -T profile_reader=75 -j "$jobs"
 stage "done: fuzzing"
+
+cmake -S . -B build-tsan -G Ninja "${launcher[@]}" \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+  -DKELM_TSAN=ON -DKELM_TESTS=ON -DKELM_BENCH=OFF -DKELM_WERROR=ON
+cmake --build build-tsan --target test_traffic --parallel "$jobs"
+stage "built: build-tsan (the traffic tests)"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
+  QT_QPA_PLATFORM=offscreen build-tsan/tests/test_traffic
+stage "done: the traffic tests under ThreadSanitizer"
 echo "ci-deep: all stages passed in $((SECONDS - start)) s"

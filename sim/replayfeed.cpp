@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "net/stationleft.h"
 #include "simserver.h"
 
 namespace kelm::sim {
@@ -285,9 +286,9 @@ void ReplayFeed::seekFinished()
             if (picture_.lines.contains(it.key()))
                 continue;
             if (it.key().startsWith(QLatin1Char('@')))
-                server_.broadcast(QStringLiteral("#DP") + it.value().section(QLatin1Char(':'), 1, 1).trimmed());
+                server_.broadcast(formatStationLeft(LeftKind::Pilot, it.value().section(QLatin1Char(':'), 1, 1).trimmed()));
             else if (it.key().startsWith(QLatin1Char('%')))
-                server_.broadcast(QStringLiteral("#DA") + it.value().mid(1).section(QLatin1Char(':'), 0, 0).trimmed());
+                server_.broadcast(formatStationLeft(LeftKind::Atc, it.value().mid(1).section(QLatin1Char(':'), 0, 0).trimmed()));
         }
         sendPicture();
     } else if (!res.error.isEmpty()) {

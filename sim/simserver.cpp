@@ -3,13 +3,17 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "net/atisline.h"
 #include "net/clientquery.h"
 #include "net/fields.h"
 #include "net/lineconnection.h"
+#include "net/metarline.h"
 #include "net/servererror.h"
 #include "net/signon.h"
+#include "net/stationleft.h"
 #include "net/stationreport.h"
 #include "net/textmessage.h"
+#include "traffic/flightplanmsg.h"
 #include "simlog.h"
 #include "simtext.h"
 
@@ -437,8 +441,7 @@ void SimServer::leave(SimStation* s)
         return;
     byCall_.remove(key);
     queries_.forget(s);
-    const QString line = (s->kind == SimStation::Kind::Pilot ? QStringLiteral("#DP") : QStringLiteral("#DA"))
-        + s->callsign;
+    const QString line = formatStationLeft(s->kind == SimStation::Kind::Pilot ? LeftKind::Pilot : LeftKind::Atc, s->callsign);
     for (SimStation* other : std::as_const(byCall_))
         sendTo(other, line);
     if (log_)
@@ -674,7 +677,7 @@ void SimServer::onQuery(SimStation* from, const QString& line)
         if (kind == QLatin1String("FP")) {
             SimStation* pilot = station(fieldAt(q->data, 0).trimmed());
             if (pilot && pilot->kind == SimStation::Kind::Pilot && !pilot->flightPlan.isEmpty())
-                sendTo(from, QStringLiteral("$FP") + pilot->flightPlan);
+                sendTo(from, flightPlanLine(pilot->flightPlan));
         }
         return;
     }
@@ -711,22 +714,21 @@ void SimServer::onAtis(SimStation* from, const QString& line, bool clear)
         from->atis.clear();
         return;
     }
-    // "#AT" call ":SERVER:A:" text: the text may itself hold ":".
-    const QString head = from->callsign + QStringLiteral(":SERVER:A:");
-    if (!line.mid(3).startsWith(head, Qt::CaseInsensitive))
+    // The line may itself hold ":".
+    const auto published = parseAtisLine(line.mid(3));
+    if (!published || published->calls.compare(from->callsign, Qt::CaseInsensitive) != 0)
         return;
     if (from->atis.size() < options_.maxAtisLines)
-        from->atis << line.mid(3 + head.size());
+        from->atis << published->line;
 }
 
 void SimServer::onMetarRequest(SimStation* from, const QString& line)
 {
-    const QStringList f = splitFields(line.mid(2), FieldSplit::KeepEmpty);
-    const QString code = upper(fieldAt(f, 3).trimmed());
-    const QString metar = metar_.value(code);
-    if (code.isEmpty() || metar.isEmpty())
+    const auto request = parseMetarRequest(line.mid(2));
+    const QString metar = request ? metar_.value(request->station) : QString();
+    if (metar.isEmpty())
         return;
-    sendTo(from, QStringLiteral("&DSERVER:") + from->callsign + QStringLiteral(":0:") + metar);
+    sendTo(from, formatMetarReply({ from->callsign, metar }));
 }
 
 } // namespace kelm::sim

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "net/atisline.h"
 #include "net/connection.h"
 
 namespace kelm::sim {
@@ -100,8 +101,7 @@ QString pilotReadback(const SimStation& pilot, const oTextMessage& m)
         instruction.remove(0, 1);
     instruction = instruction.left(200);
     const QString answer = instruction.isEmpty() ? QStringLiteral("go ahead") : QStringLiteral("wilco, ") + instruction;
-    return QStringLiteral("#TM") + pilot.callsign + QStringLiteral(":@") + pilot.frequency + QLatin1Char(':') + answer
-        + QStringLiteral(", ") + pilot.callsign;
+    return formatTextMessage(pilot.callsign, frequencyAddress(pilot.frequency), answer + QStringLiteral(", ") + pilot.callsign);
 }
 
 QueryAnswer answerQuery(const SimStation& from, SimStation* to, const oClientQuery& q)
@@ -121,7 +121,7 @@ QueryAnswer answerQuery(const SimStation& from, SimStation* to, const oClientQue
         reply({ to->vid });
     } else if (kind == QLatin1String("ATIS")) {
         for (const QString& l : std::as_const(to->atis))
-            a.replies << QStringLiteral("#AT") + to->callsign + QLatin1Char(':') + from.callsign + QLatin1Char(':') + l;
+            a.replies << formatAtisReply({ to->callsign, from.callsign, l });
     } else if (kind == QLatin1String("INF") && !from.isSupervisor()) {
         // The answer names the member, his address and machine: supervisors only.
         a.refused = "information query without supervisor rights";

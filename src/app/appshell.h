@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "geo/hooklist.h"
 #include "app/clocktick.h"
 #include "app/datafolder.h"
 #include "app/deploysettings.h"
@@ -38,9 +39,16 @@ public:
     // Set by the composition root (Client): FLDPROF, the ATIS fields of the clock line, and the
     // update download that the clock tick starts when LUPDPROG is found (not built yet: unset,
     // and reported as not available).
-    std::function<bool(const QString& profilePath)> loadProfileHook;
-    std::function<oClockAtis()> clockAtisHook;
-    std::function<void()> updateDownloadHook;
+#define KELM_SHELL_HOOKS(X)                                                                                            \
+    X(loadProfileHook, bool(const QString& profilePath), "")                                                           \
+    X(clockAtisHook, oClockAtis(), "")                                                                                 \
+    X(updateDownloadHook, void(), "the program update")
+    KELM_SHELL_HOOKS(KELM_HOOK_MEMBER)
+    template <class Shell, class Visit>
+    static void forEachHook(Shell& hooks, Visit&& visit)
+    {
+        KELM_SHELL_HOOKS(KELM_HOOK_VISIT)
+    }
 
     // Requests that the windows and the other subsystems carry out.
     void requestDefaults() { emit defaultsRequested(); }

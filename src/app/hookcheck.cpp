@@ -6,69 +6,50 @@
 
 namespace kelm {
 
+namespace {
+
+// Every hooks struct of the wiring, by its part's name. Each struct declares its hooks from one
+// list (geo/hooklist.h), so a hook added there is visited here without a further edit.
+template <class C, class Visit>
+void forEachWiringHook(C& client, Visit&& visit)
+{
+    const auto in = [&visit](const char* part) {
+        return [&visit, part](const char* name, auto& hook, const char* planned) {
+            visit(QString::fromLatin1(part) + QLatin1Char('.') + QString::fromLatin1(name), hook, planned);
+        };
+    };
+    AppShell::forEachHook(client.shell(), in("shell"));
+    forEachHook(client.profile().profileLinks, in("profile"));
+    forEachHook(client.session().hooks(), in("session"));
+    forEachHook(client.traffic().env.hooks, in("traffic"));
+    // The traffic's line to the server sits beside its hooks (it is no hook of another subsystem).
+    visit(QStringLiteral("traffic.send"), client.traffic().env.send, "");
+    forEachHook(client.weather().links(), in("weather"));
+    forEachHook(client.comms().env, in("comms"));
+    forEachHook(client.atis().links(), in("atis"));
+}
+
+} // namespace
+
 QList<HookState> wiringHooks(const Client& client)
 {
-    const ProfileLinks& profile = client.profile().profileLinks;
-    const TcpSessionHooks& net = client.session().hooks();
-    const TrafficHooks& traffic = client.traffic().env.hooks;
-    const WeatherLinks& weather = client.weather().links();
-    const CommsEnv& comms = client.comms().env;
-    const AtisLinks& atis = client.atis().links();
-    const auto hook = [](const char* name, bool set, const char* planned = "") {
-        return HookState{QString::fromLatin1(name), set, QString::fromLatin1(planned)};
-    };
-    return {
-        hook("shell.loadProfileHook", bool(client.shell().loadProfileHook)),
-        hook("shell.clockAtisHook", bool(client.shell().clockAtisHook)),
-        hook("shell.updateDownloadHook", bool(client.shell().updateDownloadHook),
-             "the program update"),
-        hook("profile.sectorLoaded", bool(profile.sectorLoaded)),
-        hook("profile.loadSector", bool(profile.loadSector)),
-        hook("profile.reparseSector", bool(profile.reparseSector)),
-        hook("profile.airportChoices", bool(profile.airportChoices)),
-        hook("profile.rebuildRunwayLines", bool(profile.rebuildRunwayLines)),
-        hook("profile.profilePicked", bool(profile.profilePicked)),
-        hook("profile.setCommFrequencies", bool(profile.setCommFrequencies)),
-        hook("session.sectorLoaded", bool(net.sectorLoaded)),
-        hook("session.positionFrequency", bool(net.positionFrequency)),
-        hook("session.hasPositionFrequencies", bool(net.hasPositionFrequencies)),
-        hook("session.centreOnAirport", bool(net.centreOnAirport)),
-        hook("session.centrePoint", bool(net.centrePoint)),
-        hook("session.visibilityRange", bool(net.visibilityRange)),
-        hook("session.setRadarRanges", bool(net.setRadarRanges)),
-        hook("session.isExaminer", bool(net.isExaminer)),
-        hook("session.openUrl", bool(net.openUrl)),
-        hook("traffic.removeAtc", bool(traffic.removeAtc)),
-        hook("traffic.agedAtc", bool(traffic.agedAtc)),
-        hook("traffic.clearGates", bool(traffic.clearGates)),
-        hook("traffic.occupyGates", bool(traffic.occupyGates)),
-        hook("traffic.gatesRefreshed", bool(traffic.gatesRefreshed)),
-        hook("traffic.qdmFollow", bool(traffic.qdmFollow)),
-        hook("traffic.conflictSound", bool(traffic.conflictSound)),
-        hook("traffic.reportTaken", bool(traffic.reportTaken),
-             "traffic manager strips and the exam record"),
-        hook("traffic.tableChanged", bool(traffic.tableChanged)),
-        hook("traffic.repaint", bool(traffic.repaint)),
-        hook("traffic.flightPlanTaken", bool(traffic.flightPlanTaken)),
-        hook("traffic.infoRequestPlan", bool(traffic.infoRequestPlan),
-             "the supervisor's information requests"),
-        hook("traffic.airlineName", bool(traffic.airlineName)),
-        hook("traffic.send", bool(client.traffic().env.send)),
-        hook("weather.airports", bool(weather.airports)),
-        hook("weather.connected", bool(weather.connected)),
-        hook("weather.callsign", bool(weather.callsign)),
-        hook("weather.send", bool(weather.send)),
-        hook("comms.send", bool(comms.send)),
-        hook("comms.selectedCalls", bool(comms.selectedCalls)),
-        hook("comms.metarLine", bool(comms.metarLine)),
-        hook("comms.trafficNameReply", bool(comms.trafficNameReply)),
-        hook("atis.callsign", bool(atis.callsign)),
-        hook("atis.facility", bool(atis.facility)),
-        hook("atis.voiceName", bool(atis.voiceName)),
-        hook("atis.send", bool(atis.send)),
-        hook("atis.hasAirports", bool(atis.hasAirports)),
-        hook("atis.airport", bool(atis.airport)),
-    };
+    QList<HookState> out;
+    forEachWiringHook(client, [&out](const QString& name, const auto& hook, const char* planned) {
+        out.append(HookState { name, bool(hook), QString::fromLatin1(planned) });
+    });
+    return out;
+}
+
+bool unsetHookForTest(Client& client, const QString& name)
+{
+    bool found = false;
+    forEachWiringHook(client, [&](const QString& n, auto& hook, const char*) {
+        if (n == name) {
+            hook = nullptr;
+            found = true;
+        }
+    });
+    return found;
 }
 
 QStringList unsetHooks(const Client& client)
@@ -95,9 +76,13 @@ QStringList unavailableFeatures(const Client& client)
     QStringList features;
     for (const char* w : kPlannedWindows)
         features.append(QString::fromLatin1(w));
-    for (const HookState& h : wiringHooks(client))
-        if (!h.set && !h.planned.isEmpty() && !features.contains(h.planned))
-            features.append(h.planned);
+    for (const HookState& h : wiringHooks(client)) {
+        // A hook of a built feature left unset is a fault, but its feature is not there either:
+        // said here too, so that the About window and the diagnostics name it in every build.
+        const QString feature = h.planned.isEmpty() ? QStringLiteral("%1 (not wired)").arg(h.name) : h.planned;
+        if (!h.set && !features.contains(feature))
+            features.append(feature);
+    }
     return features;
 }
 

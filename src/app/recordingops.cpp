@@ -40,7 +40,7 @@ QStringList trafficSnapshot(const Client& client)
         }
         // A plan is known once "$FP" gave it its aerodromes or its aircraft.
         if (!t.RFP.CDEP.isEmpty() || !t.RFP.CARR.isEmpty() || !t.RFP.CAIRC.isEmpty())
-            out << QStringLiteral("$FP") + formatFlightPlan(t.CCALL, t.RFP);
+            out << flightPlanLine(formatFlightPlan(t.CCALL, t.RFP));
     }
     return out;
 }

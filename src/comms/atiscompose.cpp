@@ -1,4 +1,5 @@
 #include "comms/atiscompose.h"
+#include "net/atisline.h"
 
 namespace kelm {
 
@@ -79,14 +80,14 @@ QStringList atisLines(const oATIS& at, const QString& voiceName, const QString& 
 
 QString atisClearLine(const QString& callsign)
 {
-    return QStringLiteral("#AC") + callsign + QStringLiteral(":SERVER");
+    return formatAtisClear(callsign);
 }
 
 QStringList atisPublishLines(const QString& callsign, const QStringList& lines)
 {
     QStringList out { atisClearLine(callsign) };
     for (const QString& l : lines)
-        out << QStringLiteral("#AT") + callsign + QStringLiteral(":SERVER:A:") + l;
+        out << formatAtisLine(callsign, l);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "comms/atisstate.h"
 
 #include "comms/atiscompose.h"
+#include "net/atisline.h"
 
 namespace kelm {
 
@@ -175,17 +176,15 @@ void AtisState::applyEdited(const oATIS& e, std::optional<bool> runwaysTyped)
 
 void AtisState::PANTCPATIS(const QString& text)
 {
-    const QStringList f = text.split(QLatin1Char(':'));
-    if (f.size() < 3)
+    const auto r = parseAtisReply(text);
+    if (!r)
         return;
     const QString own = links_.callsign ? links_.callsign() : QString();
-    if (own.isEmpty() || f[1] != own)
+    if (own.isEmpty() || r->asker != own)
         return;
-    const QString station = f[0].trimmed().toUpper().left(kMaxStationChars);
-    if (station.isEmpty())
-        return;
+    const QString station = r->station.toUpper().left(kMaxStationChars);
     // The text is the rest of the line, ":" and all.
-    emit atisAnswer(station, f.mid(2).join(QLatin1Char(':')).trimmed().left(kMaxAnswerChars));
+    emit atisAnswer(station, r->line.left(kMaxAnswerChars));
 }
 
 } // namespace kelm

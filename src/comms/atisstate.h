@@ -10,26 +10,33 @@
 #include <functional>
 #include <optional>
 
+#include "geo/hooklist.h"
 #include "profile/atis.h"
 #include "sector/airport.h"
 
 namespace kelm {
 
+// The hooks the wiring must set: name, signature, the planned feature that sets it ("" when built).
+#define KELM_ATIS_LINKS(X)                                                                                             \
+    /* Own call sign, facility (0 observer, 1 FSS ... 6 centre) and voice server name. */                             \
+    X(callsign, QString(), "")                                                                                         \
+    X(facility, int(), "")                                                                                             \
+    X(voiceName, QString(), "")                                                                                        \
+    /* Queues one line to the server. */                                                                              \
+    X(send, void(const QString& line), "")                                                                             \
+    /* Whether the sector has airports, and the one with this code (or null). */                                      \
+    X(hasAirports, bool(), "")                                                                                         \
+    X(airport, const oAirport*(const QString& icao), "")
+
 struct AtisLinks {
-    // Own call sign, facility (0 observer, 1 FSS ... 6 centre) and voice server name.
-    std::function<QString()> callsign;
-    std::function<int()> facility;
-    std::function<QString()> voiceName;
-    // Queues one line to the server.
-    std::function<void(const QString& line)> send;
-    // Signed on to the server (lines sent now reach it). Unset: online whenever `send` is set.
+    KELM_ATIS_LINKS(KELM_HOOK_MEMBER)
+    // Optional: signed on to the server (lines sent now reach it). Unset: online whenever `send`
+    // is set.
     std::function<bool()> online;
-    // Whether the sector has airports, and the one with this code (or null).
-    std::function<bool()> hasAirports;
-    std::function<const oAirport*(const QString& icao)> airport;
-    // The current UTC time (tests set their own).
+    // Optional: the current UTC time (tests set their own).
     std::function<QDateTime()> now;
 };
+KELM_HOOK_VISITORS(AtisLinks, KELM_ATIS_LINKS)
 
 class AtisState : public QObject {
     Q_OBJECT

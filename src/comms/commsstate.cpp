@@ -2,10 +2,12 @@
 
 #include "comms/atclist.h"
 #include "comms/commfreq.h"
+#include "net/clientquery.h"
 #include "net/clientversion.h"
 #include "net/connection.h"
 #include "net/fields.h"
 #include "net/tcpsession.h"
+#include "net/textmessage.h"
 
 #include <QTimer>
 
@@ -19,12 +21,6 @@ constexpr qsizetype kMaxBayEntries = 500;
 bool startsWithCi(const QString& s, QLatin1String word)
 {
     return s.startsWith(word, Qt::CaseInsensitive);
-}
-
-// Fields F2, F3, ... joined again with single blanks: a ":" inside the text split it.
-QString joinedText(const QStringList& f)
-{
-    return f.mid(2).join(QLatin1Char(' ')).trimmed();
 }
 
 QString utcTime(const QDateTime& now, bool leadingZeroHour)
@@ -182,24 +178,25 @@ QString CommsState::tabLabel(int tab) const
 
 void CommsState::PANTCPMESS(const QString& text)
 {
-    const QStringList f = splitFields(text, FieldSplit::KeepEmpty);
-    const QString from = fieldAt(f, 0);
-    const QString to = fieldAt(f, 1);
+    const auto m = parseTextMessage(text);
+    // A line that names no sender belongs to no conversation and no speaker.
+    if (!m || m->from.trimmed().isEmpty())
+        return;
+    const QString& from = m->from;
+    const QString& to = m->to;
     const QString own = ownCall();
     const QString stamp = minuteStamp();
-    // A line that names no sender belongs to no conversation and no speaker.
-    if (from.trimmed().isEmpty())
-        return;
+    const QString shown = textMessageShownText(m->text);
 
     for (const QString& addressee : to.split(QLatin1Char('&'))) {
         if (own.isEmpty() || addressee.trimmed().compare(own, Qt::CaseInsensitive) != 0)
             continue;
-        if (from == QLatin1String("SERVER")) {
-            addToPane(commtab::Msg, QStringLiteral("SERVER") + stamp + QStringLiteral("> ") + fieldAt(f, 2).trimmed(), -1);
+        const QString body = textMessageFirstPiece(m->text);
+        if (from == kServerName) {
+            addToPane(commtab::Msg, kServerName + stamp + QStringLiteral("> ") + body, -1);
             continue;
         }
         const QString sender = from.trimmed().toUpper();
-        const QString body = fieldAt(f, 2).trimmed();
         if (body.startsWith(QLatin1String("<bo>")) || body.startsWith(QLatin1String("<ba>"))
             || body.startsWith(QLatin1String("<br>")))
             takeBay(sender, body);
@@ -209,7 +206,7 @@ void CommsState::PANTCPMESS(const QString& text)
 
     if (to.startsWith(QLatin1Char('@'))) {
         const QString code = to.mid(1);
-        const QString line = from + stamp + QStringLiteral("> ") + joinedText(f);
+        const QString line = from + stamp + QStringLiteral("> ") + shown;
         const oConnection* c = env.RCON;
         if (c && code == c->CFREQ1X)
             addToPane(commtab::Com1, line, cue::RADPRI);
@@ -217,14 +214,14 @@ void CommsState::PANTCPMESS(const QString& text)
             addToPane(commtab::Com2, line, cue::RADOTH);
         if (c && c->LFREQ3 && code == c->CFREQ3X)
             addToPane(commtab::Com3, line, cue::RADOTH);
-        if (code == QLatin1String("21500"))
+        if (code == kGuardFrequency)
             addToPane(commtab::Guard, line, cue::GUARD);
-        if (code == QLatin1String("49999"))
+        if (code == kAtcFrequency)
             addToPane(commtab::Atc, line, cue::ATC);
-    } else if (to == QLatin1String("*")) {
-        addToPane(commtab::Broad, from + stamp + QStringLiteral("> ") + joinedText(f), cue::BROAD);
-    } else if (to.compare(QLatin1String("*S"), Qt::CaseInsensitive) == 0 && env.RCON && env.RCON->NSUP > 10) {
-        takeWallop(from, joinedText(f));
+    } else if (to == kBroadcastAddress) {
+        addToPane(commtab::Broad, from + stamp + QStringLiteral("> ") + shown, cue::BROAD);
+    } else if (to.compare(kSupervisorsAddress, Qt::CaseInsensitive) == 0 && env.RCON && env.RCON->NSUP > 10) {
+        takeWallop(from, shown);
     }
 }
 
@@ -475,11 +472,39 @@ void CommsState::showAtisAnswer(const QString& station, const QString& line)
 
 // --- the message line ----------------------------------------------------------------------------
 
-bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm)
+namespace {
+
+// The typed line as it can go out: a colon would split the protocol line.
+QString cleanedLine(const QString& typed)
 {
     QString line = typed;
-    line.remove(QLatin1Char(':')); // a colon would split the protocol line
-    line = line.trimmed();
+    line.remove(QLatin1Char(':'));
+    return line.trimmed();
+}
+
+bool isCommandLine(const QString& line)
+{
+    if (line.startsWith(QLatin1String("//")))
+        return true;
+    for (QLatin1String c : { QLatin1String(".ATIS"), QLatin1String(".WX"), QLatin1String(".WALLOP"),
+             QLatin1String(".CHAT"), QLatin1String(".A ") })
+        if (startsWithCi(line, c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CommsState::broadcastNeedsConfirmation(const QString& typed) const
+{
+    const QString line = cleanedLine(typed);
+    return NTABSEL == commtab::Broad && env.RCON && env.RCON->NSUP > 10 && online() && !line.isEmpty()
+        && !isCommandLine(line);
+}
+
+bool CommsState::PSENDLINE(const QString& typed, bool broadcastConfirmed)
+{
+    const QString line = cleanedLine(typed);
     if (line.isEmpty() || !env.RCON)
         return false;
     oConnection& con = *env.RCON;
@@ -525,7 +550,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
         const QString text = restAfter(7, false);
         if (text.size() <= 2 || refuseOffline())
             return false;
-        send(QStringLiteral("#TM") + calls + QStringLiteral(":*S:") + text);
+        send(formatTextMessage(calls, kSupervisorsAddress, text));
         emit messageRequested(QStringLiteral("Message : ") + text, QStringLiteral("WALLOP SEND"));
         return true;
     }
@@ -562,9 +587,9 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
         appendBounded(p.CMSG, echoHead + line);
         panes_[commtab::Private].append(echoHead + line);
         emit paneChanged(commtab::Private);
-        send(QStringLiteral("#TM") + calls + QLatin1Char(':') + p.CCALL + QLatin1Char(':') + line);
+        send(formatTextMessage(calls, p.CCALL, line));
         for (const QString& other : p.CRDCALL.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            send(QStringLiteral("#TM") + calls + QLatin1Char(':') + other + QLatin1Char(':') + line);
+            send(formatTextMessage(calls, other, line));
         return true;
     }
     case commtab::Com1:
@@ -573,7 +598,7 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
         if (con.NFACILITY <= 0 || refuseOffline())
             return false;
         const QString code = NTABSEL == commtab::Com1 ? con.CFREQ1X : NTABSEL == commtab::Com2 ? con.CFREQ2X : con.CFREQ3X;
-        send(QStringLiteral("#TM") + calls + QStringLiteral(":@") + code + QLatin1Char(':') + selected + line);
+        send(formatTextMessage(calls, frequencyAddress(code), selected + line));
         panes_[size_t(NTABSEL)].append(echoHead + selected + line);
         emit paneChanged(NTABSEL);
         return true;
@@ -581,21 +606,21 @@ bool CommsState::PSENDLINE(const QString& typed, const std::function<bool(const 
     case commtab::Guard:
         if (con.NFACILITY <= 0 || refuseOffline())
             return false;
-        send(QStringLiteral("#TM") + calls + QStringLiteral(":@21500:") + line);
+        send(formatTextMessage(calls, frequencyAddress(kGuardFrequency), line));
         panes_[commtab::Guard].append(echoHead + selected + line);
         emit paneChanged(commtab::Guard);
         return true;
     case commtab::Atc:
         if (con.NFACILITY <= 0 || refuseOffline())
             return false;
-        send(QStringLiteral("#TM") + calls + QStringLiteral(":@49999:") + line);
+        send(formatTextMessage(calls, frequencyAddress(kAtcFrequency), line));
         panes_[commtab::Atc].append(echoHead + line);
         emit paneChanged(commtab::Atc);
         return true;
     case commtab::Broad:
-        if (con.NSUP <= 10 || refuseOffline() || !confirm || !confirm(QStringLiteral("BROADCAST"), line))
+        if (con.NSUP <= 10 || refuseOffline() || !broadcastConfirmed)
             return false;
-        send(QStringLiteral("#TM") + calls + QStringLiteral(":*:") + line);
+        send(formatTextMessage(calls, kBroadcastAddress, line));
         panes_[commtab::Broad].append(echoHead + line);
         emit paneChanged(commtab::Broad);
         return true;
@@ -613,7 +638,7 @@ void CommsState::PANTCPATC(const QString& text)
     if (r.index < 0)
         return;
     if (r.isNew && !ownCall().isEmpty())
-        send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + atc_.at(r.index).CCALL + QStringLiteral(":RN"));
+        send(formatClientQuery({ ownCall(), atc_.at(r.index).CCALL, QStringLiteral("RN"), {} }));
     // By row: a window showing the list updates that row, not every row for every line.
     if (r.isNew)
         emit atcInserted(int(r.index));
@@ -626,14 +651,15 @@ void CommsState::PANTCPATC(const QString& text)
 
 void CommsState::PANTCPATCNM(const QString& text)
 {
-    const QStringList f = splitFields(text, FieldSplit::KeepEmpty);
-    if (f.size() < 2)
+    const auto reply = parseClientReply(text);
+    if (!reply)
         return;
-    const QString station = f.at(0).trimmed();
-    const QString kind = fieldAt(f, 2).trimmed();
+    const QString station = reply->from.trimmed();
+    const QString kind = reply->kind.trimmed();
+    const auto data = [&reply](qsizetype i) { return reply->data.value(i).trimmed(); };
     const bool inspected = !RCREQINF.CCALL.isEmpty() && station == RCREQINF.CCALL;
     if (kind == QLatin1String("RN")) {
-        const QString name = fieldAt(f, 3).trimmed();
+        const QString name = data(0);
         if (inspected) {
             RCREQINF.CNM = name.left(120);
         }
@@ -653,20 +679,20 @@ void CommsState::PANTCPATCNM(const QString& text)
     }
     if (kind == QLatin1String("RV")) {
         if (inspected) {
-            RCREQINF.CVID = fieldAt(f, 3).trimmed().left(8);
+            RCREQINF.CVID = data(0).left(8);
         }
     } else if (kind == QLatin1String("C?")) {
         if (inspected) {
-            RCREQINF.CCOM1 = fieldAt(f, 3).trimmed().left(7);
+            RCREQINF.CCOM1 = data(0).left(7);
         } else if (!station.isEmpty()) {
-            takePrivate(station.toUpper(), fieldAt(f, 3).trimmed());
+            takePrivate(station.toUpper(), data(0));
         }
     } else if (kind == QLatin1String("INF")) {
         if (inspected) {
-            RCREQINF.CPROG = fieldAt(f, 3).trimmed().left(30);
-            RCREQINF.CPRVER = fieldAt(f, 4).trimmed().left(30);
-            RCREQINF.CINTIP = fieldAt(f, 5).trimmed().left(20);
-            RCREQINF.CEXTIP = fieldAt(f, 6).trimmed().left(20);
+            RCREQINF.CPROG = data(0).left(30);
+            RCREQINF.CPRVER = data(1).left(30);
+            RCREQINF.CINTIP = data(2).left(20);
+            RCREQINF.CEXTIP = data(3).left(20);
         }
     }
 }
@@ -716,7 +742,7 @@ void CommsState::requestAtis(const QString& call)
         addMessageLine(QStringLiteral("Not connected: the ATIS of ") + call + QStringLiteral(" was not requested."));
         return;
     }
-    send(QStringLiteral("$CQ") + ownCall() + QLatin1Char(':') + call + QStringLiteral(":ATIS"));
+    send(formatClientQuery({ ownCall(), call, QStringLiteral("ATIS"), {} }));
     // A station without an ATIS does not answer at all: after a while the pane says so.
     const QString key = call.trimmed().toUpper().left(15);
     const quint64 ticket = ++atisTicket_;

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+#include "geo/hooklist.h"
 #include "comms/commsrecords.h"
 #include "comms/panehistory.h"
 #include "comms/reflists.h"
@@ -23,19 +24,25 @@ namespace kelm {
 struct oConnection;
 class TcpSession;
 
+// The hooks the wiring must set: name, signature, the planned feature that sets it ("" when built).
+#define KELM_COMMS_HOOKS(X)                                                                                            \
+    X(send, void(const QString& line), "")                                                                             \
+    /* The selected aircraft's call signs, each followed by ", " (traffic list order). */                             \
+    X(selectedCalls, QString(), "")                                                                                    \
+    /* The station's METAR from the downloaded list; empty when none. */                                              \
+    X(metarLine, QString(const QString& station), "")                                                                  \
+    /* A "$CR" name reply that names no ATC station is offered to the traffic table. */                               \
+    X(trafficNameReply, bool(const QString& replyText), "")
+
 struct CommsEnv {
     oConnection* RCON = nullptr; // own call sign, frequencies, facility, supervisor level
-    std::function<void(const QString& line)> send;
-    // The selected aircraft's call signs, each followed by ", " (traffic list order).
-    std::function<QString()> selectedCalls;
-    // The station's METAR from the downloaded list; empty when none.
-    std::function<QString(const QString& station)> metarLine;
-    // A "$CR" name reply that names no ATC station is offered to the traffic table.
-    std::function<bool(const QString& replyText)> trafficNameReply;
-    std::function<QDateTime()> now; // local clock; the system clock when unset
-    // Signed on to the server: text can go out. Unset: online whenever `send` is set.
+    KELM_COMMS_HOOKS(KELM_HOOK_MEMBER)
+    // Optional: the local clock; the system clock when unset.
+    std::function<QDateTime()> now;
+    // Optional: signed on to the server, text can go out. Unset: online whenever `send` is set.
     std::function<bool()> online;
 };
+KELM_HOOK_VISITORS(CommsEnv, KELM_COMMS_HOOKS)
 
 class CommsState : public QObject {
     Q_OBJECT
@@ -56,9 +63,12 @@ public:
     void PANTCPATCNM(const QString& text); // "$CR" without the prefix
 
     // --- the message line --------------------------------------------------------------------
-    // Runs one typed line on the selected tab. confirm asks yes/no (title, text) for a
-    // broadcast. True when the line is to be cleared.
-    bool PSENDLINE(const QString& typed, const std::function<bool(const QString&, const QString&)>& confirm = {});
+    // Runs one typed line on the selected tab. A broadcast goes out only when the window asked
+    // first (broadcastNeedsConfirmation) and the supervisor said yes. True when the line is to be
+    // cleared.
+    bool PSENDLINE(const QString& typed, bool broadcastConfirmed = false);
+    // Whether the typed line would go out as a broadcast now, so that the window asks first.
+    bool broadcastNeedsConfirmation(const QString& typed) const;
 
     // --- panes and tabs ----------------------------------------------------------------------
     int NTABSEL = commtab::Com1;

@@ -1,6 +1,7 @@
 #include "net/clientquery.h"
 
 #include "net/fields.h"
+#include "net/protocolnames.h"
 
 namespace kelm {
 
@@ -32,10 +33,12 @@ std::optional<oClientQuery> parseClientQuery(const QString& text)
     if (f.size() < 3)
         return std::nullopt;
     oClientQuery q;
-    q.from = f.at(0);
-    q.to = f.at(1);
-    q.kind = f.at(2);
-    q.data = f.mid(3);
+    q.from = f.at(0).left(kMaxFieldChars);
+    q.to = f.at(1).left(kMaxFieldChars);
+    q.kind = f.at(2).left(kMaxFieldChars);
+    // A reply's data is a few names and numbers; a line of ten thousand ":" sizes nothing here.
+    for (qsizetype i = 3; i < f.size() && q.data.size() < kMaxQueryFields; ++i)
+        q.data << f.at(i).left(kMaxTextChars);
     return q;
 }
 

@@ -16,7 +16,8 @@ struct oClientQuery {
 };
 
 QString formatClientQuery(const oClientQuery& q);
-// Needs at least asker, addressee and kind; "::" keeps empty fields as a blank.
+// Needs at least asker, addressee and kind; "::" keeps empty fields as a blank. Keeps at most
+// kMaxQueryFields data fields; every field is capped.
 std::optional<oClientQuery> parseClientQuery(const QString& text);
 
 // A reply uses the same fields, from the answering station to the asker.

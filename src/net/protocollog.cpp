@@ -77,6 +77,37 @@ void ProtocolLog::clear()
     bytes_ = 0;
 }
 
+bool ProtocolLog::countUnhandled(const QString& line)
+{
+    QString prefix = linePrefix(line);
+    for (oUnhandledPrefix& u : unhandled_) {
+        if (u.prefix == prefix) {
+            ++u.count;
+            return false;
+        }
+    }
+    // A peer sending ever new prefixes makes no ever longer list.
+    if (qsizetype(unhandled_.size()) >= kMaxUnhandledPrefixes - 1) {
+        prefix = QStringLiteral("?");
+        for (oUnhandledPrefix& u : unhandled_) {
+            if (u.prefix == prefix) {
+                ++u.count;
+                return false;
+            }
+        }
+    }
+    unhandled_.push_back({ prefix, 1 });
+    return true;
+}
+
+QString ProtocolLog::unhandledText() const
+{
+    QStringList parts;
+    for (const oUnhandledPrefix& u : unhandled_)
+        parts << u.prefix + QLatin1Char(' ') + QString::number(u.count);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString linePrefix(const QString& line)
 {
     if (line.isEmpty())

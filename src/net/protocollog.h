@@ -14,8 +14,14 @@ namespace kelm {
 struct oLoggedLine {
     qint64 seq = 0;     // 1, 2, ... over the whole run
     qint64 msUtc = 0;   // ms since 1970 (UTC)
-    char dir = '<';     // '<' received, '>' sent
+    char dir = '<';     // '<' received, '>' sent, '!' a note of the program's own about a line
     QString line;
+};
+
+// Received lines that no handler took, by prefix.
+struct oUnhandledPrefix {
+    QString prefix;
+    qint64 count = 0;
 };
 
 class ProtocolLog {
@@ -43,12 +49,23 @@ public:
     std::vector<oLoggedLine> lastMs(qint64 ms) const;
     void clear();
 
+    // A received line that no handler took: counted by its prefix. True the first time the
+    // prefix comes since the last resetUnhandled() (the caller says so, once). Prefixes beyond
+    // kMaxUnhandledPrefixes are counted together under "?".
+    static constexpr qsizetype kMaxUnhandledPrefixes = 64;
+    bool countUnhandled(const QString& line);
+    const std::vector<oUnhandledPrefix>& unhandled() const { return unhandled_; }
+    void resetUnhandled() { unhandled_.clear(); }
+    // "=A 3, $HO 1": what unhandled() holds, as the inspector shows it.
+    QString unhandledText() const;
+
 private:
     std::vector<oLoggedLine> ring_;
     qsizetype head_ = 0;  // where the next line goes
     qsizetype size_ = 0;
     qsizetype bytes_ = 0;
     qint64 next_ = 1;
+    std::vector<oUnhandledPrefix> unhandled_;
 };
 
 // The message prefix of a protocol line as the dispatcher sees it: "@" and "%" one character,

@@ -102,16 +102,6 @@ oRegistration parseRegistration(const QString& text)
     return r;
 }
 
-QString formatAtisClear(const QString& calls)
-{
-    return QStringLiteral("#AC") + calls + QStringLiteral(":SERVER");
-}
-
-QString formatAtisLine(const QString& calls, const QString& line)
-{
-    return QStringLiteral("#AT") + calls + QStringLiteral(":SERVER:A:") + line;
-}
-
 } // namespace kelm
 
 namespace kelm {

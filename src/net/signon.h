@@ -57,9 +57,6 @@ struct oRegistration {
 QString formatRegistration(const oRegistration& r);
 oRegistration parseRegistration(const QString& text);
 
-// "#AC" CALLS ":SERVER" (drop the station's ATIS) and "#AT" CALLS ":SERVER:A:" line (one ATIS line).
-QString formatAtisClear(const QString& calls);
-QString formatAtisLine(const QString& calls, const QString& line);
 
 } // namespace kelm
 

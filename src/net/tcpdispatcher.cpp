@@ -95,20 +95,20 @@ bool TcpDispatcher::hasHandler(const QString& prefix) const
     return e && e->handler;
 }
 
-bool TcpDispatcher::dispatch(const QString& line)
+TcpDispatcher::Outcome TcpDispatcher::route(const QString& line)
 {
     if (line.isEmpty())
-        return false;
+        return Outcome::Empty;
     for (const Entry& e : table_) {
         if (!line.startsWith(e.prefix))
             continue;
         if (!e.handler)
-            return false;
+            return Outcome::Unhandled;
         try {
             // Copy: a handler may re-register handlers while it runs.
             const Handler h = e.handler;
             h(e.strip > 0 ? line.mid(e.strip) : line);
-            return true;
+            return Outcome::Handled;
         } catch (const std::exception& ex) {
             if (++failures_ <= 10 || failures_ % 10000 == 0)
                 qWarning().noquote() << "net: handler" << e.handlerName << "failed:" << ex.what();
@@ -116,9 +116,9 @@ bool TcpDispatcher::dispatch(const QString& line)
             if (++failures_ <= 10 || failures_ % 10000 == 0)
                 qWarning().noquote() << "net: handler" << e.handlerName << "failed";
         }
-        return false;
+        return Outcome::Failed;
     }
-    return false;
+    return Outcome::Unhandled;
 }
 
 } // namespace kelm

@@ -2,7 +2,8 @@
 // The prefix dispatch table of incoming lines (PANTCPDATA). The prefixes are fixed and tested in
 // the protocol's order; the first that matches decides, strips its characters and calls the
 // handler that a subsystem registered for it. A line that matches none, or whose prefix has no
-// handler yet, is ignored. A failing handler is contained: the next line is dispatched as usual.
+// handler yet, is not handled: route() says so, and the session counts and shows it. A failing
+// handler is contained: the next line is dispatched as usual.
 #include <QString>
 #include <QStringList>
 
@@ -35,8 +36,11 @@ public:
     void unregisterHandler(const QString& prefix);
     bool hasHandler(const QString& prefix) const;
 
-    // PANTCPDATA: true when a handler took the line.
-    bool dispatch(const QString& line);
+    enum class Outcome { Handled, Unhandled, Failed, Empty };
+    // PANTCPDATA: what became of the line.
+    Outcome route(const QString& line);
+    // True when a handler took the line.
+    bool dispatch(const QString& line) { return route(line) == Outcome::Handled; }
 
     const std::vector<Entry>& entries() const { return table_; }
     quint64 failedHandlers() const { return failures_; }

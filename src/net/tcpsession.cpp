@@ -3,8 +3,10 @@
 #include <QDebug>
 #include <QTime>
 
+#include "net/protocollog.h"
 #include "net/ratings.h"
 #include "net/clientquery.h"
+#include "net/atisline.h"
 #include "net/clientversion.h"
 #include "net/fields.h"
 #include "net/servererror.h"
@@ -22,7 +24,7 @@ TcpSession::TcpSession(oConnection* record, QObject* parent)
     , facts_(currentSystemFacts())
     , logLines_(qEnvironmentVariableIsSet("KELM_NET_LOG"))
 {
-    clTCP_.setLineSink([this](const QString& line) { onLine(line); });
+    clTCP_.setLineSink([this](const QString& line) { takeLine(line); });
     connect(&clTCP_, &LineConnection::connected, this, &TcpSession::clTCPConnected);
     connect(&clTCP_, &LineConnection::disconnected, this, &TcpSession::clTCPDisconnected);
     connect(&clTCP_, &LineConnection::connectFailed, this, [this](const QString& reason) {
@@ -121,13 +123,19 @@ void TcpSession::sendLine(const QString& line, const QString& shown)
     clTCP_.send(line);
 }
 
-void TcpSession::onLine(const QString& line)
+void TcpSession::takeLine(const QString& line)
 {
     log_.append('<', line);
     if (logLines_)
         qInfo().noquote() << "net <" << line;
     emit lineReceived(line);
-    PANTCPDATA.dispatch(line);
+    if (PANTCPDATA.route(line) != TcpDispatcher::Outcome::Unhandled || !log_.countUnhandled(line))
+        return;
+    // Once per prefix and session; the inspector's status line keeps the running count.
+    const QString prefix = linePrefix(line);
+    const QString note = QStringLiteral("no handler for \"%1\" lines: this first one is shown, the rest are counted").arg(prefix);
+    log_.append('!', redactForLog(line).left(200) + QStringLiteral("  -- ") + note);
+    qWarning().noquote() << QStringLiteral("net: %1 (first: %2)").arg(note, redactForLog(line).left(200));
 }
 
 void TcpSession::clTCPConnected()
@@ -135,6 +143,7 @@ void TcpSession::clTCPConnected()
     // The controller's airport becomes the centre point (the last matching airport line wins).
     if (hooks_.centreOnAirport)
         hooks_.centreOnAirport(RCON.CALLS.left(4));
+    log_.resetUnhandled(); // every session says once what it cannot handle
     NRATE = 0;
     CRATE.clear();
     PUBIP.clear();

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "geo/hooklist.h"
 #include "net/connection.h"
 #include "net/infotext.h"
 #include "net/lineconnection.h"
@@ -26,25 +27,30 @@ struct StationPoint {
     double lon = 0;
 };
 
+// name, signature, the planned feature that sets it ("" when built: the wiring must set it)
+#define KELM_SESSION_HOOKS(X)                                                                                          \
+    /* Whether a sector is loaded (the connect step needs one); unset counts as loaded. */                            \
+    X(sectorLoaded, bool(), "")                                                                                        \
+    /* The sector's frequency of a position call sign (AATCFREQ), and whether it has any. */                          \
+    X(positionFrequency, QString(const QString& position), "")                                                         \
+    X(hasPositionFrequencies, bool(), "")                                                                              \
+    /* On connect: the sector's airport line whose description equals code (the first four */                        \
+    /* characters of the call sign; the last match) becomes the centre point LCTRPNT. */                              \
+    X(centreOnAirport, void(const QString& code), "")                                                                  \
+    /* The centre point LCTRPNT, reported as the station's position. */                                               \
+    X(centrePoint, StationPoint(), "")                                                                                 \
+    /* The larger of the two horizontal radar ranges, and setting both after registration. */                         \
+    X(visibilityRange, int(), "")                                                                                      \
+    X(setRadarRanges, void(int range), "")                                                                             \
+    /* Whether a member id is one of the examiners (AEXAMVID). */                                                     \
+    X(isExaminer, bool(const QString& vid), "")                                                                        \
+    /* Opens the voice client's address (set by the window layer; nothing is opened without it). */                   \
+    X(openUrl, void(const QUrl& url), "")
+
 struct TcpSessionHooks {
-    // Whether a sector is loaded (the connect step needs one); unset counts as loaded.
-    std::function<bool()> sectorLoaded;
-    // The sector's frequency of a position call sign (AATCFREQ), and whether it has any.
-    std::function<QString(const QString& position)> positionFrequency;
-    std::function<bool()> hasPositionFrequencies;
-    // On connect: the sector's airport line whose description equals code (the first four
-    // characters of the call sign; the last match) becomes the centre point LCTRPNT.
-    std::function<void(const QString& code)> centreOnAirport;
-    // The centre point LCTRPNT, reported as the station's position.
-    std::function<StationPoint()> centrePoint;
-    // The larger of the two horizontal radar ranges, and setting both after registration.
-    std::function<int()> visibilityRange;
-    std::function<void(int range)> setRadarRanges;
-    // Whether a member id is one of the examiners (AEXAMVID).
-    std::function<bool(const QString& vid)> isExaminer;
-    // Opens the voice client's address (set by the window layer; nothing is opened without it).
-    std::function<void(const QUrl& url)> openUrl;
+    KELM_SESSION_HOOKS(KELM_HOOK_MEMBER)
 };
+KELM_HOOK_VISITORS(TcpSessionHooks, KELM_SESSION_HOOKS)
 
 class TcpSession : public QObject {
     Q_OBJECT
@@ -133,6 +139,11 @@ signals:
     void lineReceived(const QString& line);  // for logs
     void lineSent(const QString& line);      // for logs (the password is redacted)
 
+public:
+    // A line read from the connection: logged, dispatched; a line no handler takes is counted,
+    // and the first of its prefix in a session is shown in the protocol log and the program's log.
+    void takeLine(const QString& line);
+
 private:
     void setState(State s);
     void setConnected(bool on);
@@ -141,7 +152,6 @@ private:
     // Writes `line`; logs, the inspector and recordings see `shown` instead.
     void sendLine(const QString& line, const QString& shown);
     void clTCPDisconnected();
-    void onLine(const QString& line);
     void signOnTimedOut();
 
     LineConnection clTCP_;

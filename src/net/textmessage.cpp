@@ -1,5 +1,9 @@
 #include "net/textmessage.h"
 
+#include "net/fields.h"
+
+#include <algorithm>
+
 namespace kelm {
 
 QString formatTextMessage(const oTextMessage& m)
@@ -14,16 +18,26 @@ std::optional<oTextMessage> parseTextMessage(const QString& text)
         return std::nullopt;
     const qsizetype b = text.indexOf(QLatin1Char(':'), a + 1);
     oTextMessage m;
-    m.from = text.left(a);
+    m.from = text.left(std::min(a, kMaxFieldChars));
     if (b < 0) {
-        m.to = text.mid(a + 1);
+        m.to = text.mid(a + 1, kMaxFieldChars);
     } else {
-        m.to = text.mid(a + 1, b - a - 1);
-        m.text = text.mid(b + 1);
+        m.to = text.mid(a + 1, std::min(b - a - 1, kMaxFieldChars));
+        m.text = text.mid(b + 1, kMaxTextChars);
     }
     if (m.to.isEmpty())
         return std::nullopt;
     return m;
+}
+
+QString textMessageShownText(const QString& text)
+{
+    return splitFields(text, FieldSplit::KeepEmpty).join(QLatin1Char(' ')).trimmed();
+}
+
+QString textMessageFirstPiece(const QString& text)
+{
+    return text.section(QLatin1Char(':'), 0, 0).trimmed();
 }
 
 TextAddress textAddressKind(const QString& to)
@@ -36,9 +50,9 @@ TextAddress textAddressKind(const QString& to)
             return TextAddress::Guard;
         return TextAddress::Frequency;
     }
-    if (to == QLatin1String("*"))
+    if (to == kBroadcastAddress)
         return TextAddress::Broadcast;
-    if (to.compare(QLatin1String("*S"), Qt::CaseInsensitive) == 0)
+    if (to.compare(kSupervisorsAddress, Qt::CaseInsensitive) == 0)
         return TextAddress::Supervisors;
     return TextAddress::Private;
 }

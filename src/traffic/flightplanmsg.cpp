@@ -132,4 +132,9 @@ QString selcalFromRemarks(const QString& remarks)
     return t;
 }
 
+QString flightPlanLine(const QString& textAfterPrefix)
+{
+    return QStringLiteral("$FP") + textAfterPrefix;
+}
+
 } // namespace kelm

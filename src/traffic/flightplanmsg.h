@@ -19,6 +19,8 @@ struct oFlightPlanMsg {
 oFlightPlanMsg parseFlightPlan(const QString& text);
 // The text after "$FP".
 QString formatFlightPlan(const QString& callsign, const oFlPlan& plan);
+// The whole line, "$FP" and the text after it.
+QString flightPlanLine(const QString& textAfterPrefix);
 
 // Stores the message's fields into plan as "$FP" does (the aircraft fields only when given).
 void storeFlightPlan(const oFlightPlanMsg& msg, oFlPlan& plan);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "geo/hooklist.h"
 #include "geo/linepath.h"
 
 class QThreadPool;
@@ -25,32 +26,38 @@ struct oTraffic;
 class TrafficTable;
 class RouteNames;
 
+// name, signature, the planned feature that sets it ("" when built: the wiring must set it)
+#define KELM_TRAFFIC_HOOKS(X)                                                                                          \
+    /* PDELTRAF for a call sign that is no traffic: remove that ATC station; true when one was. */                    \
+    X(removeAtc, bool(const QString& call), "")                                                                        \
+    /* Call signs of ATC stations whose last report is more than 25 whole seconds old. */                             \
+    X(agedAtc, QStringList(qint64 nowMs), "")                                                                          \
+    /* Gate occupancy: clear all occupants; mark the gates within 0.018 NM of a position. */                          \
+    X(clearGates, void(), "")                                                                                          \
+    X(occupyGates, void(const oGeoPos& pos, const QString& call), "")                                                  \
+    X(gatesRefreshed, void(), "")                                                                                      \
+    /* QDM lines whose ends name this traffic follow its new position. */                                             \
+    X(qdmFollow, void(const oTraffic& t), "")                                                                          \
+    /* The conflict sound (sound 8). */                                                                               \
+    X(conflictSound, void(), "")                                                                                       \
+    /* A report was taken for this traffic (traffic manager strip, exam record). */                                   \
+    X(reportTaken, void(oTraffic& t), "traffic manager strips and the exam record")                                    \
+    /* The table changed (traffic added or removed): lists showing it refresh. */                                     \
+    X(tableChanged, void(), "")                                                                                        \
+    /* The picture is out of date and the view should repaint. */                                                     \
+    X(repaint, void(), "")                                                                                             \
+    /* A flight plan arrived for this traffic (windows showing it refresh). */                                        \
+    X(flightPlanTaken, void(oTraffic& t), "")                                                                          \
+    /* The supervisor's pending information request (its call sign), filled from "$FP". */                            \
+    X(infoRequestPlan, void(const QString& call, const QString& dep, const QString& arr),                             \
+        "the supervisor's information requests")                                                                       \
+    /* The operator name of the airline whose three-letter code this is (FGETPREFIX); empty when none. */             \
+    X(airlineName, QString(const QString& code), "")
+
 struct TrafficHooks {
-    // PDELTRAF for a call sign that is no traffic: remove that ATC station; true when one was.
-    std::function<bool(const QString& call)> removeAtc;
-    // Call signs of ATC stations whose last report is more than 25 whole seconds old.
-    std::function<QStringList(qint64 nowMs)> agedAtc;
-    // Gate occupancy: clear all occupants; mark the gates within 0.018 NM of a position.
-    std::function<void()> clearGates;
-    std::function<void(const oGeoPos& pos, const QString& call)> occupyGates;
-    std::function<void()> gatesRefreshed;
-    // QDM lines whose ends name this traffic follow its new position.
-    std::function<void(const oTraffic& t)> qdmFollow;
-    // The conflict sound (sound 8).
-    std::function<void()> conflictSound;
-    // A report was taken for this traffic (traffic manager strip, exam record).
-    std::function<void(oTraffic& t)> reportTaken;
-    // The table changed (traffic added or removed): lists showing it refresh.
-    std::function<void()> tableChanged;
-    // The picture is out of date and the view should repaint.
-    std::function<void()> repaint;
-    // A flight plan arrived for this traffic (windows showing it refresh).
-    std::function<void(oTraffic& t)> flightPlanTaken;
-    // The supervisor's pending information request (its call sign), filled from "$FP".
-    std::function<void(const QString& call, const QString& dep, const QString& arr)> infoRequestPlan;
-    // The operator name of the airline whose three-letter code this is (FGETPREFIX); empty when none.
-    std::function<QString(const QString& code)> airlineName;
+    KELM_TRAFFIC_HOOKS(KELM_HOOK_MEMBER)
 };
+KELM_HOOK_VISITORS(TrafficHooks, KELM_TRAFFIC_HOOKS)
 
 struct TrafficEnv {
     TrafficTable* ATRAF = nullptr;

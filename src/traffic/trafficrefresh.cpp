@@ -381,6 +381,46 @@ void situation(const QHash<QString, ControlledAirport>& airports, oTraffic& t)
     t.RFP.NTRANSALT = tl;
 }
 
+// Hooks that reach windows, sounds or other owners' records are not run per aircraft inside the
+// pass: they are collected, in the order the pass meets them, and run once the whole table is
+// up to date.
+struct AfterPass {
+    std::vector<std::pair<oGeoPos, QString>> gates; // occupants, as the pass found them
+    bool gatesCounted = false;                       // the gates are counted again
+    std::vector<qsizetype> qdmFollowed;              // rows whose QDM lines follow them
+    int conflictSounds = 0;
+};
+
+template <class F>
+void runHook(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+        // A failing hook spoils its own effect only; the others still run.
+    }
+}
+
+void runAfterPass(const TrafficEnv& env, TrafficTable& table, const AfterPass& after)
+{
+    const TrafficHooks& h = env.hooks;
+    if (after.gatesCounted) {
+        if (h.clearGates)
+            runHook([&] { h.clearGates(); });
+        if (h.occupyGates)
+            for (const auto& gate : after.gates)
+                runHook([&] { h.occupyGates(gate.first, gate.second); });
+        if (h.gatesRefreshed)
+            runHook([&] { h.gatesRefreshed(); });
+    }
+    if (h.qdmFollow)
+        for (qsizetype i : after.qdmFollowed)
+            runHook([&] { h.qdmFollow(table[i]); });
+    if (h.conflictSound)
+        for (int k = 0; k < after.conflictSounds; ++k)
+            runHook([&] { h.conflictSound(); });
+}
+
 bool conflicts(const Settings& s, const oTraffic& t, const oTraffic& g)
 {
     if (!(std::abs(qint64(t.RPOS.NALT) - g.RPOS.NALT) < s.vsep && t.RPOS.NALT > s.conflictAlt
@@ -392,7 +432,7 @@ bool conflicts(const Settings& s, const oTraffic& t, const oTraffic& g)
 }
 
 void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index, std::vector<int>& scratch,
-    qsizetype self, oTraffic& t)
+    qsizetype self, oTraffic& t, AfterPass& after)
 {
     TrafficTable& table = *env.ATRAF;
     const QString own = env.ownCall();
@@ -407,7 +447,7 @@ void pairChecks(const TrafficEnv& env, const Settings& s, const PairIndex* index
         if (conflicts(s, t, g)) {
             t.LALRT = true;
             if (!g.LALRT && g.RLBL.OWNBY == own && env.hooks.conflictSound)
-                env.hooks.conflictSound();
+                ++after.conflictSounds;
         }
     };
 
@@ -516,8 +556,10 @@ void prefetchForAhead(const oTraffic& t)
 // thread uses a helper's result once it is finished, and works a report out itself when no
 // helper has claimed it yet, so it never waits for a helper that has not started. While a
 // helper finishes the report the caller has come to, the caller works out a later one instead of
-// waiting. Nothing else writes to the records a helper reads: the calling thread changes only
-// the report it takes.
+// waiting; when none is left it spins briefly (the helper is usually microseconds from done) and
+// then sleeps until the helper says the report is done, so a helper descheduled by a busy machine
+// costs no core. Nothing else writes to the records a helper reads: the calling thread changes
+// only the report it takes.
 class AheadWork {
 public:
     AheadWork(QThreadPool& pool, const Settings& s, const PassFrame& pf, const TrafficTable& table,
@@ -526,7 +568,12 @@ public:
     {
         const int helpers = std::max(1, pool.maxThreadCount());
         for (int h = 0; h < helpers; ++h) {
+            // What this thread wrote so far (the members, the task's captures) reaches the helper
+            // through the pool's queue; the lock makes that hand-over one that a race detector
+            // sees too (the pool's own locks are not visible to it).
+            { const std::lock_guard lock(handOver()); }
             pool.start([gate = gate_, this] {
+                { const std::lock_guard lock(handOver()); }
                 {
                     const std::lock_guard lock(gate->m);
                     if (gate->closed)
@@ -557,18 +604,33 @@ public:
         quint8 st = Free;
         if (slot.state.compare_exchange_strong(st, Caller, std::memory_order_acquire))
             return nullptr;
-        while (slot.state.load(std::memory_order_acquire) != Done) {
-            if (!workOne()) { // nothing left to take on: the helper is a few microseconds from done
+        constexpr int kSpins = 2000; // about as long as one report's geodesics take
+        int spins = 0;
+        for (;;) {
+            st = slot.state.load(std::memory_order_acquire);
+            if (st == Done)
+                break;
+            if (workOne())
+                continue;
+            // Nothing left to take on: the helper has the report.
+            if (++spins < kSpins) {
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
 #endif
+                continue;
             }
+            slot.state.wait(st, std::memory_order_acquire);
         }
         return &slot.result;
     }
 
 private:
     enum : quint8 { Free, Helper, Caller, Done };
+    static std::mutex& handOver()
+    {
+        static std::mutex m;
+        return m;
+    }
     struct Gate {
         std::mutex m;
         std::condition_variable idle;
@@ -595,6 +657,7 @@ private:
             prefetchForAhead(table_[items_[k + 2]]);
         workAhead(s_, pf_, table_[items_[k]], slots_[k].result);
         slots_[k].state.store(Done, std::memory_order_release);
+        slots_[k].state.notify_one(); // cheap unless the caller sleeps on it
         return true;
     }
     void help()
@@ -645,7 +708,8 @@ void prefetchForUpdate(const oTraffic& t)
 }
 
 void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, ControlledAirport>& airports,
-    const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t, const ReportAhead* ahead)
+    const PairIndex* index, std::vector<int>& scratch, qsizetype self, oTraffic& t, const ReportAhead* ahead,
+    AfterPass& after)
 {
     clearVectorState();
     if (s.anchor)
@@ -681,12 +745,12 @@ void newReport(const TrafficEnv& env, const Settings& s, const QHash<QString, Co
         t.NPOSQDM = { projected.ctrLat, projected.ctrLon, projected.lat, projected.lon, true, projected.qdm };
 
     if (env.hooks.qdmFollow)
-        env.hooks.qdmFollow(t);
+        after.qdmFollowed.push_back(self);
 
     situation(airports, t);
     clearVectorState();
 
-    pairChecks(env, s, index, scratch, self, t);
+    pairChecks(env, s, index, scratch, self, t, after);
 
     // Two reports in the same millisecond give no rate, nor does an interval that starts at a
     // traffic's first report (see LVSBASE): the previous rate stays.
@@ -723,8 +787,8 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
         result.removed += env.hooks.agedAtc(now);
 
     if (!table.isEmpty()) {
-        if (env.hooks.clearGates)
-            env.hooks.clearGates();
+        AfterPass after;
+        after.gatesCounted = true;
         for (qsizetype i = 0; i < table.size(); ++i) {
             oTraffic& t = table[i];
             if (wholeSecondsBetween(t.RPOS.NTM, now) > kTrafficAgeoutSeconds)
@@ -736,10 +800,8 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
             if (!t.RLBL.CSSR.isEmpty() && QStringView(t.RLBL.CSSR).trimmed() == QStringView(t.RPOS.CSSR).trimmed())
                 t.RLBL.CSSR.clear();
             if (t.RPOS.LONGR && env.hooks.occupyGates)
-                env.hooks.occupyGates(t.RPOS.RGEO, t.CCALL);
+                after.gates.emplace_back(t.RPOS.RGEO, t.CCALL);
         }
-        if (env.hooks.gatesRefreshed)
-            env.hooks.gatesRefreshed();
 
         std::vector<qsizetype> fresh;
         for (qsizetype i = 0; i < table.size(); ++i)
@@ -773,12 +835,13 @@ RefreshResult PTRAFREFR(const TrafficEnv& env, PairScan scan)
             ++result.newReports;
             const ReportAhead* worked = ahead ? ahead->take(k) : nullptr;
             try {
-                newReport(env, s, airports, index.get(), scratch, i, table[i], worked);
+                newReport(env, s, airports, index.get(), scratch, i, table[i], worked, after);
             } catch (const std::exception&) {
-                // A failing hook spoils this traffic's update only; the pass goes on.
+                // A failure spoils this traffic's update only; the pass goes on.
             }
         }
         ahead.reset();
+        runAfterPass(env, table, after);
         if (env.hooks.repaint)
             env.hooks.repaint();
     }

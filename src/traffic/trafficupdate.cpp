@@ -8,6 +8,8 @@
 #include "geo/bitstring.h"
 #include "geo/geodesy.h"
 #include "net/clientquery.h"
+#include "net/protocolnames.h"
+#include "net/stationleft.h"
 #include "profile/preferences.h"
 #include "traffic/pilotreport.h"
 #include "traffic/traffictable.h"
@@ -213,7 +215,7 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
         t->AHIS.fill(oHisPos::fromPath(t->NPOS));
         env.queue(formatClientQuery({ env.ownCall(), call, QStringLiteral("RN"), {} }));
     } else if (!t->RFP.LRTREQ) {
-        env.queue(formatClientQuery({ env.ownCall(), QStringLiteral("SERVER"), QStringLiteral("FP"), { call } }));
+        env.queue(formatClientQuery({ env.ownCall(), kServerName, QStringLiteral("FP"), { call } }));
         t->RFP.LRTREQ = true;
     }
 
@@ -226,8 +228,7 @@ oTraffic* PANTCPTRAF(const TrafficEnv& env, const QString& text)
 
 void PDELTRAF(const TrafficEnv& env, const QString& text)
 {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    const QString call = colon < 0 ? text : text.left(colon);
+    const QString call = parseStationLeft(text);
     if (env.ATRAF && env.ATRAF->remove(call)) {
         if (env.hooks.tableChanged)
             env.hooks.tableChanged();

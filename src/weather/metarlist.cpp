@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "net/displaytext.h"
+#include "net/metarline.h"
 #include "weather/metaranalyze.h"
 
 namespace kelm {
@@ -41,14 +42,11 @@ QString FGETMETAR(QStringView list, const QString& station)
 
 bool appendServerMetar(QString& list, const QString& text)
 {
-    QString t = text;
-    t.replace(QStringLiteral("::"), QStringLiteral(": :"));
-    const QStringList f = t.split(QLatin1Char(':'));
-    if (f.size() <= 3 || f[0] != QLatin1String("SERVER"))
+    const auto reply = parseMetarReply(text);
+    if (!reply)
         return false;
-    // A METAR holds no ":"; anything after a further one is not part of it.
-    const QString metar = f[3].trimmed().left(kMaxMetarChars);
-    if (metar.isEmpty() || metar.contains(kSep) || list.size() + metar.size() + 1 > kMaxMetarListBytes)
+    const QString metar = reply->metar.left(kMaxMetarChars);
+    if (metar.contains(kSep) || list.size() + metar.size() + 1 > kMaxMetarListBytes)
         return false;
     list += metar;
     list += kSep;
@@ -140,7 +138,7 @@ void setRunwaysByWind(oAirport& ap)
 
 QString metarRequestLine(const QString& callsign, const QString& station)
 {
-    return QStringLiteral("&D") + callsign + QStringLiteral(":SERVER:0:") + station;
+    return formatMetarRequest({ callsign, station });
 }
 
 } // namespace kelm

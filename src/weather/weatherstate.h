@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "geo/hooklist.h"
 #include "sector/airport.h"
 #include "sector/boundeddownload.h"
 #include "weather/metarlist.h"
@@ -20,14 +21,19 @@ class QNetworkReply;
 
 namespace kelm {
 
+// name, signature, the planned feature that sets it ("" when built: the wiring must set it)
+#define KELM_WEATHER_LINKS(X)                                                                                          \
+    /* The sector's airports (RSECTOR.AAIRP); unset or null: no sector, nothing to evaluate. */                       \
+    X(airports, QList<oAirport>*(), "")                                                                                \
+    /* Connected to the network server, the own call sign, and queueing a line to the server. */                      \
+    X(connected, bool(), "")                                                                                           \
+    X(callsign, QString(), "")                                                                                         \
+    X(send, void(const QString& line), "")
+
 struct WeatherLinks {
-    // The sector's airports (RSECTOR.AAIRP); unset or null: no sector, nothing to evaluate.
-    std::function<QList<oAirport>*()> airports;
-    // Connected to the network server, the own call sign, and queueing a line to the server.
-    std::function<bool()> connected;
-    std::function<QString()> callsign;
-    std::function<void(const QString& line)> send;
+    KELM_WEATHER_LINKS(KELM_HOOK_MEMBER)
 };
+KELM_HOOK_VISITORS(WeatherLinks, KELM_WEATHER_LINKS)
 
 class WeatherState : public QObject {
     Q_OBJECT

@@ -41,7 +41,7 @@ struct Fixture {
     QStringList paneLines(int tab) const { return comms.pane(tab).lines(); }
     bool type(const QString& line, bool yes = true)
     {
-        return comms.PSENDLINE(line, [yes](const QString&, const QString&) { return yes; });
+        return comms.PSENDLINE(line, yes);
     }
 };
 

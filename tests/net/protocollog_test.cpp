@@ -125,3 +125,40 @@ TEST(ProtocolLog, IsBoundedInBytes)
         log.append('>', QStringLiteral("@N:KLM1"), 20000 + i);
     EXPECT_EQ(log.size(), ProtocolLog::kCapacity);
 }
+
+// A line no handler takes is said once per prefix, in the log the inspector shows, and counted
+// from then on; a handled line is not. A peer inventing prefixes makes no ever longer list.
+TEST(ProtocolLog, LinesWithoutAHandlerAreShownOnceAndCounted)
+{
+    TcpSession session;
+    session.RCON.CALLS = QStringLiteral("EHAA_CTR");
+    for (const char* l : { "=AEHAM_APP:KLM1", "=AEHAM_APP:KLM2", "$HOEHAM_APP:EHAA_CTR:KLM1", "#ZZwhat is this",
+             "!SSERVER:EHAA_CTR:KELM-SIM:ab12", "=AEHAM_APP:KLM3" })
+        session.takeLine(QString::fromLatin1(l));
+    const ProtocolLog& log = session.protocolLog();
+    QStringList notes;
+    for (const oLoggedLine& l : log.since(0))
+        if (l.dir == '!')
+            notes << l.line;
+    ASSERT_EQ(notes.size(), 3) << notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notes[0].startsWith(QLatin1String("=AEHAM_APP:KLM1  -- no handler for \"=A\" lines")));
+    EXPECT_TRUE(notes[1].startsWith(QLatin1String("$HOEHAM_APP:EHAA_CTR:KLM1  -- no handler for \"$HO\"")));
+    EXPECT_TRUE(notes[2].startsWith(QLatin1String("#ZZwhat is this  -- no handler for \"#ZZ\"")));
+    EXPECT_EQ(log.unhandledText(), QStringLiteral("=A 3, $HO 1, #ZZ 1"));
+    // The note is found by the inspector's prefix filter like the line it is about.
+    EXPECT_TRUE(LineFilter::fromText(QStringLiteral("=A"), {}).matches(notes[0]));
+
+    ProtocolLog bounded;
+    int firsts = 0;
+    for (int i = 0; i < 1000; ++i)
+        firsts += bounded.countUnhandled(QStringLiteral("#%1").arg(i, 2, 36, QLatin1Char('0')));
+    EXPECT_EQ(qsizetype(bounded.unhandled().size()), ProtocolLog::kMaxUnhandledPrefixes);
+    EXPECT_EQ(firsts, ProtocolLog::kMaxUnhandledPrefixes);
+    EXPECT_EQ(bounded.unhandled().back().prefix, QStringLiteral("?"));
+    qint64 total = 0;
+    for (const oUnhandledPrefix& u : bounded.unhandled())
+        total += u.count;
+    EXPECT_EQ(total, 1000);
+    bounded.resetUnhandled();
+    EXPECT_TRUE(bounded.countUnhandled(QStringLiteral("#00")));
+}

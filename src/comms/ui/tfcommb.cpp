@@ -305,7 +305,17 @@ void TfCommB::showClearPanel(const QPoint& globalPos)
 
 void TfCommB::submit()
 {
-    if (state_.PSENDLINE(edMSG_->text(), confirm_))
+    // The window asks; the core only takes the answer (no dialog inside the operation).
+    const QString typed = edMSG_->text();
+    bool confirmed = false;
+    if (state_.broadcastNeedsConfirmation(typed)) {
+        QString text = typed;
+        text.remove(QLatin1Char(':'));
+        confirmed = confirm_ && confirm_(QStringLiteral("BROADCAST"), text.trimmed());
+        if (!confirmed)
+            return;
+    }
+    if (state_.PSENDLINE(typed, confirmed))
         edMSG_->clear();
 }
 

@@ -216,6 +216,9 @@ void TfLines::updateStatus()
     }
     if (dropped_ > 0)
         s += QStringLiteral(", %1 older lines dropped (more than the window keeps)").arg(dropped_);
+    // Lines no part of the program takes: the first of each prefix is in the list, marked "!".
+    if (!log_.unhandled().empty())
+        s += QStringLiteral(", not handled: ") + log_.unhandledText();
     status_->setText(s);
 }
 

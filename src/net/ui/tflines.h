@@ -50,6 +50,7 @@ public:
     qsizetype keptLines() const { return qsizetype(kept_.size()); }
     // Lines lost because more came than the window keeps (or than the log held while hidden).
     qint64 droppedLines() const { return dropped_; }
+    QLabel* statusLabel() const { return status_; }
 
 signals:
     void visibleChanged(bool shown);

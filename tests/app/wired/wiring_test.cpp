@@ -27,6 +27,29 @@ TEST(Wiring, NoHookIsLeftUnset)
         EXPECT_FALSE(feature.isEmpty());
 }
 
+// Whichever hook is left unset, the "not available" list (the About window, the diagnostics, the
+// log at start) names it: the check walks the hooks structs' own lists, not a copy of them.
+TEST(Wiring, EveryHookLeftUnsetIsNamedAsNotAvailable)
+{
+    QTemporaryDir dir;
+    TfH window(dir.path());
+    wireMainWindow(window);
+    Client& c = window.client();
+    const QList<HookState> hooks = wiringHooks(c);
+    ASSERT_GT(hooks.size(), 40);
+    for (const char* expected : { "traffic.qdmFollow", "session.openUrl", "atis.airport", "shell.clockAtisHook" })
+        EXPECT_TRUE(std::any_of(hooks.cbegin(), hooks.cend(), [&](const HookState& h) { return h.name == QLatin1String(expected); }))
+            << expected;
+    for (const HookState& h : hooks) {
+        if (!h.set)
+            continue; // a planned feature, named already
+        ASSERT_TRUE(unsetHookForTest(c, h.name)) << h.name.toStdString();
+        EXPECT_TRUE(unavailableFeatures(c).contains(h.name + QStringLiteral(" (not wired)"))) << h.name.toStdString();
+        EXPECT_TRUE(unsetHooks(c).contains(h.name)) << h.name.toStdString();
+    }
+    EXPECT_FALSE(unsetHookForTest(c, QStringLiteral("traffic.noSuchHook")));
+}
+
 // The airports screen follows the profile like the other tool windows: shown where the profile
 // puts it, and remembered when the profile is saved.
 TEST(Wiring, TheAirportsScreenTakesItsPlaceFromTheProfile)

@@ -121,6 +121,47 @@ TEST(CommBox, TypedLinesGoOutAndIncomingTextIsShownAsPlainText)
     EXPECT_EQ(box.tabLabel(commtab::Com2)->text(), QStringLiteral("119.050"));
 }
 
+// The window asks before a broadcast, with the text that would go out; the core only takes the
+// answer. No goes out without a yes, and nothing but a broadcast is asked about.
+TEST(CommBox, TheWindowAsksBeforeABroadcast)
+{
+    Comms c;
+    c.con.NSUP = 11;
+    QStringList asked;
+    bool answer = false;
+    TfCommB box(c.state, [&](const QString& title, const QString& text) {
+        asked << title + QLatin1Char('|') + text;
+        return answer;
+    });
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(box.tabLabel(commtab::Broad), Qt::LeftButton);
+    ASSERT_EQ(c.state.NTABSEL, commtab::Broad);
+
+    typeLine(box.edMSG(), QStringLiteral("server restart at 1200"));
+    EXPECT_EQ(asked, QStringList { QStringLiteral("BROADCAST|server restart at 1200") });
+    EXPECT_TRUE(c.sent.isEmpty());
+    EXPECT_EQ(box.edMSG()->text(), QStringLiteral("server restart at 1200"));
+
+    answer = true;
+    box.edMSG()->clear();
+    typeLine(box.edMSG(), QStringLiteral("server restart at 1200"));
+    EXPECT_EQ(c.sent, QStringList { QStringLiteral("#TMEHAM_TWR:*:server restart at 1200") });
+    EXPECT_TRUE(box.edMSG()->text().isEmpty());
+
+    // A command typed on the broadcast tab is no broadcast: nobody is asked.
+    asked.clear();
+    typeLine(box.edMSG(), QStringLiteral(".chat klm1"));
+    EXPECT_TRUE(asked.isEmpty());
+    // Nor is a line that could not go out anyway.
+    c.con.NSUP = 0;
+    QTest::mouseClick(box.tabLabel(commtab::Broad), Qt::LeftButton);
+    box.edMSG()->clear();
+    typeLine(box.edMSG(), QStringLiteral("all stations"));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(c.sent.size(), 1);
+}
+
 TEST(CommBox, UnreadTabsBlinkAndPrivateListDeletes)
 {
     Comms c;

@@ -2,6 +2,7 @@
 // losing lines; copy; bounded memory; nothing done while it is hidden.
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -133,4 +134,25 @@ TEST(TfLines, TheMenuEntryShowsTheSessionsLines)
     EXPECT_TRUE(shownLines(*lines).last().endsWith(QLatin1String("#TMEHAA_CTR:@23850:seen in the inspector")));
     menu.press(menutag::Lines);
     EXPECT_FALSE(lines->isVisible());
+}
+
+// Lines of a prefix nobody handles show up once, marked "!", and the status line keeps counting.
+TEST(TfLines, LinesNobodyHandlesAreShownOnceWithARunningCount)
+{
+    QTemporaryDir dir;
+    TfH window(dir.path());
+    MenuBar menu(window.client(), &window, &window);
+    TfLines* lines = TfLines::install(window, menu);
+    menu.press(menutag::Lines);
+    TcpSession& session = window.client().session();
+    session.takeLine(QStringLiteral("#ZZEHAM_APP:first"));
+    session.takeLine(QStringLiteral("#ZZEHAM_APP:second"));
+    ASSERT_TRUE(test::waitUntil([&] { return lines->statusLabel()->text().contains(QLatin1String("not handled: #ZZ 2")); }, 2000))
+        << lines->statusLabel()->text().toStdString();
+    session.takeLine(QStringLiteral("#ZZEHAM_APP:third"));
+    ASSERT_TRUE(test::waitUntil([&] { return lines->statusLabel()->text().contains(QLatin1String("not handled: #ZZ 3")); }, 2000));
+    const QStringList shown = shownLines(*lines);
+    EXPECT_EQ(shown.filter(QStringLiteral(" ! #ZZ")).size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral(" ! #ZZ")).first().contains(QLatin1String("#ZZEHAM_APP:first  -- no handler")));
+    EXPECT_EQ(shown.filter(QStringLiteral(" < #ZZ")).size(), 3);
 }

@@ -14,7 +14,7 @@
 #include "simserver.h"
 #include "simweather.h"
 #include "simweb.h"
-#include "../demoschiphol.h"
+#include "weather/demoschiphol.h"
 
 using namespace kelm;
 using namespace kelm::sim;

@@ -3,7 +3,7 @@
 // reports decoding to what the pilot flies.
 #include <gtest/gtest.h>
 
-#include "trafficfixture.h"
+#include "traffic/trafficfixture.h"
 #include "geo/geodesy.h"
 #include "scenario.h"
 #include "simpilot.h"

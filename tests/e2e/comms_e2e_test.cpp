@@ -39,7 +39,7 @@ struct Station {
     bool type(int tab, const QString& text)
     {
         comms().PSETSEL(tab);
-        return comms().PSENDLINE(text, [](const QString&, const QString&) { return true; });
+        return comms().PSENDLINE(text, true);
     }
     bool paneHas(int tab, const QString& fragment) const
     {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "paintworld.h"
+#include "radar/paintworld.h"
 #include "radar/trafficmouse.h"
 #include "scenario.h"
 #include "simpilot.h"
