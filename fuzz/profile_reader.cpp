@@ -16,9 +16,9 @@
 namespace {
 
 // The demo sector, loaded once and cut down to what applying a profile reads: the projection,
-// the variation and the airports, with the runway ends of one runway only. Copying the whole
-// parsed sector and drawing lines for its every runway end cost most of the time per input;
-// one runway takes the same code paths.
+// the variation and the airports, with one runway end that has lines. Copying the whole parsed
+// sector and drawing lines for its every runway end cost most of the time per input; the lines
+// of every end take the same code paths.
 const kelm::oSector& appliedSector()
 {
     static const kelm::oSector sector = [] {
@@ -36,14 +36,17 @@ const kelm::oSector& appliedSector()
         s.AAIRP = demo.AAIRP;
         bool kept = false;
         for (kelm::oAirport& ap : s.AAIRP) {
-            if (!kept && ap.ARW.size() >= 2) {
-                ap.ARW = ap.ARW.first(2);
-                kept = true;
-            } else {
-                ap.ARW.clear();
+            QList<kelm::oRunWay> ends;
+            for (const kelm::oRunWay& r : std::as_const(ap.ARW)) {
+                // Lines are drawn from an end with a course only.
+                if (!kept && r.CRSO > 0) {
+                    ends.append(r);
+                    kept = true;
+                }
             }
+            ap.ARW = ends;
         }
-        // Without a runway the target would test nothing of the applied settings.
+        // Without a runway end the target would test nothing of the applied settings.
         if (!kept) {
             std::fprintf(stderr, "fuzz_profile_reader: the demo sector has no runway (%s)\n", qPrintable(path));
             std::abort();

@@ -12,9 +12,8 @@ namespace {
 QString padded(double wholeValue, int width)
 {
     const double v = std::fabs(wholeValue);
-    if (v < 1e15)
-        return QStringLiteral("%1").arg(static_cast<qlonglong>(v), width, 10, QLatin1Char('0'));
-    return QString::number(v, 'f', 0).rightJustified(width, QLatin1Char('0'));
+    const QString digits = v < 1e15 ? QString::number(static_cast<qlonglong>(v)) : QString::number(v, 'f', 0);
+    return digits.rightJustified(width, QLatin1Char('0'));
 }
 
 struct Dms {

@@ -10,7 +10,7 @@ namespace kelm {
 namespace {
 
 // Whole numbers as the profile writes them; anything else counts as 0.
-int toInt(const QString& s)
+int toInt(QStringView s)
 {
     bool ok = false;
     const int v = s.toInt(&ok);
@@ -86,20 +86,26 @@ private:
 
 oAPCtrl FCHECKCTRAP(const QString& CIN, const QString& ICAO)
 {
+    // Views into the list, no copies: a profile is applied to every airport of the sector.
     oAPCtrl r;
-    const QStringList entries = CIN.split(QLatin1Char(';'));
-    for (const QString& entry : entries) {
-        const QStringList f = entry.split(QLatin1Char(':'));
-        if (f.size() < 2 || f.at(0) != ICAO)
+    for (QStringView entry : QStringView(CIN).tokenize(QLatin1Char(';'))) {
+        QStringView f[5];
+        qsizetype count = 0;
+        for (QStringView field : entry.tokenize(QLatin1Char(':'))) {
+            if (count < 5)
+                f[count] = field;
+            ++count;
+        }
+        if (count < 2 || f[0] != ICAO)
             continue;
         r.LCTR = r.LVFR = r.LMRVA = true;
-        r.LRWACT = toInt(f.at(1)) == 1;
-        if (f.size() >= 5) {
-            if (toInt(f.at(2)) == 0)
+        r.LRWACT = toInt(f[1]) == 1;
+        if (count >= 5) {
+            if (toInt(f[2]) == 0)
                 r.LVFR = false;
-            if (toInt(f.at(3)) == 0)
+            if (toInt(f[3]) == 0)
                 r.LMRVA = false;
-            if (toInt(f.at(4)) == 0)
+            if (toInt(f[4]) == 0)
                 r.LCTR = false;
         }
     }

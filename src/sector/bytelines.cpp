@@ -55,7 +55,22 @@ QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size)
 
 FileBytes::Block::~Block()
 {
-    freeLargeBlock(data, capacity);
+    if (capacity > 0)
+        freeLargeBlock(data, capacity);
+}
+
+FileBytes FileBytes::of(const QByteArray& bytes)
+{
+    FileBytes out;
+    out.d_ = std::make_shared<Block>();
+    QByteArray held = bytes;
+    if (!held.data_ptr().isMutable())
+        held = QByteArray(bytes.constData(), bytes.size());
+    out.d_->held = std::move(held);
+    // Read only: constData() of a shared array is not detached.
+    out.d_->data = const_cast<char*>(out.d_->held.constData());
+    out.d_->size = out.d_->held.size();
+    return out;
 }
 
 bool FileBytes::grow(std::shared_ptr<Block>& block, std::size_t capacity, qsizetype keep)

@@ -67,6 +67,9 @@ QList<LineStretch> cutIntoStretches(QByteArrayView bytes, qsizetype size);
 class FileBytes {
 public:
     FileBytes() = default;
+    // The bytes of a file held in memory, shared instead of copied (raw data is copied: it
+    // could go away while lines still point into it).
+    static FileBytes of(const QByteArray& bytes);
 
     const char* data() const { return d_ ? d_->data : nullptr; }
     qsizetype size() const { return d_ ? d_->size : 0; }
@@ -82,7 +85,8 @@ private:
     struct Block {
         char* data = nullptr;
         qsizetype size = 0;        // bytes filled
-        std::size_t capacity = 0;  // bytes allocated
+        std::size_t capacity = 0;  // bytes allocated; 0 when `held` owns the bytes
+        QByteArray held;
         Block() = default;
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;

@@ -258,11 +258,13 @@ void LinePathArray::resizeForFill(qsizetype n, bool turned, const MapFrame& fram
 {
     clear();
     // A big array is touched page by page right after this: with large pages that is a few
-    // dozen page faults instead of tens of thousands.
-    SectorItemStore::Vector& items = items_.write();
-    items.reserve(std::size_t(n));
-    items.resize(std::size_t(n));
-    fillItems_ = items.data();
+    // dozen page faults instead of tens of thousands. Most arrays of a small sector stay empty.
+    if (n > 0) {
+        SectorItemStore::Vector& items = items_.write();
+        items.reserve(std::size_t(n));
+        items.resize(std::size_t(n));
+        fillItems_ = items.data();
+    }
     if (turned)
         frame_ = {frame.RGEO.LAT, frame.RGEO.LON, frame.MAP_HORIZONTAL_RATIO, frame.MAP_VERTICAL_RATIO, true};
 }

@@ -14,6 +14,8 @@ NavaidNames::NavaidNames(const LinePathArray& LVOR, const LinePathArray& LNDB, c
 void NavaidNames::addNavaids(const LinePathArray& items)
 {
     // Within one array a later element replaces an earlier one; an earlier array keeps its names.
+    if (items.isEmpty())
+        return; // reserving would allocate a table for nothing
     QHash<QString, LatLon> own;
     own.reserve(items.size());
     for (const SectorItem& item : items)

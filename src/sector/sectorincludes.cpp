@@ -3,6 +3,7 @@
 // sorted in parallel, each by a reader of its own, and joined in that order.
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <vector>
@@ -99,13 +100,12 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
         ++index;
     }
     const QString stage = QStringLiteral("Files..");
-    forEach(options_.pool, pieces, [&](Piece& p) {
-        if (cancelled())
-            return;
-        p.child = makeChild();
-        SectorFileReader& r = *p.child->reader;
+    // Sorts the lines of a piece into the lists of `r`; false when the load was cancelled.
+    auto sortPiece = [&](SectorFileReader& r, const Piece& p) {
         r.source_ = p.file->bytes;
         const IncludeFile& include = p.file->include;
+        r.airportCode_.clear();
+        r.airportVfr_ = r.airportMva_ = false;
         if (include.airport >= 0) {
             const Fields fields(sector_.DAIRP.at(include.airport));
             r.airportCode_ = fields[0].toByteArray();
@@ -117,17 +117,36 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
             if (++sinceTick == kTickLines) {
                 sinceTick = 0;
                 if (cancelled())
-                    return;
+                    return false;
                 r.progress(linesRead_->fetch_add(kTickLines) + kTickLines, stage);
             }
             r.includeLine(include.kind, line, LineOrigin{p.fileIndex, std::int32_t(lines.lineNumber())});
         }
         linesRead_->fetch_add(sinceTick);
-    });
-    if (cancelled())
-        return false;
+        return true;
+    };
+    // In order by this reader without a pool: a reader of its own per piece only pays when the
+    // pieces are sorted in parallel.
+    const bool inOrder = !options_.pool || pieces.size() <= 1;
+    if (!inOrder) {
+        forEach(options_.pool, pieces, [&](Piece& p) {
+            if (cancelled())
+                return;
+            p.child = makeChild();
+            sortPiece(*p.child->reader, p);
+        });
+        if (cancelled())
+            return false;
+    }
 
     // Joined in order; a file that could not be read ends the load there.
+    const FileBytes source = source_;
+    const QByteArray airportCode = airportCode_;
+    auto restore = qScopeGuard([&] {
+        source_ = source;
+        airportCode_ = airportCode;
+        airportVfr_ = airportMva_ = false;
+    });
     qsizetype next = 0;
     for (const File& f : read) {
         if (!f.ok) {
@@ -139,15 +158,20 @@ bool SectorFileReader::readIncludes(const QList<IncludeFile>& files)
         for (const LineStretch& st : f.stretches) {
             Q_UNUSED(st);
             Piece& p = pieces[size_t(next++)];
+            if (inOrder && !sortPiece(*this, p))
+                return false;
+            const SectorFileReader& r = inOrder ? *this : *p.child->reader;
             report_.linesRead += p.lines.lines;
             if (f.include.airport >= 0) {
-                if (p.child->reader->airportVfr_)
+                if (r.airportVfr_)
                     airportVfrOf_[size_t(f.include.airport)] = true;
-                if (p.child->reader->airportMva_)
+                if (r.airportMva_)
                     airportMvaOf_[size_t(f.include.airport)] = true;
             }
-            adopt(*p.child);
-            p.child.reset();
+            if (!inOrder) {
+                adopt(*p.child);
+                p.child.reset();
+            }
         }
     }
     return true;

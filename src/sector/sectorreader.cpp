@@ -159,7 +159,8 @@ bool SectorFileReader::readFile(const QString& path, FileBytes& bytes, QByteArra
             error = QStringLiteral("larger than %1 MB").arg(kMaxSectorFileBytes >> 20);
             return false;
         }
-        view = *f;
+        bytes = FileBytes::of(*f);
+        view = bytes.view();
         return true;
     }
     if (!readWholeFile(path, kMaxSectorFileBytes, bytes, error))
@@ -303,13 +304,8 @@ bool SectorFileReader::readMain(const QString& path)
         }
     }
     closeRun(fileEnd);
-    forEach(options_.pool, pieces, [&](Piece& p) {
-        if (cancelled())
-            return;
-        p.child = makeChild();
-        SectorFileReader& r = *p.child->reader;
-        r.colours_ = p.colours;
-        r.source_ = bytes;
+    // Sorts the lines of a piece into the lists of `r`; false when the load was cancelled.
+    auto sortPiece = [&](SectorFileReader& r, const Piece& p) {
         ByteLines lines(p.lines.begin, p.lines.end, p.lines.firstLine);
         QByteArrayView line;
         qint64 sinceTick = 0;
@@ -317,7 +313,7 @@ bool SectorFileReader::readMain(const QString& path)
             if (++sinceTick == kTickLines) {
                 sinceTick = 0;
                 if (cancelled())
-                    return;
+                    return false;
                 r.progress(linesRead_->fetch_add(kTickLines) + kTickLines, stage);
             }
             // General rules: short lines and comments are nothing (headers end the piece).
@@ -333,13 +329,42 @@ bool SectorFileReader::readMain(const QString& path)
                 r.handleLine(p.section, line, origin);
         }
         linesRead_->fetch_add(sinceTick);
-    });
-    if (cancelled())
-        return false;
-    for (Piece& p : pieces) {
-        for (const SectorIssue& w : std::as_const(p.warnings))
-            report_.warn(w.origin, w.reason);
-        adopt(*p.child);
+        return true;
+    };
+    if (!options_.pool || pieces.size() <= 1) {
+        // In order by this reader: a reader of its own per piece, with a whole empty sector to
+        // fill and join, only pays when the pieces are sorted in parallel.
+        const QHash<QByteArray, QByteArray> colours = colours_;
+        const FileBytes source = source_;
+        source_ = bytes;
+        for (const Piece& p : pieces) {
+            for (const SectorIssue& w : std::as_const(p.warnings))
+                report_.warn(w.origin, w.reason);
+            colours_ = p.colours;
+            if (!sortPiece(*this, p))
+                break;
+        }
+        colours_ = colours;
+        source_ = source;
+        if (cancelled())
+            return false;
+    } else {
+        forEach(options_.pool, pieces, [&](Piece& p) {
+            if (cancelled())
+                return;
+            p.child = makeChild();
+            SectorFileReader& r = *p.child->reader;
+            r.colours_ = p.colours;
+            r.source_ = bytes;
+            sortPiece(r, p);
+        });
+        if (cancelled())
+            return false;
+        for (Piece& p : pieces) {
+            for (const SectorIssue& w : std::as_const(p.warnings))
+                report_.warn(w.origin, w.reason);
+            adopt(*p.child);
+        }
     }
     for (const SectorIssue& w : std::as_const(warnings))
         report_.warn(w.origin, w.reason);

@@ -100,8 +100,8 @@ private:
         IncludeKind kind;
         std::int32_t airport = -1; // index into DAIRP for the airport files
     };
-    // The bytes of `path`, from the disk into `bytes` or from options_.files. False with the
-    // reason when it cannot be read.
+    // The bytes of `path`, from the disk or options_.files, into `bytes`. False with the reason
+    // when it cannot be read.
     bool readFile(const QString& path, FileBytes& bytes, QByteArrayView& view, QString& error) const;
     // Reads `files` in parallel and joins them in order. False on a read error.
     bool readIncludes(const QList<IncludeFile>& files);
@@ -122,8 +122,8 @@ private:
     QHash<const QStringList*, QList<LineOrigin>> includeOrigins_;
     // The airport whose files a child reads: its code, and whether they had VFR points or MVA.
     QByteArray airportCode_;
-    // The bytes of the file being read: stored lines point into them instead of being copied
-    // (lines of a file held in memory are copied).
+    // The bytes of the file being read (from the disk or memory): stored lines point into them
+    // instead of being copied.
     FileBytes source_;
     bool airportVfr_ = false;
     bool airportMva_ = false;

@@ -11,8 +11,14 @@ constexpr std::size_t kSmallBlock = 4 * 1024;
 constexpr std::size_t kLargeBlock = 512 * 1024;
 } // namespace
 
+const std::shared_ptr<TextList::Data>& TextList::emptyData()
+{
+    static const std::shared_ptr<Data> empty = std::make_shared<Data>();
+    return empty;
+}
+
 TextList::TextList()
-    : d_(std::make_shared<Data>())
+    : d_(emptyData())
 {
 }
 
@@ -38,8 +44,21 @@ char* TextList::Data::store(QByteArrayView bytes)
 
 void TextList::Data::push(const Line& l)
 {
-    if ((count & (kPageSize - 1)) == 0)
+    if (count < kPageSize) {
+        if (count == firstPageLines) {
+            const qsizetype grown = std::min(kPageSize, std::max<qsizetype>(16, 2 * firstPageLines));
+            std::unique_ptr<Line[]> page(new Line[size_t(grown)]);
+            if (count > 0)
+                std::memcpy(page.get(), pages[0].get(), size_t(count) * sizeof(Line));
+            if (pages.empty())
+                pages.push_back(std::move(page));
+            else
+                pages[0] = std::move(page);
+            firstPageLines = grown;
+        }
+    } else if ((count & (kPageSize - 1)) == 0) {
         pages.emplace_back(new Line[kPageSize]);
+    }
     line(count) = l;
     ++count;
 }
@@ -153,6 +172,7 @@ void TextList::clear()
 {
     if (d_.use_count() == 1) {
         d_->pages.clear();
+        d_->firstPageLines = 0;
         d_->count = 0;
         d_->blocks.clear();
         d_->blockFree = 0;
@@ -161,13 +181,14 @@ void TextList::clear()
         d_->files.clear();
         d_->sharedBytes = 0;
     } else {
-        d_ = std::make_shared<Data>();
+        d_ = emptyData();
     }
 }
 
 qsizetype TextList::memoryUsed() const
 {
-    return qsizetype(d_->blockBytes + d_->sharedBytes + d_->pages.size() * kPageSize * sizeof(Line));
+    const std::size_t pageLines = d_->pages.empty() ? 0 : std::size_t(d_->firstPageLines + qsizetype(d_->pages.size() - 1) * kPageSize);
+    return qsizetype(d_->blockBytes + d_->sharedBytes + pageLines * sizeof(Line));
 }
 
 } // namespace kelm

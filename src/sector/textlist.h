@@ -71,6 +71,8 @@ private:
         qsizetype count = 0;
         Line& line(qsizetype i) { return pages[size_t(i >> kPageBits)][size_t(i & (kPageSize - 1))]; }
         void push(const Line& l);
+        // The first page grows up to a full page: most lists of a small sector hold a few lines.
+        qsizetype firstPageLines = 0;
         char* fill = nullptr;      // next free byte of the last block
         std::size_t blockFree = 0; // bytes left in the last block
         std::size_t blockBytes = 0;
@@ -79,6 +81,8 @@ private:
         std::size_t sharedBytes = 0;  // bytes of the lines held in them
     };
     void detach();
+    // Lists start out sharing one empty Data: a sector has dozens of lists, most stay empty.
+    static const std::shared_ptr<Data>& emptyData();
 
     std::shared_ptr<Data> d_;
 };

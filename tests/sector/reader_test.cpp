@@ -249,6 +249,15 @@ TEST(Reader, ParallelStretchesEqualOneReader)
     fromMemory.report.collectIssues = true;
     options.files = &files;
     fromMemory.ok = FLDSECTOR(f.file("s.ksx"), fromMemory.sector, fromMemory.atc, fromMemory.report, options);
+    // And without a pool, as the fuzzer reads them.
+    ReadSector inOrder;
+    inOrder.report.collectIssues = true;
+    SectorReadOptions noPool;
+    noPool.sectorDir = f.path();
+    noPool.files = &files;
+    inOrder.ok = FLDSECTOR(f.file("s.ksx"), inOrder.sector, inOrder.atc, inOrder.report, noPool);
+    // The stored lines point into the files' bytes, which the sectors keep: the files may go.
+    files.clear();
 
     ASSERT_TRUE(one.ok);
     EXPECT_EQ(one.sector.NVAR, -1.5);
@@ -259,10 +268,9 @@ TEST(Reader, ParallelStretchesEqualOneReader)
         QStringList out;
         for (const SectorIssue& i : r.issues)
             out << QStringLiteral("%1:%2: %3").arg(i.origin.file).arg(i.origin.line).arg(i.reason);
-        out.sort();
         return out;
     };
-    for (const ReadSector* other : {&many, &fromMemory}) {
+    for (const ReadSector* other : {&many, &fromMemory, &inOrder}) {
         ASSERT_TRUE(other->ok);
         EXPECT_EQ(other->sector.CINCLMAP, one.sector.CINCLMAP);
         EXPECT_EQ(other->sector.MAP_VERTICAL_RATIO, one.sector.MAP_VERTICAL_RATIO);
@@ -320,6 +328,28 @@ TEST(Reader, StoredLinesOutliveTheFilesTheyWereReadFrom)
     EXPECT_EQ(changed.at(0), "FIRST;1;2;3;");
     EXPECT_EQ(changed.at(1), "V1;112.300;52.1;4.2;");
     EXPECT_EQ(changed.at(180000), "EXTRA;1;2;3;");
+}
+
+// Lists start out sharing one empty state: filling one list leaves every other list empty, also
+// after it was emptied while a copy held its lines.
+TEST(TextList, FillingOneListLeavesTheOthersEmpty)
+{
+    TextList a, b;
+    a.append(QByteArrayView("A;1;"));
+    EXPECT_EQ(a.size(), 1);
+    EXPECT_TRUE(b.isEmpty());
+    const TextList copy = a;
+    a.clear();
+    b.append(QByteArrayView("B;1;"));
+    a.append(QByteArrayView("A;2;"));
+    EXPECT_EQ(copy.size(), 1);
+    EXPECT_EQ(copy.at(0), "A;1;");
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a.at(0), "A;2;");
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b.at(0), "B;1;");
+    EXPECT_TRUE(TextList().isEmpty());
+    EXPECT_TRUE(oSector().DGEO.isEmpty());
 }
 
 // A file whose size is not known beforehand (a pipe) is read by growing the buffer, past the
