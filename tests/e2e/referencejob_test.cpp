@@ -58,7 +58,7 @@ TEST(ReferenceJob, AListPastItsCapOrDeadlineIsPassedOverAndTheJobGoesOn)
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(job.failedSteps(), (QStringList { QStringLiteral("chunked"), QStringLiteral("trickle") }));
     EXPECT_EQ(taken, QStringList { QStringLiteral("after") });
-    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024);
+    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024 + kelm::test::RawHttp::kernelBuffering());
 }
 
 TEST(ReferenceJob, FillsEveryListFromTheWebFolder)

@@ -42,7 +42,7 @@ TEST(BoundedDownload, AChunkedBodyIsStoppedAtTheCap)
     EXPECT_LE(r.received, cap + BoundedDownload::kSliceBytes); // stopped within one slice of the cap
     EXPECT_EQ(r.kept, 0);
     // The server was not read far past the cap either (Qt's read buffer is bounded).
-    EXPECT_LT(server.bytesSent, 16 * cap);
+    EXPECT_LT(server.bytesSent, 16 * cap + RawHttp::kernelBuffering());
 }
 
 TEST(BoundedDownload, ABodyWithoutALengthIsStoppedAtTheCap)
@@ -52,7 +52,7 @@ TEST(BoundedDownload, ABodyWithoutALengthIsStoppedAtTheCap)
     const Fetched r = fetch(server, { cap, 5000, 15000 });
     EXPECT_EQ(r.outcome, BoundedDownload::Outcome::TooLarge);
     EXPECT_LE(r.received, cap + BoundedDownload::kSliceBytes);
-    EXPECT_LT(server.bytesSent, 16 * cap);
+    EXPECT_LT(server.bytesSent, 16 * cap + RawHttp::kernelBuffering());
 }
 
 TEST(BoundedDownload, ALengthThatLiesGivesNoMoreThanTheCap)

@@ -222,7 +222,7 @@ TEST(Package, EndlessAndTricklingDownloadsAreStopped)
             EXPECT_TRUE(says.contains(QStringLiteral("within 1 s"))) << says.toStdString();
         else
             EXPECT_TRUE(says.contains(QStringLiteral("larger than 1 MB"))) << says.toStdString();
-        EXPECT_LT(server.bytesSent, qint64(16) << 20);
+        EXPECT_LT(server.bytesSent, 16 * (qint64(1) << 20) + RawHttp::kernelBuffering());
         EXPECT_FALSE(installer.isBusy());
         EXPECT_TRUE(filesBelow(local.path()).isEmpty()) << filesBelow(local.path()).join(' ').toStdString();
     }

@@ -6,12 +6,15 @@
 //  - Endless: HTTP/1.0 without a length, bytes until the client hangs up;
 //  - Trickle: a valid header with a length, then one byte every `trickleMs`.
 // Runs in the test's event loop and never buffers more than one chunk per client.
+#include <QFile>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kelm::test {
 
@@ -46,6 +49,24 @@ public:
     }
     qint64 bytesSent = 0;
     int requests = 0;
+
+    // What the kernel may hold between this server's writes and the client's reads: the largest
+    // send buffer plus the largest receive buffer it grows a local connection to. A client that
+    // stops reading at its cap still lets the server send this much more before it hangs up, so
+    // bounds on bytesSent must allow for it (a loaded machine fills these buffers).
+    static qint64 kernelBuffering()
+    {
+        auto largest = [](const char* path) {
+            QFile f(QString::fromLatin1(path));
+            if (!f.open(QIODevice::ReadOnly))
+                return qint64(8) << 20;
+            const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+            bool ok = false;
+            const qint64 v = fields.value(2).toLongLong(&ok);
+            return ok ? std::clamp<qint64>(v, 0, qint64(64) << 20) : qint64(8) << 20;
+        };
+        return largest("/proc/sys/net/ipv4/tcp_wmem") + largest("/proc/sys/net/ipv4/tcp_rmem");
+    }
 
 private:
     void answer(QTcpSocket* s)

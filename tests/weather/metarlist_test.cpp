@@ -223,7 +223,7 @@ TEST_F(WeatherFixture, ChunkedAndTricklingAnswersEndAndTheNextDownloadRuns)
     wx.startDownload(chunked.url(QStringLiteral("/metar.php")));
     ASSERT_TRUE(test::waitUntil([&] { return !wx.LREADMETAR; }, 10000));
     EXPECT_TRUE(wx.CLSTMETAR.isEmpty());
-    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024);
+    EXPECT_LT(chunked.bytesSent, 16 * 256 * 1024 + test::RawHttp::kernelBuffering());
 
     // A host that sends a byte every 100 ms would keep it open for ever: the deadline ends it,
     // so the METAR list is downloaded again at the next tick.
