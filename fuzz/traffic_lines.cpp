@@ -13,6 +13,7 @@
 #include "profile/preferences.h"
 #include "profile/proffile.h"
 #include "radar/trafficpainter.h"
+#include "radar/trafficscreenindex.h"
 #include "scenario.h"
 #include "sector/sector.h"
 #include "simpilot.h"
@@ -34,6 +35,7 @@ struct World {
     oColorScheme colors;
     TrafficEnv env;
     TrafficPainter painter;
+    TrafficScreenIndex index; // the one view's label places and hit boxes
     qint64 clock = 1'700'000'000'000;
 
     World()
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.prefs = &w.prefs;
         s.colors = &w.colors;
         s.ownCall = w.prof.RCON.CALLS;
-        w.painter.paint(p, view, w.table, s);
+        w.painter.paint(p, view, w.table, w.index, s);
     }
     if (w.table.size() > 500)
         w.table.clear();
