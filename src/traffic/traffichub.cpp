@@ -133,72 +133,52 @@ void TrafficHub::select(const QString& call)
         emit selectionChanged(selected_);
 }
 
-namespace {
-// Sets a text field cut to its width; true when it changed.
-bool setText(QString& field, const QString& value, int width)
-{
-    const QString v = value.left(width);
-    if (field == v)
-        return false;
-    field = v;
-    return true;
-}
-} // namespace
-
-bool TrafficHub::setOwner(const QString& call, const QString& OWNBY)
-{
-    oTraffic* t = ATRAF.find(call);
-    if (!t || !setText(t->RLBL.OWNBY, OWNBY, 20))
-        return false;
-    emit changed(call, TrafficWhat::Owner);
-    emit repaintRequested();
-    return true;
-}
-
-bool TrafficHub::setTransfer(const QString& call, const QString& TRANS)
-{
-    oTraffic* t = ATRAF.find(call);
-    if (!t || !setText(t->RLBL.TRANS, TRANS, 20))
-        return false;
-    emit changed(call, TrafficWhat::Transfer);
-    emit repaintRequested();
-    return true;
-}
-
-bool TrafficHub::setClearance(const QString& call, Clearance which, const QString& value)
+bool TrafficHub::writeText(const QString& call, QString& (*field)(oTraffic&), const QString& value, int width,
+    quint32 what, bool drawn)
 {
     oTraffic* t = ATRAF.find(call);
     if (!t)
         return false;
-    bool done = false;
+    QString& f = field(*t);
+    const QString v = value.left(width);
+    if (f == v)
+        return false;
+    f = v;
+    emit changed(call, what);
+    if (drawn)
+        emit repaintRequested();
+    return true;
+}
+
+bool TrafficHub::setOwner(const QString& call, const QString& OWNBY)
+{
+    return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.OWNBY; }, OWNBY, 20, TrafficWhat::Owner);
+}
+
+bool TrafficHub::setTransfer(const QString& call, const QString& TRANS)
+{
+    return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.TRANS; }, TRANS, 20, TrafficWhat::Transfer);
+}
+
+bool TrafficHub::setClearance(const QString& call, Clearance which, const QString& value)
+{
     switch (which) {
     case Clearance::Level:
-        done = setText(t->RLBL.CALT, value, 4);
-        break;
+        return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.CALT; }, value, 4, TrafficWhat::Clearance);
     case Clearance::Speed:
-        done = setText(t->RLBL.CSPD, value, 4);
-        break;
+        return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.CSPD; }, value, 4, TrafficWhat::Clearance);
     case Clearance::Waypoint:
-        done = setText(t->RLBL.CWP, value, 14);
-        break;
+        return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.CWP; }, value, 14, TrafficWhat::Clearance);
     case Clearance::Squawk:
-        done = setText(t->RLBL.CSSR, value, 4);
-        break;
+        return writeText(call, [](oTraffic& t) -> QString& { return t.RLBL.CSSR; }, value, 4, TrafficWhat::Clearance);
     }
-    if (!done)
-        return false;
-    emit changed(call, TrafficWhat::Clearance);
-    emit repaintRequested();
-    return true;
+    return false;
 }
 
 bool TrafficHub::setName(const QString& call, const QString& CNM)
 {
-    oTraffic* t = ATRAF.find(call);
-    if (!t || !setText(t->CNM, CNM, 100))
-        return false;
-    emit changed(call, TrafficWhat::Name);
-    return true;
+    // The full name is not drawn: windows follow changed(Name), the picture stays.
+    return writeText(call, [](oTraffic& t) -> QString& { return t.CNM; }, CNM, 100, TrafficWhat::Name, false);
 }
 
 bool TrafficHub::onSelected(const std::function<bool(TrafficTable&)>& op)

@@ -106,6 +106,10 @@ signals:
     void flightPlanChanged(const QString& call);
 
 private:
+    // The one way a command writes a text field of a record: cut to its width, told as
+    // changed(call, what) (and repainted when the picture shows it) only when it changed.
+    bool writeText(const QString& call, QString& (*field)(oTraffic&), const QString& value, int width, quint32 what,
+        bool drawn = true);
     // A change of the selected aircraft's display fields, told as changed(Display).
     bool onSelected(const std::function<bool(TrafficTable&)>& op);
 
